@@ -1,0 +1,155 @@
+#include "platform/core/engine.h"
+
+#include <cassert>
+
+#include "platform/core/component.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/task_scheduler.h"
+#include "platform/core/time.h"
+#include "platform/scene/scene_manager.h"
+
+namespace sp {
+
+namespace {
+Engine* g_engine{nullptr};
+}
+
+Engine::Engine() : m_scenes(std::make_unique<SceneManager>()) {
+  assert(!g_engine && "only one Engine at a time");
+  g_engine = this;
+  Time::Reset();
+  Input::Reset();
+}
+
+Engine::~Engine() {
+  Shutdown();
+  m_systems.clear();
+  g_engine = nullptr;
+}
+
+Engine& Engine::instance() {
+  assert(g_engine && "no Engine: create one before making scene objects");
+  return *g_engine;
+}
+
+bool Engine::exists() { return g_engine != nullptr; }
+
+void Engine::AddSystem(std::unique_ptr<EngineSystem> system) { m_systems.push_back(std::move(system)); }
+
+Scene* Engine::activeScene() { return m_scenes->activeScene(); }
+
+void Engine::Live(Behaviour* b) {
+  if (b->m_firstFrameDone) {
+    if (b->m_slot < 0) {
+      b->m_slot = int(m_running.size());
+      m_running.push_back(b);
+    }
+    return;
+  }
+  if (!b->m_pending) {
+    b->m_pending = true;
+    m_pending.emplace_back(b);
+  }
+}
+
+void Engine::Unlive(Behaviour* b) {
+  b->m_pending = false;
+  if (b->m_slot >= 0) {
+    m_running[size_t(b->m_slot)] = nullptr;
+    b->m_slot = -1;
+    m_holes = true;
+  }
+}
+
+void Engine::QueueDestroy(SceneObject* object) { m_destroyObjects.emplace_back(object); }
+void Engine::QueueDestroy(Component* component) { m_destroyComponents.emplace_back(component); }
+
+void Engine::RunFirstFrames() {
+  std::vector<Ref<Behaviour>> batch;
+  batch.swap(m_pending);
+  for (auto& ref : batch) {
+    Behaviour* b = ref.get();
+    if (!b || !b->m_pending) continue;
+    b->m_pending = false;
+    b->m_slot = int(m_running.size());
+    m_running.push_back(b);
+    if (!b->m_firstFrameDone) {
+      b->m_firstFrameDone = true;
+      b->OnFirstFrame();
+    }
+  }
+}
+
+void Engine::Step(float unscaledSeconds) {
+  for (auto& s : m_systems) s->OnEvents();
+  Input::BeginFrame();
+  Time::Advance(unscaledSeconds);
+  m_scenes->ProcessCompletions();
+  RunFirstFrames();
+  const float dt = Time::deltaTime();
+  for (auto& s : m_systems) s->OnPhysics(dt);
+
+  // Behaviours that start running during a pass wait for the next frame's pass.
+  size_t n = m_running.size();
+  for (size_t i = 0; i < n; ++i)
+    if (Behaviour* b = m_running[i]) b->OnFrame();
+  TaskScheduler::instance().ResumeWaiting();
+  n = m_running.size();
+  for (size_t i = 0; i < n; ++i)
+    if (Behaviour* b = m_running[i]) b->OnLateFrame();
+
+  for (auto& s : m_systems) s->OnRender();
+  TaskScheduler::instance().ResumeEndOfFrame();
+  ProcessDestroys();
+  Compact();
+  for (auto& s : m_systems) s->OnPresent();
+}
+
+void Engine::ProcessDestroys() {
+  std::vector<Ref<Component>> comps;
+  comps.swap(m_destroyComponents);
+  for (auto& c : comps) SceneObject::DestroyNow(c.get());
+  std::vector<Ref<SceneObject>> objs;
+  objs.swap(m_destroyObjects);
+  for (auto& o : objs) SceneObject::DestroyNow(o.get());
+}
+
+void Engine::Compact() {
+  if (!m_holes) return;
+  size_t w = 0;
+  for (size_t r = 0; r < m_running.size(); ++r) {
+    Behaviour* b = m_running[r];
+    if (!b) continue;
+    b->m_slot = int(w);
+    m_running[w++] = b;
+  }
+  m_running.resize(w);
+  m_holes = false;
+}
+
+void Engine::SetAppPaused(bool paused) {
+  std::vector<Ref<Behaviour>> all;
+  for (Behaviour* b : m_running)
+    if (b) all.emplace_back(b);
+  for (auto& ref : all)
+    if (ref && ref->isActiveAndEnabled()) ref->OnAppPause(paused);
+}
+
+size_t Engine::runningBehaviours() const {
+  size_t n = 0;
+  for (Behaviour* b : m_running) n += b != nullptr;
+  return n;
+}
+
+void Engine::Shutdown() {
+  m_scenes->UnloadAll();
+  TaskScheduler::instance().Clear();
+  m_destroyObjects.clear();
+  m_destroyComponents.clear();
+  m_pending.clear();
+  m_running.clear();
+}
+
+}  // namespace sp

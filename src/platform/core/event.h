@@ -1,0 +1,36 @@
+#pragma once
+// A notification with listeners keyed by owner, so a listener removes itself without keeping a token.
+#include <functional>
+#include <vector>
+
+namespace sp {
+
+template <class... Args>
+class Event {
+ public:
+  void Add(const void* owner, std::function<void(Args...)> fn) { m_listeners.push_back({owner, std::move(fn)}); }
+  void Remove(const void* owner) {
+    for (auto& l : m_listeners)
+      if (l.owner == owner) l.owner = nullptr, l.fn = nullptr;
+  }
+  void Raise(Args... args) {
+    // Listeners added while raising wait for the next raise; removed ones are skipped.
+    const size_t n = m_listeners.size();
+    for (size_t i = 0; i < n; ++i) {
+      if (!m_listeners[i].fn) continue;
+      auto fn = m_listeners[i].fn;
+      fn(args...);
+    }
+    std::erase_if(m_listeners, [](const Listener& l) { return !l.fn; });
+  }
+  bool empty() const { return m_listeners.empty(); }
+
+ private:
+  struct Listener {
+    const void* owner{nullptr};
+    std::function<void(Args...)> fn;
+  };
+  std::vector<Listener> m_listeners;
+};
+
+}  // namespace sp

@@ -1,0 +1,22 @@
+#include "platform/core/time.h"
+
+namespace sp {
+
+void Time::Reset() {
+  s_deltaTime = 0;
+  s_unscaledDeltaTime = 0;
+  s_time = 0;
+  s_unscaledTime = 0;
+  s_timeScale = 1;
+  s_frameCount = 0;
+}
+
+void Time::Advance(float unscaledSeconds) {
+  s_unscaledDeltaTime = unscaledSeconds;
+  s_deltaTime = unscaledSeconds * s_timeScale;
+  s_unscaledTime += unscaledSeconds;
+  s_time += s_deltaTime;
+  ++s_frameCount;
+}
+
+}  // namespace sp

@@ -1,0 +1,28 @@
+#include "platform/scene/component_registry.h"
+
+#include <cassert>
+
+namespace sp {
+
+ComponentRegistry& ComponentRegistry::instance() {
+  static ComponentRegistry r;
+  return r;
+}
+
+void ComponentRegistry::Add(std::type_index type, ComponentType t) {
+  assert(!m_byName.contains(t.name) && "component registered twice");
+  m_byName.emplace(t.name, type);
+  m_types.insert_or_assign(type, std::move(t));
+}
+
+const ComponentType* ComponentRegistry::Find(const std::string& name) const {
+  auto it = m_byName.find(name);
+  return it == m_byName.end() ? nullptr : &m_types.at(it->second);
+}
+
+const ComponentType* ComponentRegistry::Find(const Component& component) const {
+  auto it = m_types.find(std::type_index(typeid(component)));
+  return it == m_types.end() ? nullptr : &it->second;
+}
+
+}  // namespace sp

@@ -1,0 +1,29 @@
+#pragma once
+// File helpers for the data directory. Failures return false or nothing and log an error naming
+// the path; nothing throws.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sp {
+
+class Files {
+ public:
+  static bool Exists(const std::string& path);       // a file or a directory
+  static bool IsDirectory(const std::string& path);
+  static std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path);
+  static std::optional<std::string> ReadText(const std::string& path);
+  // Written to a temporary file beside path, flushed to disk and renamed over it: a reader (or the
+  // next run after a crash) sees the old contents or the new ones, never a part.
+  static bool WriteBytes(const std::string& path, std::span<const uint8_t> bytes);
+  static bool WriteText(const std::string& path, std::string_view text);
+  static bool CreateDirectory(const std::string& path);  // with missing parents; true when it already exists
+  static bool DeleteDirectory(const std::string& path);  // with everything inside; true when already absent
+  static bool DeleteFile(const std::string& path);       // true when already absent; false for a directory
+  static std::vector<std::string> ListFiles(const std::string& dir);  // names of the regular files in dir, sorted; empty on failure
+};
+
+}  // namespace sp
