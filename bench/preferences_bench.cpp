@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string g_dir;
+std::string g_dir{};
 
 void PreferencesCoinWrite(benchmark::State& state) {
   sp::Preferences prefs;
@@ -64,7 +64,7 @@ class MedianReporter : public benchmark::ConsoleReporter {
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(runs);
   }
-  std::map<std::string, double> medians;  // microseconds
+  std::map<std::string, double> medians{};  // microseconds
 };
 
 }  // namespace

@@ -93,9 +93,9 @@ Attempt CheckSchema(sqlite3* db, bool* isEmpty) {
   if (result.outcome != Outcome::Ok || *isEmpty) return result;
 
   struct Column {
-    const char* name;
-    const char* type;
-    int pk;
+    const char* name{""};
+    const char* type{""};
+    int pk{0};
   };
   constexpr Column kColumns[] = {{"key", "TEXT", 1}, {"value", "", 0}};
   rc = sqlite3_prepare_v2(db, "PRAGMA table_info(preferences)", -1, &st, nullptr);
@@ -178,6 +178,9 @@ Attempt Preferences::Impl::TryOpen(const std::string& file) {
     // The file is outside input: nothing in it may run functions or rewrite the schema.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    // Until the file has passed its checks, closing must not checkpoint: SQLite would then delete
+    // the write-ahead log of a damaged file that we mean to keep.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     result = CheckIntegrity(db);
   }
@@ -208,7 +211,8 @@ Attempt Preferences::Impl::TryOpen(const std::string& file) {
     result = FailWith(db, rc, "preparing the read");
   if (result.outcome == Outcome::Ok && (rc = sqlite3_prepare_v3(db, kUpsertSql, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr)) != SQLITE_OK)
     result = FailWith(db, rc, "preparing the write");
-  if (result.outcome != Outcome::Ok) Release();
+  if (result.outcome == Outcome::Ok) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  else Release();
   return result;
 }
 
@@ -225,7 +229,7 @@ int Preferences::Impl::Find(const std::string& key) const {
 void Preferences::Impl::Write(const std::string& key) {
   sqlite3_bind_text(upsert, 1, key.data(), int(key.size()), SQLITE_STATIC);
   // Outside a transaction the step is its own commit: once it is done the write is in the log.
-  if (sqlite3_step(upsert) != SQLITE_DONE) Log::Error("Cannot save preference '{}' to {}: {}", key, path, sqlite3_errmsg(db));
+  if (sqlite3_step(upsert) != SQLITE_DONE) Log::Error("Cannot save preference '{}' to {}: {}; it keeps its previous value", key, path, sqlite3_errmsg(db));
   sqlite3_reset(upsert);
 }
 
@@ -256,10 +260,12 @@ bool Preferences::Open(const std::string& dataDir) {
     attempt = m_impl->TryOpen(file);
   }
   if (attempt.outcome != Outcome::Ok) {
-    Log::Error("Cannot open the preferences store {} ({}); progress will not be saved", file, attempt.reason);
+    Log::Error("Cannot open the preferences store {} ({}); progress will not be saved this run. Check that {} is a writable directory",
+               file, attempt.reason, dataDir);
     return false;
   }
   m_impl->path = file;
+  Log::Info("Preferences store: {}", file);
   return true;
 }
 

@@ -35,10 +35,10 @@ class ScopedEnv {
 
 TEST(DataDirectory, ResolvesOverrideThenXdgThenHome) {
   struct Case {
-    std::string overrideDir;
-    std::optional<std::string> xdg;
-    std::optional<std::string> home;
-    std::string expected;
+    std::string overrideDir{};
+    std::optional<std::string> xdg{};
+    std::optional<std::string> home{};
+    std::string expected{};
   };
   const std::vector<Case> cases = {
       {"/tmp/play", "/xdg", "/home/ann", "/tmp/play"},
@@ -71,8 +71,8 @@ TEST(DataDirectory, PrepareExplainsWhyADirectoryCannotBeUsed) {
   test::TempDir tmp;
   Files::WriteText(tmp / "file", "x");
   struct Case {
-    std::string dir;
-    std::string says;
+    std::string dir{};
+    std::string says{};
   };
   const std::vector<Case> cases = {
       {tmp / "file", "Cannot create the data directory " + (tmp / "file")},

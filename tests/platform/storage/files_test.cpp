@@ -73,9 +73,9 @@ TEST_F(FilesTest, ExistsAndIsDirectoryTellFilesFromDirectories) {
   Files::WriteText(m_dir / "file", "x");
   Files::CreateDirectory(m_dir / "dir");
   struct Case {
-    std::string path;
-    bool exists;
-    bool isDirectory;
+    std::string path{};
+    bool exists{false};
+    bool isDirectory{false};
   };
   const std::vector<Case> cases = {
       {m_dir / "file", true, false}, {m_dir / "dir", true, true}, {m_dir / "missing", false, false}, {"", false, false}};

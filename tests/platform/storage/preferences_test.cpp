@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,7 @@ TEST_F(PreferencesTest, ValuesSurviveCloseAndOpen) {
   m_prefs.SetString("chinese", "喷漆店");
   m_prefs.SetString(injection, injection);
   m_prefs.Close();
+  EXPECT_FALSE(fs::exists(File() + "-wal"));  // closing folds the log back into the file
 
   ASSERT_TRUE(m_prefs.Open(m_dir.path()));
   EXPECT_EQ(m_prefs.GetInt("coin"), 455);
@@ -104,13 +106,14 @@ TEST_F(PreferencesTest, ValuesSurviveCloseAndOpen) {
 
 TEST_F(PreferencesTest, MissingKeysReadTheCallersDefault) {
   ASSERT_TRUE(m_prefs.Open(m_dir.path()));
+  Log::ClearLines();
   EXPECT_FALSE(m_prefs.HasKey("coin"));
   EXPECT_EQ(m_prefs.GetInt("coin"), 0);
   EXPECT_EQ(m_prefs.GetInt("updated", -1), -1);
   EXPECT_EQ(m_prefs.GetInt("rate", 1), 1);
   EXPECT_EQ(m_prefs.GetString("loadedJsonTime"), "");
   EXPECT_EQ(m_prefs.GetString("name", "fallback"), "fallback");
-  EXPECT_TRUE(Log::Lines().empty());
+  EXPECT_TRUE(Log::Lines().empty());  // a missing key is normal, not worth a warning
 }
 
 TEST_F(PreferencesTest, ValuesKeepTheirSqlTypeInTheFreshTable) {
@@ -156,9 +159,11 @@ TEST_F(PreferencesTest, ForeignValuesOutsideIntOrTextReadTheDefault) {
 }
 
 struct DamageCase {
-  const char* name;
-  std::function<void(const std::string& file)> damage;
+  const char* name{""};
+  std::function<void(const std::string& file)> damage{};
 };
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 void MakeCorruptStore(const std::string& file) {
   {
@@ -218,6 +223,18 @@ TEST_F(PreferencesTest, EveryDamagedCopyIsKept) {
   for (const std::string& copy : DamagedCopies(m_dir.path())) contents.push_back(ReadFile(copy));
   std::sort(contents.begin(), contents.end());
   EXPECT_EQ(contents, (std::vector<std::string>{"first damage", "second damage"}));
+}
+
+TEST_F(PreferencesTest, TheDamagedFilesLogTravelsWithIt) {
+  WriteFile(File(), "garbage main file");
+  WriteFile(File() + "-wal", "its write-ahead log");
+  ASSERT_TRUE(m_prefs.Open(m_dir.path()));
+  std::vector<std::string> copies = DamagedCopies(m_dir.path());
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(ReadFile(copies[0] + "-wal"), "its write-ahead log");
+  m_prefs.SetInt("coin", 5);
+  m_prefs.Close();
+  EXPECT_EQ(RawDb(File()).Text("PRAGMA integrity_check"), "ok");
 }
 
 TEST_F(PreferencesTest, AnEmptyFileIsAStoreStillToBeCreated) {
