@@ -1,1 +1,24 @@
-int main() { return 0; }
+// sprayshop: boot, run the frame loop, shut down.
+#include <cstdio>
+
+#include "app/game_runtime.h"
+#include "platform/core/log.h"
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto options = sp::ParseLaunchOptions(argc, argv, &error);
+  if (!options) {
+    std::fprintf(stderr, "sprayshop: %s\n", error.c_str());
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(sp::LaunchOptionsHelp(), stdout);
+    return 0;
+  }
+  auto runtime = sp::GameRuntime::Start(*options, &error);
+  if (!runtime) {
+    sp::Log::Error("Spray Shop cannot start: {}", error);
+    return 1;
+  }
+  return runtime->Run();
+}

@@ -1,6 +1,7 @@
 #pragma once
 // A notification with listeners keyed by owner, so a listener removes itself without keeping a token.
 #include <functional>
+#include <algorithm>
 #include <vector>
 
 namespace sp {
@@ -15,13 +16,14 @@ class Event {
   }
   void Raise(Args... args) {
     // Listeners added while raising wait for the next raise; removed ones are skipped.
+    ++m_depth;
     const size_t n = m_listeners.size();
     for (size_t i = 0; i < n; ++i) {
       if (!m_listeners[i].fn) continue;
       auto fn = m_listeners[i].fn;
       fn(args...);
     }
-    std::erase_if(m_listeners, [](const Listener& l) { return !l.fn; });
+    if (--m_depth == 0) std::erase_if(m_listeners, [](const Listener& l) { return !l.fn; });
   }
   bool empty() const { return m_listeners.empty(); }
 
@@ -31,6 +33,7 @@ class Event {
     std::function<void(Args...)> fn;
   };
   std::vector<Listener> m_listeners;
+  int m_depth{0};
 };
 
 }  // namespace sp

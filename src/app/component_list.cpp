@@ -1,0 +1,26 @@
+// Every component type a scene file may name, in one place.
+#include "app/game_runtime.h"
+#include "core/app.h"
+#include "core/game.h"
+#include "core/scene_loader.h"
+#include "core/ui_loader.h"
+#include "platform/scene/component_registry.h"
+#include "services/google_in_app_review.h"
+#include "services/store_kit_mgr.h"
+
+namespace sp {
+
+void RegisterAllComponents() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  auto& r = ComponentRegistry::instance();
+  r.Register<App>("App");
+  r.Register<Game>("Game");
+  r.Register<SceneLoader>("SceneLoader");
+  r.Register<UILoader>("UILoader");
+  r.Register<GoogleInAppReview>("GoogleInAppReview");
+  r.Register<StoreKitMgr>("StoreKitMgr");
+}
+
+}  // namespace sp

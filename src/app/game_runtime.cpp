@@ -1,0 +1,89 @@
+#include "app/game_runtime.h"
+
+#include <chrono>
+#include <filesystem>
+#include <unistd.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/device/deployment_settings.h"
+#include "platform/device/device.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/storage/data_directory.h"
+#include "platform/storage/preferences.h"
+
+namespace sp {
+
+namespace {
+std::string ExecutableDir() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string(".") : exe.parent_path().string();
+}
+
+double ClockSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, std::string* error) {
+  std::unique_ptr<GameRuntime> rt(new GameRuntime());
+  rt->m_options = options;
+  rt->m_dataDir = DataDirectory::Resolve(options.dataDir);
+  if (!DataDirectory::Prepare(rt->m_dataDir, error)) return nullptr;
+  Log::OpenFile(rt->m_dataDir + "/log.txt");
+  Device::SetPersistentDataPath(rt->m_dataDir);
+  if (options.lang == "zh") Device::SetLanguageOverride("zh-CN");
+  else if (options.lang == "en") Device::SetLanguageOverride("en-US");
+  else Device::SetLanguageOverride("");
+
+  const std::string exeDir = ExecutableDir();
+  DeploymentSettings::Load(options.configFile.empty() ? exeDir + "/config/deployment.json" : options.configFile);
+  Device::SetApplicationIdentifier(DeploymentSettings::instance().packageIdentifier);
+  Assets::SetRoot(options.assetsDir.empty() ? exeDir + "/assets" : options.assetsDir);
+  Assets::ClearCache();
+  if (!Preferences::instance().Open(rt->m_dataDir))
+    Log::Error("Progress cannot be saved in {} this run; the game starts with defaults.", rt->m_dataDir);
+
+  RegisterAllComponents();
+  rt->m_engine = std::make_unique<Engine>();
+
+  // A development scene opens by itself; otherwise the main scene, which goes on to the title.
+  const std::string first = options.scene.empty() ? "Main" : options.scene;
+  if (!rt->m_engine->sceneManager().LoadNow(first)) {
+    if (error) *error = "The scene \"" + first + "\" could not be loaded; see the log above.";
+    return nullptr;
+  }
+  Log::Info("Spray Shop started{} with data in {}", options.headless ? " headless" : "", rt->m_dataDir);
+  return rt;
+}
+
+GameRuntime::~GameRuntime() {
+  if (m_engine) m_engine->Shutdown();
+  m_engine.reset();
+  Preferences::instance().Close();
+  Log::CloseFile();
+}
+
+void GameRuntime::Step() {
+  double dt = m_options.fixedStep;
+  if (dt <= 0) {
+    const double now = ClockSeconds();
+    dt = m_lastClock < 0 ? 1.0 / 60 : now - m_lastClock;
+    m_lastClock = now;
+    dt = std::min(dt, 0.1);  // a stall (debugger, window drag) must not become one huge step
+  }
+  m_engine->Step(float(dt));
+}
+
+int GameRuntime::Run() {
+  for (long long frame = 0; !m_engine->quitRequested(); ++frame) {
+    if (m_options.frames >= 0 && frame >= m_options.frames) break;
+    Step();
+  }
+  return 0;
+}
+
+}  // namespace sp

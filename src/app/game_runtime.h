@@ -1,0 +1,35 @@
+#pragma once
+// One run of the game: the data directory, log, settings and preferences, the engine with its
+// systems and the main scene. The binary and the test harness start it the same way.
+#include <memory>
+#include <string>
+
+#include "app/launch_options.h"
+
+namespace sp {
+
+class Engine;
+
+class GameRuntime {
+ public:
+  // nullptr, with *error set, when the game cannot start (e.g. the data directory is not writable).
+  static std::unique_ptr<GameRuntime> Start(const LaunchOptions& options, std::string* error);
+  ~GameRuntime();
+
+  Engine& engine() { return *m_engine; }
+  const LaunchOptions& options() const { return m_options; }
+  const std::string& dataDir() const { return m_dataDir; }
+  void Step();  // one frame of the fixed step, or of the clock
+  int Run();    // frames until quit or --frames; the exit code
+
+ private:
+  GameRuntime() = default;
+  LaunchOptions m_options;
+  std::string m_dataDir;
+  std::unique_ptr<Engine> m_engine;
+  double m_lastClock{-1};
+};
+
+void RegisterAllComponents();  // once per process
+
+}  // namespace sp

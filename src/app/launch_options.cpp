@@ -1,0 +1,87 @@
+#include "app/launch_options.h"
+
+#include <charconv>
+#include <cstdio>
+#include <fmt/format.h>
+#include <string_view>
+
+namespace sp {
+
+const char* LaunchOptionsHelp() {
+  return "Usage: sprayshop [options]\n"
+         "  --headless            run without a window or sound device\n"
+         "  --data-dir DIR        where progress and paintings are kept\n"
+         "  --config FILE         deployment settings (default: config/deployment.json beside the binary)\n"
+         "  --assets DIR          the assets folder (default: assets/ beside the binary)\n"
+         "  --frames N            quit after N frames with exit code 0\n"
+         "  --fixed-step SECONDS  every frame lasts exactly this long (deterministic runs)\n"
+         "  --lang en|zh          the simulated device language (default: the system's)\n"
+         "  --scene NAME          open a content scene directly\n"
+         "  --screenshot FILE     write the last frame as PNG on exit\n"
+         "  --autoplay            play by itself\n"
+         "  --window WxH          window size in pixels (default 540x960)\n"
+         "  --safe-area X,Y,W,H   simulate a notch: the safe area in pixels\n"
+         "  --landscape           simulate a landscape screen\n"
+         "  --help                this text\n";
+}
+
+namespace {
+bool ToInt(std::string_view s, int& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+}  // namespace
+
+std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* argv, std::string* error) {
+  LaunchOptions o;
+  auto fail = [&](std::string what) -> std::optional<LaunchOptions> {
+    if (error) *error = std::move(what);
+    return std::nullopt;
+  };
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") o.headless = true;
+    else if (a == "--autoplay") o.autoplay = true;
+    else if (a == "--landscape") o.landscape = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--data-dir") { if (!value(o.dataDir)) return fail("--data-dir needs a directory"); }
+    else if (a == "--config") { if (!value(o.configFile)) return fail("--config needs a file"); }
+    else if (a == "--assets") { if (!value(o.assetsDir)) return fail("--assets needs a directory"); }
+    else if (a == "--scene") { if (!value(o.scene)) return fail("--scene needs a scene name"); }
+    else if (a == "--screenshot") { if (!value(o.screenshot)) return fail("--screenshot needs a file"); }
+    else if (a == "--frames") {
+      if (!value(v) || !ToInt(v, o.frames) || o.frames < 0) return fail("--frames needs a number of frames (0 or more)");
+    } else if (a == "--fixed-step") {
+      char* end = nullptr;
+      if (!value(v)) return fail("--fixed-step needs seconds");
+      o.fixedStep = std::strtod(v.c_str(), &end);
+      if (end == v.c_str() || *end || o.fixedStep <= 0 || o.fixedStep > 1) return fail("--fixed-step needs seconds between 0 and 1, e.g. 0.02");
+    } else if (a == "--lang") {
+      if (!value(o.lang) || (o.lang != "en" && o.lang != "zh")) return fail("--lang takes en or zh");
+    } else if (a == "--window") {
+      if (!value(v)) return fail("--window needs WxH");
+      const size_t x = v.find('x');
+      if (x == std::string::npos || !ToInt(std::string_view(v).substr(0, x), o.windowWidth) ||
+          !ToInt(std::string_view(v).substr(x + 1), o.windowHeight) || o.windowWidth < 64 || o.windowHeight < 64 ||
+          o.windowWidth > 8192 || o.windowHeight > 8192)
+        return fail("--window needs WxH, e.g. 540x960");
+    } else if (a == "--safe-area") {
+      if (!value(v)) return fail("--safe-area needs X,Y,W,H");
+      if (std::sscanf(v.c_str(), "%d,%d,%d,%d", &o.safeArea[0], &o.safeArea[1], &o.safeArea[2], &o.safeArea[3]) != 4 ||
+          o.safeArea[2] <= 0 || o.safeArea[3] <= 0)
+        return fail("--safe-area needs X,Y,W,H in pixels, e.g. 0,40,540,880");
+      o.hasSafeArea = true;
+    } else {
+      return fail(fmt::format("unknown option {} (see --help)", a));
+    }
+  }
+  return o;
+}
+
+}  // namespace sp

@@ -1,0 +1,30 @@
+#pragma once
+// The desktop command line.
+#include <optional>
+#include <string>
+
+namespace sp {
+
+struct LaunchOptions {
+  bool headless{false};        // no window, no sound device
+  std::string dataDir;         // empty: $XDG_DATA_HOME/sprayshop or ~/.local/share/sprayshop
+  std::string configFile;      // empty: config/deployment.json beside the binary
+  std::string assetsDir;       // empty: assets/ beside the binary
+  int frames{-1};              // quit after this many frames; -1 runs until closed
+  double fixedStep{0};         // every frame lasts exactly this long; 0 follows the clock
+  std::string lang;            // simulated device language: en or zh; empty uses the system's
+  std::string scene;           // open this content scene directly (development checks)
+  std::string screenshot;      // write the last frame as PNG on exit
+  bool autoplay{false};        // play by itself (headless demo)
+  int windowWidth{540};
+  int windowHeight{960};
+  bool hasSafeArea{false};
+  int safeArea[4]{0, 0, 0, 0};  // x, y, w, h in pixels
+  bool landscape{false};
+  bool help{false};
+};
+
+std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* argv, std::string* error);
+const char* LaunchOptionsHelp();
+
+}  // namespace sp

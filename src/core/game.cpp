@@ -1,0 +1,140 @@
+#include "core/game.h"
+
+#include <fmt/format.h>
+
+#include "core/scene_loader.h"
+#include "levels/level.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/device/device.h"
+#include "platform/scene/fields.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/storage/files.h"
+#include "platform/storage/preferences.h"
+#include "core/app.h"
+#include "services/ads_manager.h"
+#include "services/analytics_manager.h"
+#include "services/google_in_app_review.h"
+#include "services/store_kit_mgr.h"
+
+namespace sp {
+
+void Game::DescribeFields(Fields<Game>& f) { f.Field("colors", &Game::colors); }
+
+// ---- progress -------------------------------------------------------------------------------
+
+int Game::coin() const { return Preferences::instance().GetInt("coin", 0); }
+
+void Game::setCoin(int value) {
+  Preferences::instance().SetInt("coin", value);
+  msgManager.Send(GameMsg(GameMsg::UPDATE_INFO_TEXT, {}));
+}
+
+std::string Game::Key(const char* prefix, int type, int index) const {
+  return type < 0 ? fmt::format("{}{}_{}", prefix, playerIndex, index) : fmt::format("{}{}_{}_{}", prefix, playerIndex, type, index);
+}
+
+// Only exactly 1 counts as unlocked.
+bool Game::GetColorItemUnlock(int type, int index) const { return Preferences::instance().GetInt(Key("colorItem", type, index), 0) == 1; }
+void Game::SetColorItemUnlock(int type, int index, bool value) { Preferences::instance().SetInt(Key("colorItem", type, index), value ? 1 : 0); }
+bool Game::GetDcorationItemUnlock(int type, int index) const { return Preferences::instance().GetInt(Key("decorationItem", type, index), 0) == 1; }
+void Game::SetDecorationItemUnlock(int type, int index, bool value) { Preferences::instance().SetInt(Key("decorationItem", type, index), value ? 1 : 0); }
+bool Game::GetGoodsItemUnlock(int index) const { return Preferences::instance().GetInt(Key("goods", -1, index), 0) == 1; }
+void Game::SetGoodsItemUnlock(int index, bool value) { Preferences::instance().SetInt(Key("goods", -1, index), value ? 1 : 0); }
+
+void Game::InitGame() {
+  if (!Preferences::instance().HasKey("coin")) {
+    setCoin(0);
+    playerIndex = 0;
+    for (int i = 0; i <= 6; ++i) SetColorItemUnlock(0, i, true);
+    for (int i = 0; i <= 6; ++i) SetColorItemUnlock(1, i, true);
+    const int decorations[][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}};
+    for (auto& d : decorations) SetDecorationItemUnlock(d[0], d[1], true);
+    SetGoodsItemUnlock(0, true);
+    SetGoodsItemUnlock(1, true);
+    playerIndex = 0;
+  }
+  ToTitle();
+  CreatePath();
+}
+
+void Game::CreatePath() {
+  savePath = Device::persistentDataPath();
+  for (const std::string& dir : {savePath, savePath + "/SkinTextures", savePath + "/DecorationTextures"})
+    if (!Files::IsDirectory(dir)) Files::CreateDirectory(dir);
+}
+
+// ---- lifecycle ------------------------------------------------------------------------------
+
+void Game::OnFirstFrame() {
+  InitGame();
+  InitNative(true);
+}
+
+void Game::OnFrame() { AdsManager::instance().Update(); }
+
+void Game::OnAppPause(bool pause) {
+  if (!isShowNativeView) {
+    AdsManager::instance().OnAppActive(pause);
+  } else if (!pause) {
+    isShowNativeView = false;
+  }
+}
+
+void Game::InitNative(bool isAuthorized) {
+  StoreKitMgr::Instance().OnAuthorizationRequestDone.Remove(this);
+  AnalyticsManager::Init();
+  AdsManager::instance().Init(isAuthorized);
+}
+
+void Game::ShowReview() {
+  isShowNativeView = true;
+  if (auto* review = sceneObject().GetComponent<GoogleInAppReview>()) review->StartReview();
+  else Log::Warning("Game has no GoogleInAppReview beside it; the review was not requested.");
+}
+
+// ---- level flow -----------------------------------------------------------------------------
+
+void Game::setIsPause(bool value) {
+  isPause = value;
+  Time::setTimeScale(value ? 0.0f : 1.0f);
+  msgManager.Send(GameMsg(GameMsg::PAUSE_GAME, {}));
+}
+
+void Game::ToTitle() {
+  App::instance()->sceneLoader()->Load("UI");
+  isLeveEnd = false;
+  setIsPause(false);
+}
+
+void Game::CreateLevel(bool isSoldAnim) {
+  isLeveEnd = false;
+  const std::string name = isSoldAnim ? "LevelSoldCG" : fmt::format("Level{}", gameLevel);
+  App::instance()->sceneLoader()->LoadAsync(name, LoadSceneMode::Additive);
+  AdsManager::instance().LoadIad();
+  AnalyticsManager::LogEvent(name);
+}
+
+void Game::NextLevel() {
+  CreateLevel(false);
+  msgManager.Send(GameMsg(GameMsg::UPDATE_INFO_TEXT, {}));
+}
+
+void Game::ResetLevel() { NextLevel(); }
+
+void Game::GameWin() {
+  if (isLeveEnd) return;
+  isLeveEnd = true;
+  setIsPause(true);
+  if (level) level->LevelCompleted();
+}
+
+void Game::GameFailed() {
+  if (isLeveEnd) return;
+  isLeveEnd = true;
+  setIsPause(true);
+  if (level) level->LevelFailed();
+}
+
+}  // namespace sp

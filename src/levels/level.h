@@ -1,0 +1,16 @@
+#pragma once
+// Base of the playable levels. The steps, palettes and camera controls come with the levels work;
+// the level flow needs only its end hooks.
+#include "platform/core/component.h"
+
+namespace sp {
+
+class Game;
+
+class Level : public Behaviour {
+ public:
+  virtual void LevelCompleted() {}
+  virtual void LevelFailed() {}
+};
+
+}  // namespace sp

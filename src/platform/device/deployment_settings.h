@@ -1,0 +1,31 @@
+#pragma once
+// Deployment settings (config/deployment.json beside the binary, or --config FILE).
+#include <string>
+#include <vector>
+
+#include "platform/scene/fields_fwd.h"
+
+namespace sp {
+
+struct AdUnitIds {
+  std::string sad;
+  std::string iad;
+  std::string rad;
+  std::string bad;
+  static void DescribeFields(Fields<AdUnitIds>& f);
+};
+
+struct DeploymentSettings {
+  std::string packageIdentifier{"com.sprayshop.game"};
+  std::string adsApplicationId;
+  AdUnitIds adUnitIds;
+  std::string consentTestDeviceId;
+  std::string catalogueBaseUrl;  // may hold {assets}: the assets folder of this run
+  std::vector<std::string> storeHosts;
+  static void DescribeFields(Fields<DeploymentSettings>& f);
+
+  static const DeploymentSettings& instance();
+  static bool Load(const std::string& path);  // false, with errors in the log, leaves the defaults
+};
+
+}  // namespace sp

@@ -1,0 +1,27 @@
+#include "services/ads_manager.h"
+
+#include "platform/core/log.h"
+
+namespace sp {
+
+AdsManager& AdsManager::instance() {
+  static AdsManager* ads = new AdsManager();  // never released, like the SDK it fronts
+  return *ads;
+}
+
+void AdsManager::Init(bool isAuthorized) {
+  if (isInit) return;
+  isInit = true;
+  Log::Info("Ads manager started (tracking authorised: {})", isAuthorized);
+}
+
+void AdsManager::OnAppActive(bool pause) { (void)pause; }
+
+void AdsManager::Update() {
+  // After a full-screen ad closes (state 2) the state runs 3..50 and returns to 0.
+  if (adState > 1) adState = adState + 1 > 50 ? 0 : adState + 1;
+}
+
+void AdsManager::LoadIad() { ++iadLoadRequests; }
+
+}  // namespace sp

@@ -1,0 +1,89 @@
+#include "common/harness.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/core/engine.h"
+#include "platform/core/input.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/storage/preferences.h"
+
+namespace sp {
+
+namespace {
+std::string MakeTempDir() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "sprayshop-test-XXXXXX").string();
+  char* made = mkdtemp(tmpl.data());
+  return made ? std::string(made) : std::string();
+}
+}  // namespace
+
+Harness::Harness(HarnessOptions o) {
+  m_dataDir = o.dataDir;
+  if (m_dataDir.empty()) {
+    m_dataDir = MakeTempDir();
+    m_ownsDir = true;
+  }
+  Log::SetEcho(std::getenv("SPRAYSHOP_TEST_LOG") != nullptr);
+  Log::ClearLines();
+  LaunchOptions lo;
+  lo.headless = true;
+  lo.dataDir = m_dataDir;
+  lo.fixedStep = o.fixedStep;
+  lo.lang = o.lang;
+  lo.scene = o.scene;
+  lo.assetsDir = SPRAYSHOP_ASSET_DIR;
+  lo.configFile = std::string(SPRAYSHOP_BINARY_DIR) + "/config/deployment.json";
+  m_runtime = GameRuntime::Start(lo, &m_error);
+}
+
+Harness::~Harness() {
+  m_runtime.reset();
+  Log::SetEcho(true);
+  if (m_ownsDir) {
+    std::error_code ec;
+    std::filesystem::remove_all(m_dataDir, ec);
+  }
+}
+
+void Harness::RunFrames(int n) {
+  for (int i = 0; i < n; ++i) m_runtime->Step();
+}
+
+void Harness::RunSeconds(double seconds) {
+  RunFrames(int(seconds / m_runtime->options().fixedStep + 0.5));
+}
+
+void Harness::TapAt(Vector2 p) {
+  Input::FeedPress(p);
+  RunFrames(1);
+  Input::FeedRelease(p);
+  RunFrames(1);
+}
+
+void Harness::Drag(Vector2 from, Vector2 to, int frames) {
+  Input::FeedPress(from);
+  RunFrames(1);
+  for (int i = 1; i <= frames; ++i) {
+    Input::FeedMove(glm::mix(from, to, float(i) / float(frames)));
+    RunFrames(1);
+  }
+  Input::FeedRelease(to);
+  RunFrames(1);
+}
+
+SceneObject* Harness::Find(const std::string& path) const {
+  auto& sm = m_runtime->engine().sceneManager();
+  for (const std::string& name : {std::string("Main"), std::string("UI"), std::string("Level0"), std::string("Level1"),
+                                  std::string("LevelSoldCG"), m_runtime->options().scene}) {
+    if (Scene* s = sm.GetSceneByName(name))
+      if (SceneObject* o = s->Find(path)) return o;
+  }
+  return nullptr;
+}
+
+Preferences& Harness::prefs() { return Preferences::instance(); }
+
+}  // namespace sp

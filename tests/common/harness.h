@@ -1,0 +1,59 @@
+#pragma once
+// Boots the game headless the way the binary does, with a fresh data directory, a fixed frame
+// duration and scripted input, and offers what a test needs to play it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_runtime.h"
+#include "platform/core/log.h"
+#include "platform/core/math.h"
+
+namespace sp {
+
+class Preferences;
+class SceneObject;
+
+struct HarnessOptions {
+  std::string scene;         // empty: the main scene, as a player starts
+  std::string lang{"en"};
+  double fixedStep{1.0 / 60};
+  std::string dataDir;       // empty: a fresh temporary directory, removed afterwards
+};
+
+class Harness {
+ public:
+  explicit Harness(HarnessOptions options = {});
+  ~Harness();
+
+  bool started() const { return m_runtime != nullptr; }
+  const std::string& error() const { return m_error; }
+  GameRuntime& runtime() { return *m_runtime; }
+  const std::string& dataDir() const { return m_dataDir; }
+
+  void RunFrames(int n);
+  void RunSeconds(double seconds);  // whole frames of the fixed step
+  // Runs frames until `done` holds or `maxFrames` pass; true when it held.
+  template <class F> bool RunUntil(F done, int maxFrames = 600) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      RunFrames(1);
+    }
+    return done();
+  }
+
+  void TapAt(Vector2 screenPixels);                      // press this frame, release the next
+  void Drag(Vector2 from, Vector2 to, int frames = 10);  // press, move over `frames`, release
+
+  SceneObject* Find(const std::string& scenePathInAnyScene) const;
+  Preferences& prefs();
+  bool Logged(const std::string& text) const { return Log::Contains(text); }
+
+ private:
+  std::string m_dataDir;
+  bool m_ownsDir{false};
+  std::string m_error;
+  std::unique_ptr<GameRuntime> m_runtime;
+};
+
+}  // namespace sp
