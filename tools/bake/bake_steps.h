@@ -1,0 +1,18 @@
+#pragma once
+// Each step adds the jobs that write one family of assets.
+namespace sp::bake {
+
+class JobList;
+class OutputDir;
+
+void AddPalette(JobList& jobs, OutputDir& out);
+void AddUiSprites(JobList& jobs, OutputDir& out);
+void AddBrushes(JobList& jobs, OutputDir& out);
+void AddDecals(JobList& jobs, OutputDir& out);
+void AddCharacters(JobList& jobs, OutputDir& out);
+void AddBuyers(JobList& jobs, OutputDir& out);
+void AddGoods(JobList& jobs, OutputDir& out);
+void AddSounds(JobList& jobs, OutputDir& out);
+void AddCatalogue(JobList& jobs, OutputDir& out);
+
+}  // namespace sp::bake
