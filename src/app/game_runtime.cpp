@@ -49,6 +49,7 @@ std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, st
 
   RegisterAllComponents();
   rt->m_engine = std::make_unique<Engine>();
+  rt->m_engine->sceneManager().setDeterministic(options.fixedStep > 0);
 
   // A development scene opens by itself; otherwise the main scene, which goes on to the title.
   const std::string first = options.scene.empty() ? "Main" : options.scene;

@@ -138,6 +138,7 @@ void SceneManager::ProcessCompletions() {
     } else if (!load.background) {
       doc = SceneFile::Read(ScenePath(name), &error);
     } else {
+      if (m_deterministic) load.parsed.wait();
       if (load.parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
       load.op->m_progress = 0.9f;
       if (!load.op->m_allowActivation) continue;

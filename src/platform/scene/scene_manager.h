@@ -52,6 +52,8 @@ class SceneManager {
   Scene* GetSceneByName(const std::string& name) const;
   int sceneCount() const { return int(m_scenes.size()); }
   bool busy() const { return !m_loads.empty() || !m_unloads.empty(); }
+  // Fixed-step runs wait for a background read at its first check, so every run takes the same frames.
+  void setDeterministic(bool deterministic) { m_deterministic = deterministic; }
 
   Event<Scene&, LoadSceneMode> sceneLoaded;
   Event<Scene&> sceneUnloaded;
@@ -78,6 +80,7 @@ class SceneManager {
   std::vector<std::unique_ptr<Scene>> m_scenes;
   std::vector<std::unique_ptr<Load>> m_loads;
   std::vector<Unload> m_unloads;
+  bool m_deterministic{false};
 };
 
 }  // namespace sp

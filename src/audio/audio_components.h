@@ -1,0 +1,7 @@
+#pragma once
+
+namespace sp {
+
+void RegisterGameAudioComponents();  // AudioManager, AudioClipList
+
+}  // namespace sp

@@ -1,0 +1,74 @@
+#include "audio/audio_manager.h"
+
+#include "platform/core/scene_object.h"
+#include "platform/storage/preferences.h"
+
+namespace sp {
+
+void AudioManager::OnCreated() {
+  SetMusicMute(GetLocalMusicMute());
+  SetEffectsMute(GetLocalEffectsMute());
+}
+
+AudioSource* AudioManager::PlayEffect(const std::shared_ptr<AudioClip>& clip, Transform* positionTransform, float volume) {
+  return Play(PLAY_EFFECT_NAME, positionTransform, nullptr, clip, volume, false);
+}
+
+AudioSource* AudioManager::PlayEffect(const std::shared_ptr<AudioClip>& clip, Vector3 position, float volume) {
+  return Play(PLAY_EFFECT_AT_POINT_NAME, nullptr, &position, clip, volume, false);
+}
+
+AudioSource* AudioManager::PlayMusic(const std::shared_ptr<AudioClip>& clip, Transform* positionTransform, float volume) {
+  return Play(PLAY_MUSIC_NAME, positionTransform, nullptr, clip, volume, true);
+}
+
+AudioSource* AudioManager::PlayMusic(const std::shared_ptr<AudioClip>& clip, Vector3 position, float volume) {
+  return Play(PLAY_MUSIC_AT_POINT_NAME, nullptr, &position, clip, volume, true);
+}
+
+AudioSource* AudioManager::Play(const char* name, Transform* parent, const Vector3* position,
+                                const std::shared_ptr<AudioClip>& clip, float volume, bool loop) {
+  SceneObject* object = SceneObject::Create(name);
+  // Attached keeping its world position: the parent only decides how long the sound's object lives.
+  if (parent) object->transform().SetParent(parent, true);
+  if (position) object->transform().setPosition(*position);
+  auto* source = object->AddComponent<AudioSource>();
+  source->setMute(loop ? m_musicMute : m_effectsMute);
+  source->setVolume(volume);
+  source->setLoop(loop);
+  source->setClip(clip);
+  source->setPlayOnAwake(true);
+  source->Play();
+  if (!loop) StartTask(DestroyAudioSourceOnComplete(source));
+  return source;
+}
+
+Task AudioManager::DestroyAudioSourceOnComplete(Ref<AudioSource> audioSource) {
+  while (audioSource && audioSource->isPlaying()) co_await NextFrame();
+  // Gone already when its parent was destroyed first; nothing left to remove then.
+  if (audioSource) SceneObject::Destroy(&audioSource->sceneObject());
+}
+
+void AudioManager::SetMusicMute(bool value) {
+  m_musicMute = value;
+  SetLocalMusicMute(value);
+  ApplyMute(true, value);
+}
+
+void AudioManager::SetEffectsMute(bool value) {
+  m_effectsMute = value;
+  SetLocalEffectsMute(value);
+  ApplyMute(false, value);
+}
+
+void AudioManager::ApplyMute(bool loop, bool value) {
+  for (AudioSource* s : AudioSource::all())
+    if (s->loop() == loop && s->sceneObject().activeInHierarchy()) s->setMute(value);
+}
+
+bool AudioManager::GetLocalMusicMute() { return Preferences::instance().GetInt(MUSIC_MUTE_KEY, 0) > 0; }
+void AudioManager::SetLocalMusicMute(bool value) { Preferences::instance().SetInt(MUSIC_MUTE_KEY, value ? 1 : 0); }
+bool AudioManager::GetLocalEffectsMute() { return Preferences::instance().GetInt(EFFECTS_MUTE_KEY, 0) > 0; }
+void AudioManager::SetLocalEffectsMute(bool value) { Preferences::instance().SetInt(EFFECTS_MUTE_KEY, value ? 1 : 0); }
+
+}  // namespace sp

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace sp {
+
+void RegisterAudioComponents();  // AudioSource
+
+}  // namespace sp

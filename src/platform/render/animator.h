@@ -1,0 +1,90 @@
+#pragma once
+// Plays a model's animations as named states on its node tree. Each frame (in its OnFrame) the
+// current state's time grows by Time::deltaTime * speed; normalizedTime is 0 at the state's start,
+// 1 at the end of its first pass, and keeps growing while it loops (or holds its last pose when it
+// does not loop). Only layer 0 exists.
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/animation_clip.h"
+#include "platform/render/model.h"
+#include "platform/scene/fields.h"
+
+namespace sp {
+
+struct AnimatorState {
+  std::string name{};
+  std::string clip{};  // the model's animation; the state's name when empty
+  bool loop{true};
+  float speed{1};
+  static void DescribeFields(Fields<AnimatorState>& f);
+};
+
+struct AnimatorStateInfo {
+  std::string name{};
+  float normalizedTime{0};
+  float length{0};  // seconds
+  bool loop{true};
+  bool IsName(const std::string& n) const { return n == name; }
+};
+
+class Animator : public Behaviour {
+ public:
+  static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
+
+  // Switches to `state` ("" is the current one) and, unless kKeepTime, restarts it at `normalizedTime`.
+  // An unknown state leaves everything as it was and logs a warning.
+  void Play(const std::string& state, int layer = 0, float normalizedTime = kKeepTime);
+  float speed() const { return m_speed; }
+  void setSpeed(float s) { m_speed = s; }
+  AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
+  const std::string& currentState() const;
+  float normalizedTime() const;
+  const AnimationClip* currentClip() const;  // nullptr when nothing plays
+  bool HasState(const std::string& state) const;
+  std::vector<std::string> stateNames() const;
+  void Update(float seconds);  // advance and pose now (OnFrame does this with the frame's time)
+
+  std::shared_ptr<Model> model() const { return m_model; }
+  void setModel(std::shared_ptr<Model> model);
+
+  // m_model (default: the ModelInstance on this object), m_states (default: one looping state per
+  // animation), m_defaultState (default: the first), m_speed, m_unscaledTime.
+  static void DescribeFields(Fields<Animator>& f);
+
+ protected:
+  void OnCreated() override;
+  void OnFrame() override;
+
+ private:
+  struct Binding {
+    Ref<SceneObject> target{};
+    const AnimationChannel* channel{nullptr};
+  };
+  struct Resolved {
+    AnimatorState state{};
+    const AnimationClip* clip{nullptr};
+  };
+  void Setup();
+  void Bind();
+  void Apply();
+
+  std::shared_ptr<Model> m_model{};
+  std::vector<AnimatorState> m_states{};
+  std::string m_defaultState{};
+  float m_speed{1};
+  bool m_unscaledTime{false};
+
+  std::vector<Resolved> m_resolved{};
+  int m_current{-1};
+  float m_time{0};  // seconds into the current state
+  std::vector<Binding> m_bindings{};
+  bool m_setup{false};
+};
+
+}  // namespace sp

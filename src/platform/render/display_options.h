@@ -1,0 +1,21 @@
+#pragma once
+// How the game is shown: a window or headless, its size, and a simulated phone screen.
+#include <string>
+
+#include "platform/render/geometry.h"
+
+namespace sp {
+
+struct DisplayOptions {
+  bool headless{false};     // SDL's offscreen video driver; same renderer
+  int width{540};           // --window WxH
+  int height{960};
+  bool hasSafeArea{false};  // --safe-area X,Y,W,H (pixels, origin bottom-left)
+  Rect safeArea{};
+  bool landscape{false};    // --landscape: width and height swap when the window is taller than wide
+  std::string screenshotPath{};  // --screenshot FILE: written by SaveScreenshot at shutdown
+  std::string title{"Spray Shop"};
+  bool vsync{true};         // ignored headless
+};
+
+}  // namespace sp

@@ -1,0 +1,106 @@
+#pragma once
+// Internal to the renderer: the OpenGL ES 3.0 resources (textures, render targets, mesh buffers,
+// shaders) and the few draw operations the scene and UI passes are made of. Every GL call of the
+// engine lives in gles_device.cpp. Nothing outside src/platform/render and src/platform/ui uses it.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/geometry.h"
+
+namespace sp {
+
+class Mesh;
+class RenderTexture;
+class Texture;
+class TextureBase;
+
+struct SceneLighting {
+  Vector3 lightDirection{0, -1, 0};  // world direction the light travels
+  Color lightColor{1, 1, 1, 1};      // already times intensity
+  Color sky{0.6f, 0.6f, 0.6f, 1};
+  Color ground{0.3f, 0.3f, 0.3f, 1};
+};
+
+struct MeshDraw {
+  const Mesh* mesh{nullptr};
+  int subMesh{0};
+  Matrix4 model{1.0f};
+  TextureBase* texture{nullptr};  // nullptr: white
+  Color color{1, 1, 1, 1};
+  bool lit{true};
+  bool blend{false};
+  bool doubleSided{false};
+};
+
+struct DecalDraw {
+  const Mesh* mesh{nullptr};
+  Matrix4 model{1.0f};
+  Matrix4 worldToDecal{1.0f};
+  Vector3 projectorForward{0, 0, 1};
+  TextureBase* texture{nullptr};
+  Color color{1, 1, 1, 1};
+};
+
+struct UiVertex {
+  Vector2 position{0, 0};  // screen pixels
+  Vector2 uv{0, 0};
+  uint32_t color{0xffffffff};  // RGBA8, r in the low byte
+};
+
+class GlesDevice {
+ public:
+  GlesDevice();
+  ~GlesDevice();
+  static GlesDevice* current();  // nullptr when no GL context is running
+
+  bool Init(int screenWidth, int screenHeight);  // shaders and the screen target; false on a GL failure
+  uint64_t generation() const { return m_generation; }
+
+  // The screen target: an offscreen colour + depth buffer of the window's size, shown by Present.
+  void ResizeScreen(int width, int height);
+  int screenWidth() const { return m_screenWidth; }
+  int screenHeight() const { return m_screenHeight; }
+  void Present(int drawableWidth, int drawableHeight);
+  bool ReadScreen(std::vector<uint8_t>& rgba);  // bottom row first
+
+  // Render targets. nullptr is the screen target.
+  void BindTarget(RenderTexture* target);
+  void Clear(bool color, bool depth, Color c);
+  bool ReadPixels(RenderTexture* from, Rect source, Texture& into, int destX, int destY);
+  void Blit(TextureBase* source, RenderTexture* dest, Color tint);
+
+  // Scene drawing into the bound target.
+  void BeginScene(const Matrix4& viewProjection, const SceneLighting& lighting, int viewportWidth, int viewportHeight);
+  void DrawMesh(const MeshDraw& draw);
+  void DrawDecal(const DecalDraw& draw);
+
+  // UI drawing into the bound target: triangles in screen pixels, one texture (nullptr: white).
+  void BeginUi(int width, int height);
+  void DrawUi(const std::vector<UiVertex>& vertices, TextureBase* texture, bool alphaTexture);
+  // An 8-bit alpha texture for glyphs; uploads a rectangle of it.
+  uint32_t CreateAlphaTexture(int width, int height);
+  void UploadAlpha(uint32_t texture, int x, int y, int w, int h, const uint8_t* pixels, int width);
+  void DrawUiAlpha(const std::vector<UiVertex>& vertices, uint32_t alphaTexture);
+
+  int drawCalls() const { return m_drawCalls; }
+  void ResetDrawCalls() { m_drawCalls = 0; }
+
+  // Freeing GPU copies when their owner goes away (no-op once the context is gone).
+  static void Release(TextureBase& texture);
+  static void Release(RenderTexture& texture);
+  static void Release(Mesh& mesh);
+
+ private:
+  struct Impl;
+  uint32_t TextureName(TextureBase& texture);
+  void PrepareMesh(const Mesh& mesh);
+  std::unique_ptr<Impl> m_impl;
+  uint64_t m_generation{0};
+  int m_screenWidth{0};
+  int m_screenHeight{0};
+  int m_drawCalls{0};
+};
+
+}  // namespace sp

@@ -1,0 +1,5 @@
+#pragma once
+namespace sp {
+// Camera, Light, MeshRenderer, SkinnedMeshRenderer, DecalProjector, ModelInstance, Animator.
+void RegisterRenderComponents();
+}  // namespace sp

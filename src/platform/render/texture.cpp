@@ -1,0 +1,234 @@
+#include "platform/render/texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/core/log.h"
+#include "platform/render/gles_device.h"
+#include "platform/render/image_decoder.h"
+#include "platform/render/png_encoder.h"
+#include "platform/render/render_texture.h"
+
+namespace sp {
+
+namespace {
+uint8_t ToByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Color ToColor(const uint8_t* p) { return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f); }
+bool SizeAllowed(int w, int h, const char* what) {
+  if (w <= 0 || h <= 0 || w > Texture::kMaxSize || h > Texture::kMaxSize) {
+    Log::Error("{} of {} x {} refused: each side must be 1 to {} pixels.", what, w, h, Texture::kMaxSize);
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+std::shared_ptr<Texture> Texture::Create(int width, int height) {
+  if (!SizeAllowed(width, height, "A texture")) return nullptr;
+  auto t = std::make_shared<Texture>();
+  t->m_width = width;
+  t->m_height = height;
+  t->m_pixels.assign(size_t(width) * size_t(height) * 4, 0);
+  t->Apply();
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::Placeholder() {
+  auto t = Create(8, 8);
+  t->Fill(Color(1, 0, 1, 1));
+  t->setFilterMode(FilterMode::Point);
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::LoadAsset(const std::string& fullPath, std::string* error) {
+  std::ifstream in(fullPath, std::ios::binary);
+  std::string why;
+  if (!in) {
+    why = "the file is missing or cannot be opened";
+  } else {
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    DecodedImage img;
+    if (ImageDecoder::Decode(bytes, img, &why)) {
+      if (SizeAllowed(img.width, img.height, "An image")) {
+        auto t = std::make_shared<Texture>();
+        t->m_width = img.width;
+        t->m_height = img.height;
+        t->m_pixels = std::move(img.rgba);
+        t->Apply();
+        return t;
+      }
+      why = "the image is too large";
+    }
+  }
+  Log::Error("The image \"{}\" could not be loaded ({}); a magenta placeholder is shown instead.", fullPath, why);
+  (void)error;  // a placeholder is a valid texture: the scene keeps loading
+  return Placeholder();
+}
+
+std::shared_ptr<Texture> Texture::Decode(std::span<const uint8_t> bytes, const std::string& what) {
+  auto t = std::make_shared<Texture>();
+  std::string why;
+  DecodedImage img;
+  if (!ImageDecoder::Decode(bytes, img, &why)) {
+    Log::Error("The image \"{}\" could not be decoded: {}.", what, why);
+    return nullptr;
+  }
+  if (!SizeAllowed(img.width, img.height, "An image")) return nullptr;
+  t->m_width = img.width;
+  t->m_height = img.height;
+  t->m_pixels = std::move(img.rgba);
+  t->Apply();
+  return t;
+}
+
+bool Texture::LoadImage(std::span<const uint8_t> bytes) {
+  std::string why;
+  DecodedImage img;
+  if (!ImageDecoder::Decode(bytes, img, &why)) {
+    Log::Error("An image could not be decoded into a texture: {}.", why);
+    return false;
+  }
+  if (!SizeAllowed(img.width, img.height, "An image")) return false;
+  m_width = img.width;
+  m_height = img.height;
+  m_pixels = std::move(img.rgba);
+  m_destroyed = false;
+  m_fullUpload = true;
+  Apply();
+  return true;
+}
+
+std::vector<uint8_t> Texture::EncodeToPNG() const {
+  if (m_pixels.empty()) return {};
+  return PngEncoder::Encode(m_pixels.data(), m_width, m_height, true);
+}
+
+bool Texture::Reinitialize(int width, int height) {
+  if (!SizeAllowed(width, height, "A texture")) return false;
+  m_width = width;
+  m_height = height;
+  m_pixels.assign(size_t(width) * size_t(height) * 4, 0);
+  m_fullUpload = true;
+  Apply();
+  return true;
+}
+
+std::shared_ptr<Texture> Texture::Copy() const {
+  auto t = std::make_shared<Texture>();
+  t->m_width = m_width;
+  t->m_height = m_height;
+  t->m_pixels = m_pixels;
+  t->m_filter = m_filter;
+  t->m_wrap = m_wrap;
+  t->Apply();
+  return t;
+}
+
+Color Texture::GetPixel(int x, int y) const {
+  if (m_pixels.empty()) return Color(0, 0, 0, 0);
+  x = std::clamp(x, 0, m_width - 1);
+  y = std::clamp(y, 0, m_height - 1);
+  return ToColor(m_pixels.data() + (size_t(y) * size_t(m_width) + size_t(x)) * 4);
+}
+
+void Texture::SetPixel(int x, int y, Color c) {
+  if (x < 0 || y < 0 || x >= m_width || y >= m_height || m_pixels.empty()) return;
+  uint8_t* p = rawPixel(x, y);
+  p[0] = ToByte(c.r), p[1] = ToByte(c.g), p[2] = ToByte(c.b), p[3] = ToByte(c.a);
+}
+
+Color Texture::GetPixelBilinear(float u, float v) const {
+  if (m_pixels.empty()) return Color(0, 0, 0, 0);
+  const float fx = u * float(m_width) - 0.5f, fy = v * float(m_height) - 0.5f;
+  const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
+  const float tx = fx - float(x0), ty = fy - float(y0);
+  auto at = [&](int x, int y) {
+    if (m_wrap == WrapMode::Repeat) {
+      x = ((x % m_width) + m_width) % m_width;
+      y = ((y % m_height) + m_height) % m_height;
+    }
+    return GetPixel(x, y);
+  };
+  const Color a = glm::mix(at(x0, y0), at(x0 + 1, y0), tx);
+  const Color b = glm::mix(at(x0, y0 + 1), at(x0 + 1, y0 + 1), tx);
+  return glm::mix(a, b, ty);
+}
+
+std::vector<Color> Texture::GetPixels() const { return GetPixels(0, 0, m_width, m_height); }
+
+std::vector<Color> Texture::GetPixels(int x, int y, int w, int h) const {
+  std::vector<Color> out;
+  if (w <= 0 || h <= 0) return out;
+  out.reserve(size_t(w) * size_t(h));
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) out.push_back(GetPixel(x + i, y + j));
+  return out;
+}
+
+void Texture::SetPixels(const std::vector<Color>& pixels) { SetPixels(0, 0, m_width, m_height, pixels); }
+
+void Texture::SetPixels(int x, int y, int w, int h, const std::vector<Color>& pixels) {
+  if (w <= 0 || h <= 0 || pixels.size() < size_t(w) * size_t(h)) {
+    Log::Error("SetPixels: {} colors given for a {} x {} block.", pixels.size(), w, h);
+    return;
+  }
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) SetPixel(x + i, y + j, pixels[size_t(j) * size_t(w) + size_t(i)]);
+}
+
+std::vector<Color32> Texture::GetPixels32() const {
+  std::vector<Color32> out(size_t(m_width) * size_t(m_height));
+  if (!out.empty()) std::memcpy(out.data(), m_pixels.data(), m_pixels.size());
+  return out;
+}
+
+void Texture::SetPixels32(const std::vector<Color32>& pixels) {
+  if (pixels.size() != size_t(m_width) * size_t(m_height)) {
+    Log::Error("SetPixels32: {} colors given for a {} x {} texture.", pixels.size(), m_width, m_height);
+    return;
+  }
+  std::memcpy(m_pixels.data(), pixels.data(), m_pixels.size());
+}
+
+void Texture::Fill(Color c) {
+  const uint8_t px[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+  for (size_t i = 0; i < m_pixels.size(); i += 4) std::memcpy(&m_pixels[i], px, 4);
+}
+
+void Texture::Apply() {
+  m_dirty = true;
+  m_fullUpload = true;
+}
+
+void Texture::ApplyRect(int x, int y, int w, int h) {
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = std::min(x + w, m_width), y1 = std::min(y + h, m_height);
+  if (x1 <= x0 || y1 <= y0) return;
+  if (!m_dirty) {
+    m_dirtyX0 = x0, m_dirtyY0 = y0, m_dirtyX1 = x1, m_dirtyY1 = y1;
+  } else {
+    m_dirtyX0 = std::min(m_dirtyX0, x0), m_dirtyY0 = std::min(m_dirtyY0, y0);
+    m_dirtyX1 = std::max(m_dirtyX1, x1), m_dirtyY1 = std::max(m_dirtyY1, y1);
+  }
+  m_dirty = true;
+}
+
+bool Texture::ReadPixels(Rect source, int destX, int destY) {
+  GlesDevice* device = GlesDevice::current();
+  if (!device) {
+    Log::Error("ReadPixels needs the renderer, and none is running.");
+    return false;
+  }
+  return device->ReadPixels(RenderTexture::active().get(), source, *this, destX, destY);
+}
+
+void Texture::Destroy() {
+  TextureBase::Destroy();
+  m_pixels.clear();
+  m_pixels.shrink_to_fit();
+}
+
+}  // namespace sp

@@ -1,0 +1,79 @@
+#pragma once
+// A 2D texture: 8-bit RGBA pixels on the CPU and a copy on the GPU. Rows run bottom to top, so
+// pixel (0, 0) is the bottom-left corner and texture coordinate (u, v) is pixel (u * width, v * height).
+// Pixel changes reach the GPU at Apply / ApplyRect (only the changed rectangle is uploaded).
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/geometry.h"
+#include "platform/render/texture_base.h"
+
+namespace sp {
+
+struct Color32 {
+  uint8_t r{0};
+  uint8_t g{0};
+  uint8_t b{0};
+  uint8_t a{0};
+  bool operator==(const Color32&) const = default;
+};
+
+class Texture : public TextureBase {
+ public:
+  static constexpr int kMaxSize = 8192;
+
+  // Transparent black pixels. nullptr (and an error in the log) for a size of 0 or above kMaxSize.
+  static std::shared_ptr<Texture> Create(int width, int height);
+  // A PNG or JPEG file. On failure: an error naming the file and a magenta placeholder, never nullptr.
+  static std::shared_ptr<Texture> LoadAsset(const std::string& fullPath, std::string* error);
+  // PNG or JPEG bytes; nullptr (and an error naming `what`) when they do not decode.
+  static std::shared_ptr<Texture> Decode(std::span<const uint8_t> bytes, const std::string& what);
+  static std::shared_ptr<Texture> Placeholder();  // 8 x 8 magenta, a fresh one per call
+
+  bool LoadImage(std::span<const uint8_t> bytes);  // replaces size and pixels; false (unchanged) when it does not decode
+  std::vector<uint8_t> EncodeToPNG() const;        // standard PNG; empty on failure
+  bool Reinitialize(int width, int height);        // new size, transparent pixels; refuses like Create
+  std::shared_ptr<Texture> Copy() const;           // same size and pixels, a new GPU copy
+
+  Color GetPixel(int x, int y) const;  // clamped to the edges
+  void SetPixel(int x, int y, Color c);  // ignored outside
+  Color GetPixelBilinear(float u, float v) const;
+  std::vector<Color> GetPixels() const;  // row by row from the bottom
+  std::vector<Color> GetPixels(int x, int y, int w, int h) const;
+  void SetPixels(const std::vector<Color>& pixels);  // width * height of them
+  void SetPixels(int x, int y, int w, int h, const std::vector<Color>& pixels);
+  std::vector<Color32> GetPixels32() const;
+  void SetPixels32(const std::vector<Color32>& pixels);
+  void Fill(Color c);
+
+  // Raw RGBA8 access for tight loops (painting); call ApplyRect for what was changed.
+  uint8_t* rawData() { return m_pixels.data(); }
+  const uint8_t* rawData() const { return m_pixels.data(); }
+  size_t rawSize() const { return m_pixels.size(); }
+  uint8_t* rawPixel(int x, int y) { return m_pixels.data() + (size_t(y) * size_t(m_width) + size_t(x)) * 4; }
+
+  void Apply();                               // the whole texture goes to the GPU before it is next drawn
+  void ApplyRect(int x, int y, int w, int h);  // only this rectangle (clipped) goes
+  // Copies `source` of the active render target (RenderTexture::active(), or the screen) into the
+  // pixels at (destX, destY). Needs the renderer; call Apply afterwards to see it on the GPU.
+  bool ReadPixels(Rect source, int destX, int destY);
+
+  void Destroy() override;
+
+ private:
+  friend class GlesDevice;
+  std::vector<uint8_t> m_pixels{};
+  // Pending upload: a rectangle grown by each ApplyRect, cleared once uploaded.
+  bool m_dirty{false};
+  int m_dirtyX0{0};
+  int m_dirtyY0{0};
+  int m_dirtyX1{0};
+  int m_dirtyY1{0};
+  bool m_fullUpload{true};
+};
+
+}  // namespace sp

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "common/harness.h"
+#include "core/app.h"
+#include "core/game.h"
+#include "core/scene_loader.h"
+#include "core/ui_loader.h"
+#include "levels/level.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "services/analytics_manager.h"
+
+namespace sp {
+namespace {
+
+class CountingLevel : public Level {
+ public:
+  int completed{0};
+  int failed{0};
+  void LevelCompleted() override { ++completed; }
+  void LevelFailed() override { ++failed; }
+};
+
+struct LevelFlow : ::testing::Test {
+  Harness h;
+  Game* game{nullptr};
+  SceneLoader* loader{nullptr};
+
+  void SetUp() override {
+    ASSERT_TRUE(h.started()) << h.error();
+    game = App::instance()->game();
+    loader = App::instance()->sceneLoader();
+    ASSERT_TRUE(Settle());
+  }
+  // Frames until the loading screen is down again.
+  bool Settle() {
+    h.RunFrames(1);
+    return h.RunUntil([&] { return !loader->sceneObject().activeSelf(); }, 120);
+  }
+  std::string Content() const { return loader->curScene ? loader->curScene->name() : ""; }
+  int LoadedScenes() { return h.runtime().engine().sceneManager().sceneCount(); }
+  CountingLevel* AddLevel() {
+    auto* l = loader->curScene->roots().front()->AddComponent<CountingLevel>();
+    game->level = l;
+    return l;
+  }
+};
+
+TEST_F(LevelFlow, LaunchShowsTheTitle) {
+  EXPECT_EQ(Content(), "UI");
+  EXPECT_EQ(LoadedScenes(), 2) << "the main scene and one content scene";
+  EXPECT_TRUE(h.Logged("Scene \"UI\" loaded"));
+}
+
+TEST_F(LevelFlow, FollowsTheLevelTable) {
+  struct Step {
+    const char* what;
+    std::function<void(Game&)> act;
+    const char* expected;
+  };
+  const std::vector<Step> steps{
+      {"level 0 chosen", [](Game& g) { g.gameLevel = 0; g.CreateLevel(false); }, "Level0"},
+      {"dress-up done", [](Game& g) { g.ToTitle(); }, "UI"},
+      {"level 1 chosen", [](Game& g) { g.gameLevel = 1; g.CreateLevel(true); }, "LevelSoldCG"},
+      {"make goods", [](Game& g) { g.CreateLevel(false); }, "Level1"},
+      {"next level", [](Game& g) { g.NextLevel(); }, "Level1"},
+      {"back", [](Game& g) { g.ToTitle(); }, "UI"},
+  };
+  for (auto& s : steps) {
+    s.act(*game);
+    ASSERT_TRUE(Settle()) << s.what;
+    EXPECT_EQ(Content(), s.expected) << s.what;
+    EXPECT_EQ(LoadedScenes(), 2) << s.what << ": the previous content scene was unloaded";
+  }
+  const auto& events = AnalyticsManager::loggedEvents();
+  EXPECT_EQ(events, (std::vector<std::string>{"Level0", "LevelSoldCG", "Level1", "Level1"}));
+}
+
+TEST_F(LevelFlow, WinPausesAndCompletesOnce) {
+  game->gameLevel = 1;
+  game->goodsRan = 3, game->colorRan = 7, game->decalRan = 2;
+  game->CreateLevel(false);
+  ASSERT_TRUE(Settle());
+  CountingLevel* level = AddLevel();
+  game->GameWin();
+  game->GameWin();
+  game->GameFailed();
+  EXPECT_EQ(level->completed, 1);
+  EXPECT_EQ(level->failed, 0);
+  EXPECT_TRUE(game->IsPause());
+  EXPECT_EQ(Time::timeScale(), 0);
+
+  game->NextLevel();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Content(), "Level1");
+  EXPECT_FALSE(game->isLeveEnd);
+  EXPECT_EQ(game->goodsRan, 3);
+  EXPECT_EQ(game->colorRan, 7);
+  EXPECT_EQ(game->decalRan, 2);
+  EXPECT_TRUE(game->IsPause()) << "only the level, the title or ToTitle unpause";
+  game->ToTitle();
+  EXPECT_FALSE(game->IsPause());
+}
+
+TEST_F(LevelFlow, AsyncLoadShowsTheLoaderUntilDone) {
+  game->gameLevel = 0;
+  game->CreateLevel(false);
+  EXPECT_TRUE(loader->sceneObject().activeSelf());
+  EXPECT_TRUE(loader->loaderUI->sceneObject().activeSelf());
+  ASSERT_TRUE(Settle());
+  EXPECT_FALSE(loader->loaderUI->sceneObject().activeSelf());
+  EXPECT_EQ(loader->ao, nullptr);
+}
+
+TEST_F(LevelFlow, MissingSceneLogsAndHidesTheLoader) {
+  game->gameLevel = 7;  // there is no Level7
+  game->CreateLevel(false);
+  ASSERT_TRUE(Settle()) << "the loading screen must not stay up";
+  EXPECT_TRUE(h.Logged("Level7"));
+  EXPECT_TRUE(h.Logged("no such scene file"));
+  loader->Load("Nowhere");
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(h.Logged("Nowhere"));
+}
+
+}  // namespace
+}  // namespace sp
