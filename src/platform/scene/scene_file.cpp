@@ -55,12 +55,12 @@ struct SceneFileBuilder {
       return;
     }
     const std::string type = j["type"].get<std::string>();
-    r.component = type;
     const ComponentType* t = ComponentRegistry::instance().Find(type);
     if (!t) {
       r.Error(fmt::format("unknown component type \"{}\"", type));
       return;
     }
+    r.component = type;
     Component* c = t->add(o);
     for (auto it = j.begin(); it != j.end(); ++it) {
       if (it.key() == "type") continue;

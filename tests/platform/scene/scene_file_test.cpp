@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "app/game_runtime.h"
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/component_registry.h"
+#include "platform/scene/scene_manager.h"
+
+namespace sp {
+namespace {
+
+struct Tint {
+  Color color{1, 1, 1, 1};
+  float weight{0};
+  static void DescribeFields(Fields<Tint>& f) { f.Field("color", &Tint::color).Field("weight", &Tint::weight); }
+};
+
+class Probe : public Behaviour {
+ public:
+  int m_count{0};
+  float m_speed{1};
+  std::string m_label;
+  Vector3 m_offset{0};
+  Ref<SceneObject> m_target;
+  Ref<Probe> m_peer;
+  std::vector<Tint> m_tints;
+  static int created;
+  static void DescribeFields(Fields<Probe>& f) {
+    f.Field("m_count", &Probe::m_count).Field("m_speed", &Probe::m_speed).Field("m_label", &Probe::m_label);
+    f.Field("m_offset", &Probe::m_offset).Field("m_target", &Probe::m_target).Field("m_peer", &Probe::m_peer);
+    f.Field("m_tints", &Probe::m_tints);
+  }
+ protected:
+  void OnCreated() override { ++created; }
+};
+int Probe::created = 0;
+
+class SceneFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static bool registered = false;
+    if (!registered) ComponentRegistry::instance().Register<Probe>("Probe");
+    registered = true;
+    dir = (std::filesystem::temp_directory_path() / ("sprayshop-scenes-" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(dir + "/scenes");
+    Assets::SetRoot(dir);
+    Log::SetEcho(false);
+    Log::ClearLines();
+    Probe::created = 0;
+  }
+  void TearDown() override {
+    Log::SetEcho(true);
+    std::filesystem::remove_all(dir);
+  }
+  void Write(const std::string& name, const std::string& json) { std::ofstream(dir + "/scenes/" + name + ".json") << json; }
+
+  std::string dir;
+  Engine engine;
+};
+
+TEST_F(SceneFiles, BuildsObjectsFieldsAndReferences) {
+  Write("Good", R"({"objects": [
+    {"name": "A", "position": [1, 2, 3], "layer": 3,
+     "components": [{"type": "Probe", "m_count": 4, "m_speed": 2.5, "m_label": "hi", "m_offset": [0, 1, 0],
+                     "m_target": "B/C", "m_peer": "B/C", "m_tints": [{"color": "#FF0000", "weight": 0.5}]}]},
+    {"name": "B", "children": [{"name": "C", "active": false, "components": [{"type": "Probe"}]}]}
+  ]})");
+  Scene* s = engine.sceneManager().LoadNow("Good");
+  ASSERT_NE(s, nullptr);
+  Probe* p = s->Find("A")->GetComponent<Probe>();
+  EXPECT_EQ(p->m_count, 4);
+  EXPECT_FLOAT_EQ(p->m_speed, 2.5f);
+  EXPECT_EQ(p->m_label, "hi");
+  EXPECT_EQ(p->m_target.get(), s->Find("B/C"));
+  EXPECT_EQ(p->m_peer.get(), s->Find("B/C")->GetComponent<Probe>());
+  ASSERT_EQ(p->m_tints.size(), 1u);
+  EXPECT_FLOAT_EQ(p->m_tints[0].color.r, 1);
+  EXPECT_FLOAT_EQ(p->m_tints[0].color.g, 0);
+  EXPECT_EQ(s->Find("A")->layer(), 3);
+  EXPECT_FLOAT_EQ(s->Find("A")->transform().position().z, 3);
+  EXPECT_EQ(Probe::created, 1) << "the inactive template is not created";
+  EXPECT_TRUE(Log::Contains("Scene \"Good\" loaded"));
+}
+
+struct BadCase {
+  const char* what;
+  const char* json;
+  const char* message;  // the error must name the file, the object path and this
+};
+
+class BadSceneFiles : public SceneFiles, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadSceneFiles, FailWithFileObjectAndField) {
+  const BadCase c = GetParam();
+  Write("Bad", c.json);
+  EXPECT_EQ(engine.sceneManager().LoadNow("Bad"), nullptr);
+  EXPECT_TRUE(Log::Contains("Bad.json")) << c.what;
+  EXPECT_TRUE(Log::Contains(c.message)) << c.what;
+  EXPECT_EQ(Probe::created, 0) << "nothing of a failed scene runs";
+  EXPECT_EQ(engine.sceneManager().GetSceneByName("Bad"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadSceneFiles,
+    ::testing::Values(
+        BadCase{"unknown type", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
+                "object \"A/B\": unknown component type \"Nope\""},
+        BadCase{"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "m_nope": 1}]}]})",
+                "object \"A\", component Probe, field \"m_nope\": unknown field"},
+        BadCase{"wrong value type", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "m_count": "four"}]}]})",
+                "field \"m_count\": expected an integer"},
+        BadCase{"dangling reference", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "m_target": "Gone"}]}]})",
+                "field \"m_target\": the reference \"Gone\" resolves to nothing"},
+        BadCase{"reference without the component", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "m_peer": "B"}]}, {"name": "B"}]})",
+                "field \"m_peer\": the object \"B\" has no component"},
+        BadCase{"nested record field", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "m_tints": [{"colour": "#FFF"}]}]}]})",
+                "field \"m_tints[0].colour\": unknown field"},
+        BadCase{"unknown object key", R"({"objects": [{"name": "A", "visible": true}]})", "field \"visible\": unknown object key"},
+        BadCase{"not JSON", R"({"objects": [)", "not valid JSON"}));
+
+TEST_F(SceneFiles, AsyncLoadHoldsAtNinetyUntilActivationIsAllowed) {
+  Write("Later", R"({"objects": [{"name": "A", "components": [{"type": "Probe"}]}]})");
+  engine.sceneManager().setDeterministic(true);
+  auto op = engine.sceneManager().LoadSceneAsync("Later");
+  op->setAllowSceneActivation(false);
+  int loadedEvents = 0;
+  engine.sceneManager().sceneLoaded.Add(this, [&](Scene&, LoadSceneMode) { ++loadedEvents; });
+  engine.Step(0.02f);
+  engine.Step(0.02f);
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  EXPECT_FALSE(op->isDone());
+  EXPECT_EQ(Probe::created, 0);
+  op->setAllowSceneActivation(true);
+  engine.Step(0.02f);
+  EXPECT_TRUE(op->isDone());
+  EXPECT_EQ(Probe::created, 1);
+  EXPECT_EQ(loadedEvents, 1);
+  engine.sceneManager().sceneLoaded.Remove(this);
+
+  Scene* s = engine.sceneManager().GetSceneByName("Later");
+  Ref<Scene> ref(s);
+  engine.sceneManager().UnloadSceneAsync(s);
+  EXPECT_TRUE(ref);
+  engine.Step(0.02f);
+  EXPECT_FALSE(ref) << "an unloaded scene reads as missing";
+  EXPECT_TRUE(Log::Contains("Scene \"Later\" unloaded"));
+}
+
+TEST_F(SceneFiles, CloneCopiesFieldsAndPointsInsideTheCopy) {
+  Write("T", R"({"objects": [{"name": "Tpl", "active": false,
+      "components": [{"type": "Probe", "m_count": 9, "m_target": "Tpl/Child"}], "children": [{"name": "Child"}]}]})");
+  Scene* s = engine.sceneManager().LoadNow("T");
+  ASSERT_NE(s, nullptr);
+  SceneObject* tpl = s->Find("Tpl");
+  SceneObject* copy = SceneObject::Clone(*tpl);
+  copy->SetActive(true);
+  Probe* p = copy->GetComponent<Probe>();
+  EXPECT_EQ(p->m_count, 9);
+  EXPECT_EQ(p->m_target.get(), copy->transform().Find("Child") ? &copy->transform().Find("Child")->sceneObject() : nullptr);
+  EXPECT_NE(p->m_target.get(), s->Find("Tpl/Child"));
+  EXPECT_EQ(Probe::created, 1);
+}
+
+TEST(Boot, UnwritableDataDirectoryFailsClearly) {
+  LaunchOptions o;
+  o.headless = true;
+  o.dataDir = "/proc/sprayshop-cannot-write-here";
+  std::string error;
+  Log::SetEcho(false);
+  EXPECT_EQ(GameRuntime::Start(o, &error), nullptr);
+  Log::SetEcho(true);
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace sp
