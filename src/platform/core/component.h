@@ -50,8 +50,9 @@ class Behaviour : public Component {
 
  protected:
   virtual void OnFirstFrame() {}  // once, before the first OnFrame
-  virtual void OnFrame() {}
-  virtual void OnLateFrame() {}
+  // The empty defaults mark the behaviour, so the frame loop stops calling a handler it does not have.
+  virtual void OnFrame() { m_noFrame = true; }
+  virtual void OnLateFrame() { m_noLateFrame = true; }
   virtual void OnAppPause(bool paused) { (void)paused; }  // true: the app went to the background
 
  private:
@@ -60,8 +61,11 @@ class Behaviour : public Component {
   bool IsBehaviour() const override { return true; }
 
   bool m_firstFrameDone{false};
-  int m_slot{-1};  // index in the engine's running list, -1 when not there
+  int m_slot{-1};      // index in the engine's frame list, -1 when not there
+  int m_lateSlot{-1};  // index in the engine's late-frame list
   bool m_pending{false};
+  bool m_noFrame{false};
+  bool m_noLateFrame{false};
 };
 
 }  // namespace sp

@@ -40,12 +40,20 @@ void Engine::AddSystem(std::unique_ptr<EngineSystem> system) { m_systems.push_ba
 
 Scene* Engine::activeScene() { return m_scenes->activeScene(); }
 
+void Engine::Join(Behaviour* b) {
+  if (b->m_slot < 0 && !b->m_noFrame) {
+    b->m_slot = int(m_running.size());
+    m_running.push_back(b);
+  }
+  if (b->m_lateSlot < 0 && !b->m_noLateFrame) {
+    b->m_lateSlot = int(m_late.size());
+    m_late.push_back(b);
+  }
+}
+
 void Engine::Live(Behaviour* b) {
   if (b->m_firstFrameDone) {
-    if (b->m_slot < 0) {
-      b->m_slot = int(m_running.size());
-      m_running.push_back(b);
-    }
+    Join(b);
     return;
   }
   if (!b->m_pending) {
@@ -61,6 +69,11 @@ void Engine::Unlive(Behaviour* b) {
     b->m_slot = -1;
     m_holes = true;
   }
+  if (b->m_lateSlot >= 0) {
+    m_late[size_t(b->m_lateSlot)] = nullptr;
+    b->m_lateSlot = -1;
+    m_holes = true;
+  }
 }
 
 void Engine::QueueDestroy(SceneObject* object) { m_destroyObjects.emplace_back(object); }
@@ -73,8 +86,7 @@ void Engine::RunFirstFrames() {
     Behaviour* b = ref.get();
     if (!b || !b->m_pending) continue;
     b->m_pending = false;
-    b->m_slot = int(m_running.size());
-    m_running.push_back(b);
+    Join(b);
     if (!b->m_firstFrameDone) {
       b->m_firstFrameDone = true;
       b->OnFirstFrame();
@@ -91,14 +103,9 @@ void Engine::Step(float unscaledSeconds) {
   const float dt = Time::deltaTime();
   for (auto& s : m_systems) s->OnPhysics(dt);
 
-  // Behaviours that start running during a pass wait for the next frame's pass.
-  size_t n = m_running.size();
-  for (size_t i = 0; i < n; ++i)
-    if (Behaviour* b = m_running[i]) b->OnFrame();
+  RunPass(m_running, false);
   TaskScheduler::instance().ResumeWaiting();
-  n = m_running.size();
-  for (size_t i = 0; i < n; ++i)
-    if (Behaviour* b = m_running[i]) b->OnLateFrame();
+  RunPass(m_late, true);
 
   for (auto& s : m_systems) s->OnRender();
   TaskScheduler::instance().ResumeEndOfFrame();
@@ -116,23 +123,58 @@ void Engine::ProcessDestroys() {
   for (auto& o : objs) SceneObject::DestroyNow(o.get());
 }
 
+void Engine::RunPass(std::vector<Behaviour*>& list, bool late) {
+  // Behaviours that start running during a pass wait for the next frame's pass.
+  Behaviour** items = list.data();
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = items[i];
+    if (!b) continue;
+    if (late) b->OnLateFrame();
+    else b->OnFrame();
+    // The default handler ran: this behaviour has none, so leave it out from now on.
+    if ((late ? b->m_noLateFrame : b->m_noFrame)) [[unlikely]] {
+      items = list.data();  // a handler may have made the list grow
+      if (items[i] == b) {
+        items[i] = nullptr;
+        (late ? b->m_lateSlot : b->m_slot) = -1;
+        m_holes = true;
+      }
+    }
+  }
+}
+
+void Engine::CompactList(std::vector<Behaviour*>& list, bool late) {
+  size_t w = 0;
+  for (size_t r = 0; r < list.size(); ++r) {
+    Behaviour* b = list[r];
+    if (!b) continue;
+    (late ? b->m_lateSlot : b->m_slot) = int(w);
+    list[w++] = b;
+  }
+  list.resize(w);
+}
+
 void Engine::Compact() {
   if (!m_holes) return;
-  size_t w = 0;
-  for (size_t r = 0; r < m_running.size(); ++r) {
-    Behaviour* b = m_running[r];
-    if (!b) continue;
-    b->m_slot = int(w);
-    m_running[w++] = b;
-  }
-  m_running.resize(w);
+  CompactList(m_running, false);
+  CompactList(m_late, true);
   m_holes = false;
 }
 
 void Engine::SetAppPaused(bool paused) {
+  // Rare, so walk the scenes: a behaviour without frame handlers still hears it.
   std::vector<Ref<Behaviour>> all;
-  for (Behaviour* b : m_running)
-    if (b) all.emplace_back(b);
+  std::vector<const SceneObject*> stack;
+  for (auto& scene : m_scenes->scenes())
+    for (auto& root : scene->roots()) stack.push_back(root.get());
+  while (!stack.empty()) {
+    const SceneObject* o = stack.back();
+    stack.pop_back();
+    for (auto& c : o->components())
+      if (c->IsBehaviour() && c->isActiveAndEnabled()) all.emplace_back(static_cast<Behaviour*>(c.get()));
+    for (auto& child : o->children()) stack.push_back(child.get());
+  }
   for (auto& ref : all)
     if (ref && ref->isActiveAndEnabled()) ref->OnAppPause(paused);
 }
@@ -150,6 +192,7 @@ void Engine::Shutdown() {
   m_destroyComponents.clear();
   m_pending.clear();
   m_running.clear();
+  m_late.clear();
 }
 
 }  // namespace sp

@@ -60,7 +60,12 @@ class Engine {
   void ProcessDestroys();
   void Compact();
 
-  std::vector<Behaviour*> m_running;  // holes (nullptr) are compacted at the end of the frame
+  void Join(Behaviour* b);
+  void RunPass(std::vector<Behaviour*>& list, bool late);
+  static void CompactList(std::vector<Behaviour*>& list, bool late);
+
+  std::vector<Behaviour*> m_running;  // OnFrame; holes (nullptr) are compacted at the end of the frame
+  std::vector<Behaviour*> m_late;     // OnLateFrame
   std::vector<Ref<Behaviour>> m_pending;
   bool m_holes{false};
   std::vector<Ref<SceneObject>> m_destroyObjects;

@@ -24,10 +24,11 @@ SceneObject* Scene::AddRoot(std::unique_ptr<SceneObject> object) {
 }
 
 std::unique_ptr<SceneObject> Scene::TakeRoot(SceneObject* object) {
-  for (auto it = m_roots.begin(); it != m_roots.end(); ++it) {
+  // From the back: whole scenes are torn down last root first.
+  for (auto it = m_roots.rbegin(); it != m_roots.rend(); ++it) {
     if (it->get() != object) continue;
     std::unique_ptr<SceneObject> out = std::move(*it);
-    m_roots.erase(it);
+    m_roots.erase(std::next(it).base());
     return out;
   }
   return nullptr;

@@ -1,0 +1,58 @@
+// The frame loop's cost per running behaviour, against a plain loop of virtual calls over the
+// same number of objects.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "bench_report.h"
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+
+namespace {
+
+constexpr int kBehaviours = 10000;
+
+class Spinner : public sp::Behaviour {
+ public:
+  float angle{0};
+  void OnFrame() override { angle += 1.0f; }  // public so the plain loop can call it too
+};
+
+double g_engine{0};
+double g_plain{0};
+
+std::vector<Spinner*> g_spinners;
+
+void BM_EngineFrame(benchmark::State& state) {
+  sp::Engine engine;
+  g_spinners.clear();
+  for (int i = 0; i < kBehaviours; ++i) g_spinners.push_back(sp::SceneObject::Create("s")->AddComponent<Spinner>());
+  engine.Step(0.016f);
+  for (auto _ : state) engine.Step(0.016f);
+  g_engine = sp::bench::MedianSeconds([&] { engine.Step(0.016f); }, 50);
+  state.counters["ns_per_behaviour"] = g_engine * 1e9 / kBehaviours;
+
+  // The same behaviours, called straight through their virtual OnFrame.
+  auto plain = [&] {
+    for (Spinner* s : g_spinners) s->OnFrame();
+    benchmark::ClobberMemory();
+  };
+  g_plain = sp::bench::MedianSeconds(plain, 50);
+}
+
+BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  sp::Log::SetEcho(false);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  sp::bench::Ratio("frame_loop_per_behaviour", g_engine, g_plain, 1.5);
+  sp::bench::Figure("frame_loop_per_behaviour", g_engine * 1e9 / kBehaviours, "ns");
+  return 0;
+}
