@@ -13,6 +13,7 @@
 
 namespace sp {
 
+class Camera;
 class SdlWindow;
 class GlesDevice;
 class UiRenderer;
@@ -34,6 +35,7 @@ class GlesRenderer : public EngineSystem {
   bool SaveScreenshot(const std::string& path);
   bool SaveScreenshotIfRequested();  // to options().screenshotPath when one was given
   int drawCalls() const;             // of the last frame
+  void RenderCamera(Camera& camera);  // draws it once now into its target or the screen
   GlesDevice& device() { return *m_device; }
 
  private:

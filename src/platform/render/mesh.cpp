@@ -26,6 +26,7 @@ void Mesh::setColors(std::vector<Color> c) { m_colors = std::move(c), MarkChange
 void Mesh::setTriangles(std::vector<uint32_t> t) {
   m_triangles = std::move(t);
   m_subMeshes = {SubMesh{0, uint32_t(m_triangles.size())}};
+  ++m_indexVersion;
   MarkChanged();
 }
 void Mesh::setSubMeshes(std::vector<SubMesh> s) { m_subMeshes = std::move(s), MarkChanged(); }

@@ -79,12 +79,14 @@ class Mesh : public Object {
   std::vector<Matrix4> m_bindposes{};
   Bounds m_bounds{};
   uint64_t m_version{1};
-  // GPU copy, owned by the GL device.
-  uint32_t m_glVertexArray{0};
-  uint32_t m_glVertexBuffer{0};
-  uint32_t m_glIndexBuffer{0};
-  uint64_t m_glVersion{0};
-  uint64_t m_glGeneration{0};
+  uint64_t m_indexVersion{1};  // grows when the triangles change
+  // GPU copy, owned by the GL device (a cache, so a const mesh may fill it).
+  mutable uint32_t m_glVertexArray{0};
+  mutable uint32_t m_glVertexBuffer{0};
+  mutable uint32_t m_glIndexBuffer{0};
+  mutable uint64_t m_glVersion{0};
+  mutable uint64_t m_glIndexVersion{0};
+  mutable uint64_t m_glGeneration{0};
 };
 
 }  // namespace sp

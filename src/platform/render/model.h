@@ -59,7 +59,7 @@ class Model : public Object {
   std::string NodePath(int node) const;  // "a/b/c" from the model's root
 
  private:
-  friend class GltfLoader;
+  friend struct GltfModelBuilder;
   std::string m_path{};
   std::vector<Node> m_nodes{};
   std::vector<int> m_roots{};

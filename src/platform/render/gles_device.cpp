@@ -1,0 +1,735 @@
+// Every OpenGL ES 3.0 call of the engine. Sections: shaders, device life, textures and targets,
+// meshes, scene drawing, UI drawing, releasing.
+#include "platform/render/gles_device.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/log.h"
+#include "platform/render/mesh.h"
+#include "platform/render/render_texture.h"
+#include "platform/render/texture.h"
+
+namespace sp {
+
+namespace {
+
+GlesDevice* g_current{nullptr};
+uint64_t g_generations{0};
+
+// ---- shaders ----------------------------------------------------------------------------------
+
+const char* kMeshVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = uNormalMat * aNormal;
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProj * w;
+}
+)";
+
+// Soft look: hemisphere ambient plus a wrapped diffuse term, so shadowed sides keep their colour.
+const char* kLighting = R"(
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+vec3 Shade(vec3 albedo, vec3 n) {
+  vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+  float d = max((dot(n, -uLightDir) + 0.25) / 1.25, 0.0);
+  return albedo * (ambient + uLightColor * d);
+}
+)";
+
+const char* kMeshFsBody = R"(
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform sampler2D uTex;
+uniform vec4 uColor;
+uniform float uLit;
+out vec4 fragColor;
+void main() {
+  vec4 albedo = texture(uTex, vUv) * uColor * vColor;
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 rgb = uLit > 0.5 ? Shade(albedo.rgb, n) : albedo.rgb;
+  fragColor = vec4(rgb, albedo.a);
+}
+)";
+
+const char* kDecalFsBody = R"(
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform sampler2D uTex;
+uniform vec4 uColor;
+uniform mat4 uWorldToDecal;
+uniform vec3 uProjDir;
+out vec4 fragColor;
+void main() {
+  vec3 p = (uWorldToDecal * vec4(vWorld, 1.0)).xyz;
+  if (any(greaterThan(abs(p), vec3(0.5)))) discard;
+  vec3 n = normalize(vNormal);
+  float facing = dot(n, -uProjDir);
+  if (facing <= 0.05) discard;
+  vec4 c = texture(uTex, p.xy + 0.5) * uColor;
+  fragColor = vec4(Shade(c.rgb, n), c.a * smoothstep(0.05, 0.3, facing));
+}
+)";
+
+const char* kUiVs = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFs = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform float uAlphaOnly;
+out vec4 fragColor;
+void main() {
+  vec4 t = texture(uTex, vUv);
+  if (uAlphaOnly > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
+  fragColor = t * vColor;
+}
+)";
+
+GLuint Compile(GLenum kind, const std::string& src) {
+  GLuint s = glCreateShader(kind);
+  const char* p = src.c_str();
+  glShaderSource(s, 1, &p, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    Log::Error("A shader did not compile: {}", log);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint Link(const std::string& vs, const std::string& fs) {
+  GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
+  if (!v || !f) return 0;
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    Log::Error("A shader program did not link: {}", log);
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+std::string FragmentSource(const char* body) {
+  return std::string("#version 300 es\nprecision mediump float;\n") + kLighting + body;
+}
+
+struct MeshProgram {
+  GLuint id{0};
+  GLint model{-1}, viewProj{-1}, normalMat{-1}, tex{-1}, color{-1}, lit{-1};
+  GLint lightDir{-1}, lightColor{-1}, sky{-1}, ground{-1};
+  GLint worldToDecal{-1}, projDir{-1};
+  void Locate() {
+    model = glGetUniformLocation(id, "uModel");
+    viewProj = glGetUniformLocation(id, "uViewProj");
+    normalMat = glGetUniformLocation(id, "uNormalMat");
+    tex = glGetUniformLocation(id, "uTex");
+    color = glGetUniformLocation(id, "uColor");
+    lit = glGetUniformLocation(id, "uLit");
+    lightDir = glGetUniformLocation(id, "uLightDir");
+    lightColor = glGetUniformLocation(id, "uLightColor");
+    sky = glGetUniformLocation(id, "uSky");
+    ground = glGetUniformLocation(id, "uGround");
+    worldToDecal = glGetUniformLocation(id, "uWorldToDecal");
+    projDir = glGetUniformLocation(id, "uProjDir");
+  }
+};
+
+struct MeshVertex {
+  float pos[3];
+  float normal[3];
+  float uv[2];
+  uint8_t color[4];
+};
+
+}  // namespace
+
+struct GlesDevice::Impl {
+  MeshProgram mesh{};
+  MeshProgram decal{};
+  GLuint ui{0};
+  GLint uiScreen{-1}, uiTex{-1}, uiAlpha{-1};
+  GLuint white{0};
+  GLuint screenFbo{0}, screenColor{0}, screenDepth{0};
+  GLuint uiVao{0}, uiVbo{0};
+  GLuint quadVao{0}, quadVbo{0};
+  RenderTexture* bound{nullptr};
+  int viewportW{0}, viewportH{0};
+  Matrix4 viewProj{1.0f};
+  SceneLighting lighting{};
+  std::vector<MeshVertex> scratch{};
+  std::vector<uint8_t> readback{};
+};
+
+// ---- device life ------------------------------------------------------------------------------
+
+GlesDevice::GlesDevice() : m_impl(std::make_unique<Impl>()) {}
+
+GlesDevice::~GlesDevice() {
+  if (g_current == this) {
+    Impl& d = *m_impl;
+    glDeleteProgram(d.mesh.id);
+    glDeleteProgram(d.decal.id);
+    glDeleteProgram(d.ui);
+    glDeleteTextures(1, &d.white);
+    glDeleteFramebuffers(1, &d.screenFbo);
+    glDeleteTextures(1, &d.screenColor);
+    glDeleteRenderbuffers(1, &d.screenDepth);
+    glDeleteVertexArrays(1, &d.uiVao);
+    glDeleteBuffers(1, &d.uiVbo);
+    glDeleteVertexArrays(1, &d.quadVao);
+    glDeleteBuffers(1, &d.quadVbo);
+    g_current = nullptr;
+  }
+}
+
+GlesDevice* GlesDevice::current() { return g_current; }
+
+bool GlesDevice::Init(int screenWidth, int screenHeight) {
+  Impl& d = *m_impl;
+  d.mesh.id = Link(kMeshVs, FragmentSource(kMeshFsBody));
+  d.decal.id = Link(kMeshVs, FragmentSource(kDecalFsBody));
+  d.ui = Link(kUiVs, kUiFs);
+  if (!d.mesh.id || !d.decal.id || !d.ui) return false;
+  d.mesh.Locate();
+  d.decal.Locate();
+  d.uiScreen = glGetUniformLocation(d.ui, "uScreen");
+  d.uiTex = glGetUniformLocation(d.ui, "uTex");
+  d.uiAlpha = glGetUniformLocation(d.ui, "uAlphaOnly");
+
+  glGenTextures(1, &d.white);
+  glBindTexture(GL_TEXTURE_2D, d.white);
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  glGenVertexArrays(1, &d.uiVao);
+  glGenBuffers(1, &d.uiVbo);
+  glBindVertexArray(d.uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, d.uiVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, position));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, uv));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), (void*)offsetof(UiVertex, color));
+
+  // A full-target quad for blits, drawn through the UI program.
+  glGenVertexArrays(1, &d.quadVao);
+  glGenBuffers(1, &d.quadVbo);
+  glBindVertexArray(d.quadVao);
+  glBindBuffer(GL_ARRAY_BUFFER, d.quadVbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(UiVertex) * 4, nullptr, GL_DYNAMIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, position));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, uv));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), (void*)offsetof(UiVertex, color));
+  glBindVertexArray(0);
+
+  glFrontFace(GL_CW);  // left-handed space: front faces wind clockwise as seen
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  m_generation = ++g_generations;
+  g_current = this;
+  ResizeScreen(screenWidth, screenHeight);
+  BindTarget(nullptr);
+  if (glGetError() != GL_NO_ERROR) Log::Warning("The GL device started with a GL error pending.");
+  return true;
+}
+
+void GlesDevice::ResizeScreen(int width, int height) {
+  Impl& d = *m_impl;
+  width = std::max(width, 1), height = std::max(height, 1);
+  if (d.screenFbo && width == m_screenWidth && height == m_screenHeight) return;
+  m_screenWidth = width;
+  m_screenHeight = height;
+  if (!d.screenFbo) glGenFramebuffers(1, &d.screenFbo);
+  if (!d.screenColor) glGenTextures(1, &d.screenColor);
+  if (!d.screenDepth) glGenRenderbuffers(1, &d.screenDepth);
+  glBindTexture(GL_TEXTURE_2D, d.screenColor);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glBindRenderbuffer(GL_RENDERBUFFER, d.screenDepth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, d.screenFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, d.screenColor, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, d.screenDepth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("The screen target of {} x {} is incomplete.", width, height);
+  d.bound = nullptr;
+  glViewport(0, 0, width, height);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlesDevice::Present(int drawableWidth, int drawableHeight) {
+  Impl& d = *m_impl;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, d.screenFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, m_screenWidth, m_screenHeight, 0, 0, drawableWidth, drawableHeight, GL_COLOR_BUFFER_BIT,
+                    drawableWidth == m_screenWidth && drawableHeight == m_screenHeight ? GL_NEAREST : GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, d.screenFbo);
+  d.bound = nullptr;
+}
+
+bool GlesDevice::ReadScreen(std::vector<uint8_t>& rgba) {
+  Impl& d = *m_impl;
+  rgba.resize(size_t(m_screenWidth) * size_t(m_screenHeight) * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, d.screenFbo);
+  glReadPixels(0, 0, m_screenWidth, m_screenHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  BindTarget(d.bound);
+  return glGetError() == GL_NO_ERROR;
+}
+
+// ---- textures and targets ---------------------------------------------------------------------
+
+namespace {
+void ApplySampler(TextureBase& t, FilterMode filter, WrapMode wrap) {
+  const GLint f = filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+  const GLint w = wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  (void)t;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
+}
+}  // namespace
+
+uint32_t GlesDevice::TextureName(TextureBase& base) {
+  if (base.m_destroyed || base.m_width <= 0) return m_impl->white;
+  const bool fresh = base.m_glGeneration != m_generation || base.m_glTexture == 0;
+  if (fresh) {
+    base.m_glTexture = 0;
+    glGenTextures(1, &base.m_glTexture);
+    base.m_glGeneration = m_generation;
+    base.m_samplerDirty = true;
+  }
+  glBindTexture(GL_TEXTURE_2D, base.m_glTexture);
+  if (auto* t = dynamic_cast<Texture*>(&base)) {
+    if (fresh || t->m_fullUpload) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->m_width, t->m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->m_pixels.data());
+      t->m_fullUpload = false;
+      t->m_dirty = false;
+    } else if (t->m_dirty) {
+      glPixelStorei(GL_UNPACK_ROW_LENGTH, t->m_width);
+      glPixelStorei(GL_UNPACK_SKIP_PIXELS, t->m_dirtyX0);
+      glPixelStorei(GL_UNPACK_SKIP_ROWS, t->m_dirtyY0);
+      glTexSubImage2D(GL_TEXTURE_2D, 0, t->m_dirtyX0, t->m_dirtyY0, t->m_dirtyX1 - t->m_dirtyX0, t->m_dirtyY1 - t->m_dirtyY0, GL_RGBA,
+                      GL_UNSIGNED_BYTE, t->m_pixels.data());
+      glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+      glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+      glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+      t->m_dirty = false;
+    }
+  } else if (auto* rt = dynamic_cast<RenderTexture*>(&base)) {
+    if (fresh) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt->m_width, rt->m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      rt->m_glFramebuffer = 0;
+      rt->m_glDepth = 0;
+      glGenFramebuffers(1, &rt->m_glFramebuffer);
+      glBindFramebuffer(GL_FRAMEBUFFER, rt->m_glFramebuffer);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, rt->m_glTexture, 0);
+      if (rt->m_depthBits > 0) {
+        glGenRenderbuffers(1, &rt->m_glDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, rt->m_glDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, rt->m_depthBits <= 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24, rt->m_width, rt->m_height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rt->m_glDepth);
+      }
+      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("A render texture of {} x {} could not be made a render target.", rt->m_width, rt->m_height);
+      // Starts cleared, like a fresh texture.
+      glViewport(0, 0, rt->m_width, rt->m_height);
+      glClearColor(0, 0, 0, 0);
+      glClearDepthf(1);
+      glDepthMask(GL_TRUE);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glBindTexture(GL_TEXTURE_2D, rt->m_glTexture);
+      BindTarget(m_impl->bound);
+    }
+  }
+  if (base.m_samplerDirty) {
+    ApplySampler(base, base.m_filter, base.m_wrap);
+    base.m_samplerDirty = false;
+  }
+  return base.m_glTexture;
+}
+
+void GlesDevice::BindTarget(RenderTexture* target) {
+  Impl& d = *m_impl;
+  if (target && !target->m_destroyed) {
+    TextureName(*target);
+    glBindFramebuffer(GL_FRAMEBUFFER, target->m_glFramebuffer);
+    glViewport(0, 0, target->m_width, target->m_height);
+    d.viewportW = target->m_width, d.viewportH = target->m_height;
+    d.bound = target;
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, d.screenFbo);
+    glViewport(0, 0, m_screenWidth, m_screenHeight);
+    d.viewportW = m_screenWidth, d.viewportH = m_screenHeight;
+    d.bound = nullptr;
+  }
+}
+
+void GlesDevice::Clear(bool color, bool depth, Color c) {
+  GLbitfield bits = 0;
+  if (color) {
+    glClearColor(c.r, c.g, c.b, c.a);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    bits |= GL_COLOR_BUFFER_BIT;
+  }
+  if (depth) {
+    glDepthMask(GL_TRUE);
+    glClearDepthf(1);
+    bits |= GL_DEPTH_BUFFER_BIT;
+  }
+  if (bits) glClear(bits);
+}
+
+bool GlesDevice::ReadPixels(RenderTexture* from, Rect source, Texture& into, int destX, int destY) {
+  Impl& d = *m_impl;
+  if (into.m_destroyed || into.m_pixels.empty()) {
+    Log::Error("ReadPixels into a destroyed or empty texture.");
+    return false;
+  }
+  const int tw = from && !from->m_destroyed ? from->m_width : m_screenWidth;
+  const int th = from && !from->m_destroyed ? from->m_height : m_screenHeight;
+  int x = int(source.x), y = int(source.y), w = int(source.width), h = int(source.height);
+  // Clip to both the source target and the destination texture.
+  if (x < 0) destX -= x, w += x, x = 0;
+  if (y < 0) destY -= y, h += y, y = 0;
+  if (destX < 0) x -= destX, w += destX, destX = 0;
+  if (destY < 0) y -= destY, h += destY, destY = 0;
+  w = std::min({w, tw - x, into.m_width - destX});
+  h = std::min({h, th - y, into.m_height - destY});
+  if (w <= 0 || h <= 0) {
+    Log::Warning("ReadPixels: the rectangle ({}, {}, {}, {}) lies outside the {} x {} target.", source.x, source.y, source.width, source.height, tw, th);
+    return false;
+  }
+  RenderTexture* previous = d.bound;
+  BindTarget(from);
+  d.readback.resize(size_t(w) * size_t(h) * 4);
+  glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, d.readback.data());
+  BindTarget(previous);
+  for (int row = 0; row < h; ++row)
+    std::memcpy(into.rawPixel(destX, destY + row), d.readback.data() + size_t(row) * size_t(w) * 4, size_t(w) * 4);
+  return true;
+}
+
+void GlesDevice::Blit(TextureBase* source, RenderTexture* dest, Color tint) {
+  Impl& d = *m_impl;
+  RenderTexture* previous = d.bound;
+  const uint32_t tex = TextureName(*source);
+  BindTarget(dest);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  const float w = float(d.viewportW), h = float(d.viewportH);
+  const uint8_t r = uint8_t(std::clamp(tint.r, 0.f, 1.f) * 255 + 0.5f), g = uint8_t(std::clamp(tint.g, 0.f, 1.f) * 255 + 0.5f),
+                b = uint8_t(std::clamp(tint.b, 0.f, 1.f) * 255 + 0.5f), a = uint8_t(std::clamp(tint.a, 0.f, 1.f) * 255 + 0.5f);
+  const uint32_t c = uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16 | uint32_t(a) << 24;
+  const UiVertex quad[4] = {{{0, 0}, {0, 0}, c}, {{w, 0}, {1, 0}, c}, {{0, h}, {0, 1}, c}, {{w, h}, {1, 1}, c}};
+  glUseProgram(d.ui);
+  glUniform2f(d.uiScreen, w, h);
+  glUniform1i(d.uiTex, 0);
+  glUniform1f(d.uiAlpha, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glBindVertexArray(d.quadVao);
+  glBindBuffer(GL_ARRAY_BUFFER, d.quadVbo);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof quad, quad);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  ++m_drawCalls;
+  glBindVertexArray(0);
+  BindTarget(previous);
+}
+
+// ---- meshes -----------------------------------------------------------------------------------
+
+void GlesDevice::PrepareMesh(const Mesh& mesh) {
+  Impl& d = *m_impl;
+  const bool fresh = mesh.m_glGeneration != m_generation || mesh.m_glVertexArray == 0;
+  if (fresh) {
+    glGenVertexArrays(1, &mesh.m_glVertexArray);
+    glGenBuffers(1, &mesh.m_glVertexBuffer);
+    glGenBuffers(1, &mesh.m_glIndexBuffer);
+    mesh.m_glGeneration = m_generation;
+    mesh.m_glVersion = 0;
+    mesh.m_glIndexVersion = 0;
+    glBindVertexArray(mesh.m_glVertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.m_glVertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.m_glIndexBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, pos));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, normal));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, uv));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, color));
+  } else {
+    glBindVertexArray(mesh.m_glVertexArray);
+  }
+  if (mesh.m_glVersion != mesh.m_version) {
+    const size_t n = mesh.m_vertices.size();
+    d.scratch.resize(n);
+    const bool hasN = mesh.m_normals.size() == n, hasUv = mesh.m_uv.size() == n, hasC = mesh.m_colors.size() == n;
+    for (size_t i = 0; i < n; ++i) {
+      MeshVertex& v = d.scratch[i];
+      std::memcpy(v.pos, &mesh.m_vertices[i], 12);
+      const Vector3 nn = hasN ? mesh.m_normals[i] : Vector3(0, 1, 0);
+      std::memcpy(v.normal, &nn, 12);
+      const Vector2 uv = hasUv ? mesh.m_uv[i] : Vector2(0);
+      std::memcpy(v.uv, &uv, 8);
+      const Color c = hasC ? glm::clamp(mesh.m_colors[i], 0.0f, 1.0f) : Color(1);
+      for (int k = 0; k < 4; ++k) v.color[k] = uint8_t(c[k] * 255 + 0.5f);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.m_glVertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(n * sizeof(MeshVertex)), d.scratch.data(), GL_DYNAMIC_DRAW);
+    mesh.m_glVersion = mesh.m_version;
+  }
+  if (mesh.m_glIndexVersion != mesh.m_indexVersion) {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.m_glIndexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.m_triangles.size() * 4), mesh.m_triangles.data(), GL_STATIC_DRAW);
+    mesh.m_glIndexVersion = mesh.m_indexVersion;
+  }
+}
+
+// ---- scene drawing ----------------------------------------------------------------------------
+
+void GlesDevice::BeginScene(const Matrix4& viewProjection, const SceneLighting& lighting, int viewportWidth, int viewportHeight) {
+  Impl& d = *m_impl;
+  d.viewProj = viewProjection;
+  d.lighting = lighting;
+  glViewport(0, 0, viewportWidth, viewportHeight);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  for (MeshProgram* p : {&d.mesh, &d.decal}) {
+    glUseProgram(p->id);
+    glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, &viewProjection[0][0]);
+    const Vector3 l = glm::length(lighting.lightDirection) > 0 ? glm::normalize(lighting.lightDirection) : Vector3(0, -1, 0);
+    glUniform3f(p->lightDir, l.x, l.y, l.z);
+    glUniform3f(p->lightColor, lighting.lightColor.r, lighting.lightColor.g, lighting.lightColor.b);
+    glUniform3f(p->sky, lighting.sky.r, lighting.sky.g, lighting.sky.b);
+    glUniform3f(p->ground, lighting.ground.r, lighting.ground.g, lighting.ground.b);
+    glUniform1i(p->tex, 0);
+  }
+}
+
+namespace {
+void SetModel(const MeshProgram& p, const Matrix4& model) {
+  glUniformMatrix4fv(p.model, 1, GL_FALSE, &model[0][0]);
+  const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(model)));
+  glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, &n[0][0]);
+}
+}  // namespace
+
+void GlesDevice::DrawMesh(const MeshDraw& draw) {
+  Impl& d = *m_impl;
+  const Mesh& mesh = *draw.mesh;
+  if (mesh.m_vertices.empty() || draw.subMesh < 0 || size_t(draw.subMesh) >= mesh.m_subMeshes.size()) return;
+  const SubMesh& sub = mesh.m_subMeshes[size_t(draw.subMesh)];
+  if (sub.indexCount == 0 || sub.indexStart + sub.indexCount > mesh.m_triangles.size()) return;
+  const uint32_t tex = draw.texture ? TextureName(*draw.texture) : d.white;
+  glUseProgram(d.mesh.id);
+  SetModel(d.mesh, draw.model);
+  glUniform4f(d.mesh.color, draw.color.r, draw.color.g, draw.color.b, draw.color.a);
+  glUniform1f(d.mesh.lit, draw.lit ? 1.0f : 0.0f);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  // A mirrored transform turns the winding around.
+  glFrontFace(glm::determinant(glm::mat3(draw.model)) < 0 ? GL_CCW : GL_CW);
+  if (draw.doubleSided) glDisable(GL_CULL_FACE);
+  else glEnable(GL_CULL_FACE), glCullFace(GL_BACK);
+  if (draw.blend) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+  } else {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+  PrepareMesh(mesh);
+  glDrawElements(GL_TRIANGLES, GLsizei(sub.indexCount), GL_UNSIGNED_INT, (void*)(size_t(sub.indexStart) * 4));
+  ++m_drawCalls;
+  glBindVertexArray(0);
+}
+
+void GlesDevice::DrawDecal(const DecalDraw& draw) {
+  Impl& d = *m_impl;
+  const Mesh& mesh = *draw.mesh;
+  if (mesh.m_vertices.empty() || mesh.m_triangles.empty()) return;
+  const uint32_t tex = draw.texture ? TextureName(*draw.texture) : d.white;
+  glUseProgram(d.decal.id);
+  SetModel(d.decal, draw.model);
+  glUniform4f(d.decal.color, draw.color.r, draw.color.g, draw.color.b, draw.color.a);
+  glUniformMatrix4fv(d.decal.worldToDecal, 1, GL_FALSE, &draw.worldToDecal[0][0]);
+  glUniform3f(d.decal.projDir, draw.projectorForward.x, draw.projectorForward.y, draw.projectorForward.z);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glFrontFace(glm::determinant(glm::mat3(draw.model)) < 0 ? GL_CCW : GL_CW);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1, -1);
+  PrepareMesh(mesh);
+  glDrawElements(GL_TRIANGLES, GLsizei(mesh.m_triangles.size()), GL_UNSIGNED_INT, nullptr);
+  ++m_drawCalls;
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindVertexArray(0);
+}
+
+// ---- UI drawing -------------------------------------------------------------------------------
+
+void GlesDevice::BeginUi(int width, int height) {
+  Impl& d = *m_impl;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glViewport(0, 0, width, height);
+  glUseProgram(d.ui);
+  glUniform2f(d.uiScreen, float(width), float(height));
+  glUniform1i(d.uiTex, 0);
+}
+
+void GlesDevice::DrawUi(const std::vector<UiVertex>& vertices, TextureBase* texture, bool alphaTexture) {
+  Impl& d = *m_impl;
+  if (vertices.empty()) return;
+  const uint32_t tex = texture ? TextureName(*texture) : d.white;
+  glUseProgram(d.ui);
+  glUniform1f(d.uiAlpha, alphaTexture ? 1.0f : 0.0f);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glBindVertexArray(d.uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, d.uiVbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(UiVertex)), vertices.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
+  ++m_drawCalls;
+  glBindVertexArray(0);
+}
+
+uint32_t GlesDevice::CreateAlphaTexture(int width, int height) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  std::vector<uint8_t> zero(size_t(width) * size_t(height), 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
+}
+
+void GlesDevice::UploadAlpha(uint32_t texture, int x, int y, int w, int h, const uint8_t* pixels, int width) {
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, width);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, x);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, y);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RED, GL_UNSIGNED_BYTE, pixels);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+}
+
+void GlesDevice::DrawUiAlpha(const std::vector<UiVertex>& vertices, uint32_t alphaTexture) {
+  Impl& d = *m_impl;
+  if (vertices.empty()) return;
+  glUseProgram(d.ui);
+  glUniform1f(d.uiAlpha, 1.0f);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, alphaTexture);
+  glBindVertexArray(d.uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, d.uiVbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(UiVertex)), vertices.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
+  ++m_drawCalls;
+  glBindVertexArray(0);
+}
+
+// ---- releasing --------------------------------------------------------------------------------
+
+void GlesDevice::Release(TextureBase& t) {
+  if (g_current && t.m_glTexture && t.m_glGeneration == g_current->m_generation) glDeleteTextures(1, &t.m_glTexture);
+  t.m_glTexture = 0;
+}
+
+void GlesDevice::Release(RenderTexture& t) {
+  if (g_current && t.m_glGeneration == g_current->m_generation) {
+    if (g_current->m_impl->bound == &t) g_current->BindTarget(nullptr);
+    if (t.m_glFramebuffer) glDeleteFramebuffers(1, &t.m_glFramebuffer);
+    if (t.m_glDepth) glDeleteRenderbuffers(1, &t.m_glDepth);
+  }
+  t.m_glFramebuffer = 0;
+  t.m_glDepth = 0;
+  Release(static_cast<TextureBase&>(t));
+}
+
+void GlesDevice::Release(Mesh& m) {
+  if (g_current && m.m_glGeneration == g_current->m_generation) {
+    if (m.m_glVertexArray) glDeleteVertexArrays(1, &m.m_glVertexArray);
+    if (m.m_glVertexBuffer) glDeleteBuffers(1, &m.m_glVertexBuffer);
+    if (m.m_glIndexBuffer) glDeleteBuffers(1, &m.m_glIndexBuffer);
+  }
+  m.m_glVertexArray = m.m_glVertexBuffer = m.m_glIndexBuffer = 0;
+}
+
+}  // namespace sp

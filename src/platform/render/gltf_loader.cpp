@@ -1,0 +1,385 @@
+#include "platform/render/gltf_loader.h"
+
+#define TINYGLTF_IMPLEMENTATION
+#define TINYGLTF_NO_STB_IMAGE
+#define TINYGLTF_NO_STB_IMAGE_WRITE
+#define TINYGLTF_NO_EXTERNAL_IMAGE
+#define TINYGLTF_NOEXCEPTION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <tiny_gltf.h>
+#pragma GCC diagnostic pop
+
+#include <algorithm>
+#include <cstring>
+#include <glm/gtx/matrix_decompose.hpp>
+
+#include "platform/core/log.h"
+#include "platform/render/image_decoder.h"
+#include "platform/render/model.h"
+
+namespace sp {
+
+namespace {
+
+// Mirrors x: S * m * S with S = diag(-1, 1, 1, 1).
+Matrix4 MirrorMatrix(const Matrix4& m) {
+  const Matrix4 s = glm::scale(Matrix4(1.0f), Vector3(-1, 1, 1));
+  return s * m * s;
+}
+Vector3 MirrorVector(Vector3 v) { return Vector3(-v.x, v.y, v.z); }
+Quaternion MirrorRotation(Quaternion q) { return Quaternion(q.w, q.x, -q.y, -q.z); }
+
+// Decoded images keep the bottom-up layout of our textures.
+bool DecodeImage(tinygltf::Image* image, const int index, std::string* err, std::string* warn, int, int,
+                 const unsigned char* bytes, int size, void*) {
+  (void)err;
+  DecodedImage img;
+  std::string why;
+  if (!ImageDecoder::Decode(std::span<const uint8_t>(bytes, size_t(size)), img, &why)) {
+    if (warn) *warn += fmt::format("image {} could not be decoded ({}); ", index, why);
+    image->width = image->height = 0;
+    image->image.clear();
+    return true;  // the model still loads, with a placeholder for this image
+  }
+  image->width = img.width;
+  image->height = img.height;
+  image->component = 4;
+  image->bits = 8;
+  image->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
+  image->image = std::move(img.rgba);
+  return true;
+}
+
+// Reads an accessor as floats (normalized integers scaled to 0..1), `comps` per element.
+bool ReadFloats(const tinygltf::Model& m, int accessorIndex, int comps, std::vector<float>& out) {
+  if (accessorIndex < 0 || size_t(accessorIndex) >= m.accessors.size()) return false;
+  const tinygltf::Accessor& a = m.accessors[size_t(accessorIndex)];
+  const int have = tinygltf::GetNumComponentsInType(uint32_t(a.type));
+  if (have != comps || a.bufferView < 0 || size_t(a.bufferView) >= m.bufferViews.size()) return false;
+  const tinygltf::BufferView& view = m.bufferViews[size_t(a.bufferView)];
+  if (view.buffer < 0 || size_t(view.buffer) >= m.buffers.size()) return false;
+  const auto& data = m.buffers[size_t(view.buffer)].data;
+  const int compSize = tinygltf::GetComponentSizeInBytes(uint32_t(a.componentType));
+  if (compSize <= 0) return false;
+  const size_t stride = view.byteStride ? view.byteStride : size_t(compSize * comps);
+  const size_t start = view.byteOffset + a.byteOffset;
+  if (a.count > 0 && start + stride * (a.count - 1) + size_t(compSize * comps) > data.size()) return false;
+  out.resize(a.count * size_t(comps));
+  for (size_t i = 0; i < a.count; ++i) {
+    const unsigned char* p = data.data() + start + stride * i;
+    for (int c = 0; c < comps; ++c) {
+      const unsigned char* q = p + c * compSize;
+      float v = 0;
+      switch (a.componentType) {
+        case TINYGLTF_COMPONENT_TYPE_FLOAT: std::memcpy(&v, q, 4); break;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v = a.normalized ? *q / 255.0f : float(*q); break;
+        case TINYGLTF_COMPONENT_TYPE_BYTE: v = a.normalized ? std::max(int8_t(*q) / 127.0f, -1.0f) : float(int8_t(*q)); break;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+          uint16_t s;
+          std::memcpy(&s, q, 2);
+          v = a.normalized ? s / 65535.0f : float(s);
+          break;
+        }
+        case TINYGLTF_COMPONENT_TYPE_SHORT: {
+          int16_t s;
+          std::memcpy(&s, q, 2);
+          v = a.normalized ? std::max(s / 32767.0f, -1.0f) : float(s);
+          break;
+        }
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
+          uint32_t s;
+          std::memcpy(&s, q, 4);
+          v = float(s);
+          break;
+        }
+        default: return false;
+      }
+      out[i * size_t(comps) + size_t(c)] = v;
+    }
+  }
+  return true;
+}
+
+bool ReadIndices(const tinygltf::Model& m, int accessorIndex, std::vector<uint32_t>& out) {
+  std::vector<float> f;
+  if (!ReadFloats(m, accessorIndex, 1, f)) return false;
+  out.resize(f.size());
+  for (size_t i = 0; i < f.size(); ++i) out[i] = uint32_t(f[i]);
+  return true;
+}
+
+}  // namespace
+
+// Fills a Model from a parsed glTF document.
+struct GltfModelBuilder {
+  const tinygltf::Model& g;
+  Model& model;
+  std::string warnings{};
+
+  std::shared_ptr<Texture> MakeTexture(const tinygltf::Texture& t) {
+    const tinygltf::Image* img = t.source >= 0 && size_t(t.source) < g.images.size() ? &g.images[size_t(t.source)] : nullptr;
+    std::shared_ptr<Texture> tex;
+    if (img && img->width > 0 && img->height > 0 && img->image.size() == size_t(img->width) * size_t(img->height) * 4)
+      tex = Texture::Create(img->width, img->height);
+    if (!tex) {
+      warnings += fmt::format("texture \"{}\" has no readable image; ", t.name);
+      return Texture::Placeholder();
+    }
+    std::memcpy(tex->rawData(), img->image.data(), tex->rawSize());
+    tex->Apply();
+    tex->setWrapMode(WrapMode::Repeat);
+    if (t.sampler >= 0 && size_t(t.sampler) < g.samplers.size()) {
+      const auto& s = g.samplers[size_t(t.sampler)];
+      if (s.wrapS == TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE) tex->setWrapMode(WrapMode::Clamp);
+      if (s.magFilter == TINYGLTF_TEXTURE_FILTER_NEAREST) tex->setFilterMode(FilterMode::Point);
+    }
+    return tex;
+  }
+
+  std::shared_ptr<Material> MakeMaterial(const tinygltf::Material& src) {
+    const bool unlit = src.extensions.count("KHR_materials_unlit") > 0;
+    const bool blend = src.alphaMode == "BLEND";
+    auto m = Material::Create(blend ? (unlit ? Shading::UnlitTransparent : Shading::Transparent) : (unlit ? Shading::Unlit : Shading::Lit));
+    m->setName(src.name);
+    m->setDoubleSided(src.doubleSided);
+    const auto& f = src.pbrMetallicRoughness.baseColorFactor;
+    if (f.size() == 4) m->setColor(Color(float(f[0]), float(f[1]), float(f[2]), float(f[3])));
+    const int ti = src.pbrMetallicRoughness.baseColorTexture.index;
+    if (ti >= 0 && size_t(ti) < model.m_textures.size()) m->setMainTexture(model.m_textures[size_t(ti)]);
+    return m;
+  }
+
+  std::shared_ptr<Mesh> MakeMesh(const tinygltf::Mesh& src, std::vector<int>& materialOfSub) {
+    std::vector<Vector3> pos, nrm;
+    std::vector<Vector2> uv;
+    std::vector<Color> col;
+    std::vector<BoneIndices> joints;
+    std::vector<Vector4> weights;
+    std::vector<uint32_t> tris;
+    std::vector<SubMesh> subs;
+    bool anyNormals = false, anyUv = false, anyColor = false, anySkin = false;
+    for (const auto& prim : src.primitives) {
+      if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != -1) {
+        warnings += fmt::format("mesh \"{}\": only triangle primitives are drawn; ", src.name);
+        continue;
+      }
+      auto attr = [&](const char* name) {
+        auto it = prim.attributes.find(name);
+        return it == prim.attributes.end() ? -1 : it->second;
+      };
+      std::vector<float> p;
+      if (!ReadFloats(g, attr("POSITION"), 3, p)) {
+        warnings += fmt::format("mesh \"{}\": a primitive without readable positions was skipped; ", src.name);
+        continue;
+      }
+      const size_t base = pos.size(), n = p.size() / 3;
+      for (size_t i = 0; i < n; ++i) pos.emplace_back(-p[i * 3], p[i * 3 + 1], p[i * 3 + 2]);
+      std::vector<float> a;
+      nrm.resize(pos.size(), Vector3(0, 1, 0));
+      if (ReadFloats(g, attr("NORMAL"), 3, a) && a.size() == n * 3) {
+        anyNormals = true;
+        for (size_t i = 0; i < n; ++i) nrm[base + i] = Vector3(-a[i * 3], a[i * 3 + 1], a[i * 3 + 2]);
+      }
+      uv.resize(pos.size(), Vector2(0));
+      if (ReadFloats(g, attr("TEXCOORD_0"), 2, a) && a.size() == n * 2) {
+        anyUv = true;
+        for (size_t i = 0; i < n; ++i) uv[base + i] = Vector2(a[i * 2], 1.0f - a[i * 2 + 1]);
+      }
+      col.resize(pos.size(), Color(1));
+      if (ReadFloats(g, attr("COLOR_0"), 4, a) && a.size() == n * 4) {
+        anyColor = true;
+        for (size_t i = 0; i < n; ++i) col[base + i] = Color(a[i * 4], a[i * 4 + 1], a[i * 4 + 2], a[i * 4 + 3]);
+      } else if (ReadFloats(g, attr("COLOR_0"), 3, a) && a.size() == n * 3) {
+        anyColor = true;
+        for (size_t i = 0; i < n; ++i) col[base + i] = Color(a[i * 3], a[i * 3 + 1], a[i * 3 + 2], 1);
+      }
+      joints.resize(pos.size(), BoneIndices(0));
+      weights.resize(pos.size(), Vector4(0));
+      std::vector<float> w;
+      if (ReadFloats(g, attr("JOINTS_0"), 4, a) && ReadFloats(g, attr("WEIGHTS_0"), 4, w) && a.size() == n * 4 && w.size() == n * 4) {
+        anySkin = true;
+        for (size_t i = 0; i < n; ++i) {
+          joints[base + i] = BoneIndices(uint16_t(a[i * 4]), uint16_t(a[i * 4 + 1]), uint16_t(a[i * 4 + 2]), uint16_t(a[i * 4 + 3]));
+          weights[base + i] = Vector4(w[i * 4], w[i * 4 + 1], w[i * 4 + 2], w[i * 4 + 3]);
+        }
+      }
+      std::vector<uint32_t> idx;
+      if (prim.indices >= 0) {
+        if (!ReadIndices(g, prim.indices, idx)) {
+          warnings += fmt::format("mesh \"{}\": unreadable indices; ", src.name);
+          idx.clear();
+        }
+      } else {
+        idx.resize(n);
+        for (size_t i = 0; i < n; ++i) idx[i] = uint32_t(i);
+      }
+      SubMesh sub{uint32_t(tris.size()), 0};
+      for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+        if (idx[i] >= n || idx[i + 1] >= n || idx[i + 2] >= n) continue;
+        tris.insert(tris.end(), {uint32_t(base) + idx[i], uint32_t(base) + idx[i + 1], uint32_t(base) + idx[i + 2]});
+      }
+      sub.indexCount = uint32_t(tris.size()) - sub.indexStart;
+      subs.push_back(sub);
+      materialOfSub.push_back(prim.material);
+    }
+    auto mesh = Mesh::Create(src.name.empty() ? "Mesh" : src.name);
+    mesh->setTriangles(std::move(tris));
+    mesh->setSubMeshes(std::move(subs));
+    if (anyUv) mesh->setUv(std::move(uv));
+    if (anyColor) mesh->setColors(std::move(col));
+    if (anySkin) mesh->setBoneWeights(std::move(joints), std::move(weights));
+    mesh->setVertices(std::move(pos));
+    if (anyNormals) mesh->setNormals(std::move(nrm));
+    else mesh->RecalculateNormals();
+    return mesh;
+  }
+
+  void SetPath(const std::string& p) { model.m_path = p; }
+
+  void Build() {
+    for (const auto& t : g.textures) model.m_textures.push_back(MakeTexture(t));
+    for (const auto& m : g.materials) model.m_materials.push_back(MakeMaterial(m));
+    for (const auto& m : g.meshes) {
+      std::vector<int> mats;
+      model.m_meshes.push_back(MakeMesh(m, mats));
+      for (int& i : mats)
+        if (i >= int(model.m_materials.size())) i = -1;
+      model.m_meshMaterials.push_back(std::move(mats));
+    }
+    model.m_nodes.resize(g.nodes.size());
+    for (size_t i = 0; i < g.nodes.size(); ++i) {
+      const auto& src = g.nodes[i];
+      Model::Node& n = model.m_nodes[i];
+      n.name = src.name.empty() ? fmt::format("Node{}", i) : src.name;
+      n.mesh = src.mesh >= 0 && size_t(src.mesh) < g.meshes.size() ? src.mesh : -1;
+      n.skin = src.skin >= 0 && size_t(src.skin) < g.skins.size() ? src.skin : -1;
+      if (src.matrix.size() == 16) {
+        Matrix4 m(1.0f);
+        for (int k = 0; k < 16; ++k) m[k / 4][k % 4] = float(src.matrix[size_t(k)]);
+        m = MirrorMatrix(m);
+        Vector3 skew;
+        Vector4 persp;
+        glm::decompose(m, n.scale, n.rotation, n.translation, skew, persp);
+      } else {
+        if (src.translation.size() == 3)
+          n.translation = MirrorVector(Vector3(float(src.translation[0]), float(src.translation[1]), float(src.translation[2])));
+        if (src.rotation.size() == 4)
+          n.rotation = MirrorRotation(Quaternion(float(src.rotation[3]), float(src.rotation[0]), float(src.rotation[1]), float(src.rotation[2])));
+        if (src.scale.size() == 3) n.scale = Vector3(float(src.scale[0]), float(src.scale[1]), float(src.scale[2]));
+      }
+      for (int c : src.children)
+        if (c >= 0 && size_t(c) < g.nodes.size() && size_t(c) != i) n.children.push_back(c);
+    }
+    // Parents from the child lists; a node claimed twice keeps its first parent.
+    for (size_t i = 0; i < model.m_nodes.size(); ++i) {
+      auto& kids = model.m_nodes[i].children;
+      std::erase_if(kids, [&](int c) {
+        if (model.m_nodes[size_t(c)].parent >= 0) return true;
+        model.m_nodes[size_t(c)].parent = int(i);
+        return false;
+      });
+    }
+    BreakCycles();
+    const int sceneIndex = g.defaultScene >= 0 && size_t(g.defaultScene) < g.scenes.size() ? g.defaultScene : (g.scenes.empty() ? -1 : 0);
+    if (sceneIndex >= 0) {
+      for (int r : g.scenes[size_t(sceneIndex)].nodes)
+        if (r >= 0 && size_t(r) < model.m_nodes.size() && model.m_nodes[size_t(r)].parent < 0) model.m_roots.push_back(r);
+    } else {
+      for (size_t i = 0; i < model.m_nodes.size(); ++i)
+        if (model.m_nodes[i].parent < 0) model.m_roots.push_back(int(i));
+    }
+    for (const auto& s : g.skins) {
+      Model::Skin skin;
+      skin.skeleton = s.skeleton;
+      for (int j : s.joints) skin.joints.push_back(j >= 0 && size_t(j) < g.nodes.size() ? j : -1);
+      std::vector<float> ibm;
+      if (s.inverseBindMatrices >= 0 && ReadFloats(g, s.inverseBindMatrices, 16, ibm) && ibm.size() == skin.joints.size() * 16) {
+        for (size_t j = 0; j < skin.joints.size(); ++j) {
+          Matrix4 m;
+          for (int k = 0; k < 16; ++k) m[k / 4][k % 4] = ibm[j * 16 + size_t(k)];
+          skin.inverseBindMatrices.push_back(MirrorMatrix(m));
+        }
+      } else {
+        skin.inverseBindMatrices.assign(skin.joints.size(), Matrix4(1.0f));
+      }
+      model.m_skins.push_back(std::move(skin));
+    }
+    for (size_t i = 0; i < g.animations.size(); ++i) MakeClip(g.animations[i], i);
+  }
+
+  // A node whose parent chain loops back to itself is cut loose and becomes a root.
+  void BreakCycles() {
+    for (size_t i = 0; i < model.m_nodes.size(); ++i) {
+      int p = model.m_nodes[i].parent;
+      for (size_t steps = 0; p >= 0 && steps <= model.m_nodes.size(); ++steps) {
+        if (size_t(p) == i) {
+          auto& kids = model.m_nodes[size_t(model.m_nodes[i].parent)].children;
+          std::erase(kids, int(i));
+          model.m_nodes[i].parent = -1;
+          break;
+        }
+        p = model.m_nodes[size_t(p)].parent;
+      }
+    }
+  }
+
+  void MakeClip(const tinygltf::Animation& a, size_t index) {
+    AnimationClip clip;
+    clip.name = a.name.empty() ? fmt::format("Animation{}", index) : a.name;
+    for (const auto& ch : a.channels) {
+      if (ch.target_node < 0 || size_t(ch.target_node) >= model.m_nodes.size()) continue;
+      if (ch.sampler < 0 || size_t(ch.sampler) >= a.samplers.size()) continue;
+      const auto& s = a.samplers[size_t(ch.sampler)];
+      AnimationChannel out;
+      out.node = model.NodePath(ch.target_node);
+      int comps = 3;
+      if (ch.target_path == "translation") out.property = AnimatedProperty::Translation;
+      else if (ch.target_path == "rotation") out.property = AnimatedProperty::Rotation, comps = 4;
+      else if (ch.target_path == "scale") out.property = AnimatedProperty::Scale;
+      else continue;
+      out.interpolation = s.interpolation == "STEP" ? Interpolation::Step : s.interpolation == "CUBICSPLINE" ? Interpolation::CubicSpline : Interpolation::Linear;
+      std::vector<float> times, values;
+      if (!ReadFloats(g, s.input, 1, times) || !ReadFloats(g, s.output, comps, values)) {
+        warnings += fmt::format("animation \"{}\": an unreadable channel was skipped; ", clip.name);
+        continue;
+      }
+      const size_t perKey = out.interpolation == Interpolation::CubicSpline ? 3 : 1;
+      if (times.empty() || values.size() != times.size() * perKey * size_t(comps)) continue;
+      out.times = std::move(times);
+      for (size_t i = 0; i < values.size() / size_t(comps); ++i) {
+        const float* v = &values[i * size_t(comps)];
+        if (comps == 4) out.values.emplace_back(v[0], -v[1], -v[2], v[3]);  // quaternion xyzw, mirrored
+        else if (out.property == AnimatedProperty::Translation) out.values.emplace_back(-v[0], v[1], v[2], 0);
+        else out.values.emplace_back(v[0], v[1], v[2], 0);
+      }
+      clip.length = std::max(clip.length, out.times.back());
+      clip.channels.push_back(std::move(out));
+    }
+    model.m_clips.push_back(std::move(clip));
+  }
+};
+
+std::shared_ptr<Model> GltfLoader::Load(const std::string& path, std::string* error) {
+  tinygltf::TinyGLTF loader;
+  loader.SetImageLoader(DecodeImage, nullptr);
+  tinygltf::Model g;
+  std::string err, warn;
+  const bool binary = path.size() >= 4 && path.compare(path.size() - 4, 4, ".glb") == 0;
+  const bool ok = binary ? loader.LoadBinaryFromFile(&g, &err, &warn, path) : loader.LoadASCIIFromFile(&g, &err, &warn, path);
+  if (!ok) {
+    if (error) *error = err.empty() ? "not a readable glTF file" : err;
+    while (error && !error->empty() && (error->back() == '\n' || error->back() == ' ')) error->pop_back();
+    return nullptr;
+  }
+  auto model = std::make_shared<Model>();
+  GltfModelBuilder b{g, *model};
+  b.SetPath(path);
+  b.warnings = warn;
+  b.Build();
+  if (!b.warnings.empty()) Log::Warning("The model \"{}\": {}", path, b.warnings);
+  return model;
+}
+
+}  // namespace sp

@@ -1,0 +1,41 @@
+#include "platform/render/graphics.h"
+
+#include "platform/core/log.h"
+#include "platform/render/gles_device.h"
+
+namespace sp {
+
+bool Graphics::available() { return GlesDevice::current() != nullptr; }
+
+void Graphics::Blit(const std::shared_ptr<TextureBase>& source, const std::shared_ptr<RenderTexture>& dest) {
+  GlesDevice* device = GlesDevice::current();
+  if (!device) {
+    Log::Error("Graphics::Blit needs the renderer, and none is running.");
+    return;
+  }
+  if (!source || source->isDestroyed()) {
+    Log::Error("Graphics::Blit: the source texture is missing or destroyed.");
+    return;
+  }
+  device->Blit(source.get(), dest.get(), Color(1, 1, 1, 1));
+}
+
+void Graphics::Blit(const std::shared_ptr<TextureBase>& source, const std::shared_ptr<RenderTexture>& dest, const Material& material) {
+  GlesDevice* device = GlesDevice::current();
+  if (!device) {
+    Log::Error("Graphics::Blit needs the renderer, and none is running.");
+    return;
+  }
+  if (!source || source->isDestroyed()) {
+    Log::Error("Graphics::Blit: the source texture is missing or destroyed.");
+    return;
+  }
+  device->Blit(source.get(), dest.get(), material.color());
+}
+
+int Graphics::drawCallsLastFrame() {
+  GlesDevice* device = GlesDevice::current();
+  return device ? device->drawCalls() : 0;
+}
+
+}  // namespace sp

@@ -1,0 +1,18 @@
+#include "platform/window/screen.h"
+
+namespace sp {
+
+void Screen::Set(int width, int height, ScreenOrientation orientation) {
+  s_width = width;
+  s_height = height;
+  s_orientation = orientation;
+}
+
+void Screen::SetSafeArea(Rect area) {
+  s_safeArea = area;
+  s_hasSafeArea = true;
+}
+
+void Screen::ClearSafeArea() { s_hasSafeArea = false; }
+
+}  // namespace sp

@@ -1,0 +1,137 @@
+#include "platform/window/sdl_window.h"
+
+#include <SDL2/SDL.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/window/screen.h"
+
+namespace sp {
+
+SdlWindow::~SdlWindow() { Close(); }
+
+bool SdlWindow::Open(const WindowSettings& settings) {
+  Close();
+  m_headless = settings.headless;
+  // Headless runs use SDL's offscreen driver on EGL, so the same GLES renderer runs without a display.
+  if (settings.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Log::Error("The window could not start: SDL video failed ({}). Try --headless, or check the display.", SDL_GetError());
+    return false;
+  }
+  m_ownsVideo = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // Rendering goes to an offscreen target with its own depth; the window only receives the picture.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (!settings.headless) flags |= SDL_WINDOW_RESIZABLE;
+  SDL_Window* w = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
+  if (!w) {
+    Log::Error("The window of {} x {} could not be opened: {}", settings.width, settings.height, SDL_GetError());
+    Close();
+    return false;
+  }
+  m_window = w;
+  SDL_GLContext ctx = SDL_GL_CreateContext(w);
+  if (!ctx) {
+    Log::Error("No OpenGL ES 3.0 context: {}. Mesa's llvmpipe (libgl1-mesa-dri, libegl-mesa0) serves where there is no GPU.", SDL_GetError());
+    Close();
+    return false;
+  }
+  m_context = ctx;
+  SDL_GL_MakeCurrent(w, ctx);
+  SDL_GL_SetSwapInterval(settings.vsync && !settings.headless ? 1 : 0);
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(w, &dw, &dh);
+  m_drawableWidth = dw > 0 ? dw : settings.width;
+  m_drawableHeight = dh > 0 ? dh : settings.height;
+  m_scaleX = float(m_drawableWidth) / float(settings.width);
+  m_scaleY = float(m_drawableHeight) / float(settings.height);
+  return true;
+}
+
+void SdlWindow::Close() {
+  if (m_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
+  if (m_window) SDL_DestroyWindow(static_cast<SDL_Window*>(m_window));
+  m_context = nullptr;
+  m_window = nullptr;
+  if (m_ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  m_ownsVideo = false;
+}
+
+void SdlWindow::PumpEvents() {
+  if (!m_window) return;
+  // Window points, origin top-left, to screen pixels, origin bottom-left.
+  auto toScreen = [&](float x, float y) { return Vector2(x * m_scaleX, float(m_drawableHeight) - y * m_scaleY); };
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        if (Engine::exists()) Engine::instance().RequestQuit();
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        if (Engine::exists()) Engine::instance().SetAppPaused(true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        if (Engine::exists()) Engine::instance().SetAppPaused(false);
+        break;
+      case SDL_WINDOWEVENT:
+        // On the desktop, minimising stands in for the phone's background.
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && Engine::exists()) Engine::instance().SetAppPaused(true);
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED && Engine::exists()) Engine::instance().SetAppPaused(false);
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          int ww = 0, wh = 0, dw = 0, dh = 0;
+          SDL_GetWindowSize(static_cast<SDL_Window*>(m_window), &ww, &wh);
+          SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(m_window), &dw, &dh);
+          if (ww > 0 && wh > 0 && dw > 0 && dh > 0) {
+            m_drawableWidth = dw, m_drawableHeight = dh;
+            m_scaleX = float(dw) / float(ww), m_scaleY = float(dh) / float(wh);
+          }
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        m_pointerDown = true;
+        Input::FeedPress(toScreen(float(e.button.x), float(e.button.y)));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        Input::FeedMove(toScreen(float(e.motion.x), float(e.motion.y)));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !m_pointerDown) break;
+        m_pointerDown = false;
+        Input::FeedRelease(toScreen(float(e.button.x), float(e.button.y)));
+        break;
+      // The first finger is the pointer; further fingers are ignored.
+      case SDL_FINGERDOWN:
+        if (m_fingerId >= 0) break;
+        m_fingerId = (long long)e.tfinger.fingerId;
+        Input::FeedPress(Vector2(e.tfinger.x * float(m_drawableWidth), (1 - e.tfinger.y) * float(m_drawableHeight)));
+        break;
+      case SDL_FINGERMOTION:
+        if ((long long)e.tfinger.fingerId != m_fingerId) break;
+        Input::FeedMove(Vector2(e.tfinger.x * float(m_drawableWidth), (1 - e.tfinger.y) * float(m_drawableHeight)));
+        break;
+      case SDL_FINGERUP:
+        if ((long long)e.tfinger.fingerId != m_fingerId) break;
+        m_fingerId = -1;
+        Input::FeedRelease(Vector2(e.tfinger.x * float(m_drawableWidth), (1 - e.tfinger.y) * float(m_drawableHeight)));
+        break;
+      default: break;
+    }
+  }
+}
+
+void SdlWindow::Swap() {
+  if (m_window) SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_window));
+}
+
+}  // namespace sp
