@@ -1,9 +1,11 @@
 // Every component type a scene file may name, in one place.
 #include "app/game_runtime.h"
+#include "audio/audio_components.h"
 #include "core/app.h"
 #include "core/game.h"
 #include "core/scene_loader.h"
 #include "core/ui_loader.h"
+#include "platform/audio/audio_components.h"
 #include "platform/scene/component_registry.h"
 #include "services/google_in_app_review.h"
 #include "services/store_kit_mgr.h"
@@ -21,6 +23,8 @@ void RegisterAllComponents() {
   r.Register<UILoader>("UILoader");
   r.Register<GoogleInAppReview>("GoogleInAppReview");
   r.Register<StoreKitMgr>("StoreKitMgr");
+  RegisterAudioComponents();
+  RegisterGameAudioComponents();
 }
 
 }  // namespace sp

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/device/deployment_settings.h"
@@ -50,6 +51,7 @@ std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, st
   RegisterAllComponents();
   rt->m_engine = std::make_unique<Engine>();
   rt->m_engine->sceneManager().setDeterministic(options.fixedStep > 0);
+  rt->m_engine->AddSystem(std::make_unique<AudioSystem>(options.headless));
 
   // A development scene opens by itself; otherwise the main scene, which goes on to the title.
   const std::string first = options.scene.empty() ? "Main" : options.scene;

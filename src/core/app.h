@@ -10,6 +10,8 @@ namespace sp {
 
 class Game;
 class SceneLoader;
+class AudioManager;
+class AudioClipList;
 
 class App : public Behaviour {
  public:
@@ -22,6 +24,8 @@ class App : public Behaviour {
   void setLanguage(Languages language) { m_language = language; }
   Game* game() const;
   SceneLoader* sceneLoader() const;
+  AudioManager* audioManager() const;
+  AudioClipList* audioList() const;
 
   // cnStr when the language is CN, enStr for every other value.
   static std::string GetStrWithLange(const std::string& cnStr, const std::string& enStr);
@@ -35,6 +39,8 @@ class App : public Behaviour {
   Languages m_language{Languages::AUTO};
   Ref<Game> m_game;
   Ref<SceneLoader> m_sceneLoader;
+  Ref<AudioManager> m_audioManager;
+  Ref<AudioClipList> m_audioList;
 };
 
 }  // namespace sp
