@@ -11,15 +11,17 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 
-namespace {
-
-constexpr int kBehaviours = 10000;
-
+// Outside an anonymous namespace, so the plain loop's call stays a real virtual call.
 class Spinner : public sp::Behaviour {
  public:
   float angle{0};
-  void OnFrame() override { angle += 1.0f; }  // public so the plain loop can call it too
+  void OnFrame() override;  // public so the plain loop can call it too
 };
+void Spinner::OnFrame() { angle += 1.0f; }
+
+namespace {
+
+constexpr int kBehaviours = 10000;
 
 double g_engine{0};
 double g_plain{0};
