@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/storage/preferences.h"
 
 namespace {
@@ -53,12 +54,13 @@ void BareSqliteCoinWrite(benchmark::State& state) {
   sqlite3_close(db);
 }
 
-BENCHMARK(PreferencesCoinWrite)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(BareSqliteCoinWrite)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(PreferencesCoinWrite)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(25)->ReportAggregatesOnly(true);
+BENCHMARK(BareSqliteCoinWrite)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(25)->ReportAggregatesOnly(true);
 
 // Keeps the console table and remembers each benchmark's median per-write time.
 class MedianReporter : public benchmark::ConsoleReporter {
  public:
+  MedianReporter() : ConsoleReporter(OO_Tabular) {}  // no colour: the RATIO and FIGURE lines stay free of escape codes
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
@@ -73,6 +75,7 @@ int main(int argc, char** argv) {
   std::string pattern = (std::filesystem::temp_directory_path() / "sp-prefs-bench-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return 1;
   g_dir = pattern;
+  sp::Log::SetEcho(false);  // each repetition reopens the store; its info line is noise here
   std::filesystem::create_directory(g_dir + "/ours");
 
   // Interleaved repetitions so drift in the machine's disk cache hits both sides alike.
