@@ -6,6 +6,10 @@ class JobList;
 class OutputDir;
 
 void AddPalette(JobList& jobs, OutputDir& out);
+
+// Developer sheets of every model (`bake OUT --preview`), written under preview/.
+void SetPreview(bool enabled);
+bool Preview();
 void AddUiSprites(JobList& jobs, OutputDir& out);
 void AddBrushes(JobList& jobs, OutputDir& out);
 void AddDecals(JobList& jobs, OutputDir& out);

@@ -14,10 +14,11 @@
 
 int main(int argc, char** argv) {
   using namespace sp::bake;
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: bake OUTPUT_DIR\n");
+  if (argc < 2 || argc > 3 || (argc == 3 && std::string(argv[2]) != "--preview")) {
+    std::fprintf(stderr, "usage: bake OUTPUT_DIR [--preview]\n");
     return 2;
   }
+  SetPreview(argc == 3);
   const auto start = std::chrono::steady_clock::now();
   try {
     OutputDir out(argv[1]);
