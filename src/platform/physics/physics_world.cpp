@@ -56,6 +56,7 @@ void PhysicsWorld::DropIfEmpty(SceneObject& object) {
     return;
   }
   m_bullet->Destroy(body->handle);
+  if (body->handle) m_bullet->WakeAll();  // whatever rested on it must notice
   m_lookup.erase(&object);
   std::erase_if(m_bodies, [&](const std::unique_ptr<Body>& b) { return b.get() == body; });
 }

@@ -1,0 +1,74 @@
+#pragma once
+// Paint on a model: sits beside its mesh or skinned mesh renderer and, for each of the renderer's
+// materials, paints on a copy of the material's main texture, which the renderer's own material
+// then draws. The copy is made when a material is first painted (or asked for); what the texture
+// held then is the "loaded" state that erasing and ResetPaint bring back. If game code later puts
+// another texture on the material, that one is copied and becomes the loaded state.
+//
+// Every paint call returns whether it changed pixels; bad input paints nothing and warns once.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/paint/paint_brush.h"
+#include "platform/physics/mesh_surface.h"
+#include "platform/physics/raycast_hit.h"
+#include "platform/render/material.h"
+#include "platform/render/texture.h"
+
+namespace sp {
+
+class Mesh;
+class Renderer;
+
+class PaintCanvas : public Component {
+ public:
+  // Where the ray hit: the hit's texture coordinate on a mesh collider of this object, or else the
+  // surface point nearest to the hit point.
+  bool Paint(const PaintBrush& brush, const RaycastHit& hit);
+  // A point on the model's surface (within 1% of the model's size); false for points off it.
+  bool PaintWorldPoint(const PaintBrush& brush, Vector3 worldPoint);
+  bool PaintNearestSurfacePoint(const PaintBrush& brush, Vector3 worldPoint);
+  // A texture coordinate in 0..1 of the first paintable material.
+  bool PaintDirectUV(const PaintBrush& brush, Vector2 uv);
+
+  bool erase() const { return m_erase; }
+  void setErase(bool on) { m_erase = on; }  // the next paint call erases (restores the loaded pixels), then it drops
+  void ResetPaint();                         // every painted texture back to its loaded pixels
+
+  // The texture painted for material `index` (the one that material draws); nullptr when not paintable.
+  std::shared_ptr<Texture> paintTexture(int index = 0);
+
+ private:
+  struct Layer {
+    std::shared_ptr<Material> material{};
+    std::shared_ptr<Texture> texture{};
+    std::vector<uint8_t> loaded{};  // RGBA8 pixels at load, for erasing and reset
+  };
+  enum Warning : uint32_t {
+    kNoRenderer = 1u << 0,
+    kNoTexture = 1u << 1,
+    kNoStamp = 1u << 2,
+    kBadUv = 1u << 3,
+    kNoSurface = 1u << 4,
+    kNoUv = 1u << 5,
+  };
+
+  Renderer* renderer() const;
+  Layer* Prepare(int index);  // makes or remakes the paintable copy for that material
+  bool Stamp(const PaintBrush& brush, int material, Vector2 uv, bool erase);
+  bool PaintSurfacePoint(const PaintBrush& brush, const RaycastHit& surface, bool erase);
+  bool NearestSurface(Vector3 worldPoint, RaycastHit& hit, float& tolerance);
+  int MaterialOfTriangle(const Mesh& mesh, int triangle) const;
+  bool TakeErase();
+  void WarnOnce(Warning w, const std::string& text);
+
+  std::vector<Layer> m_layers{};
+  MeshSurface m_surface{};  // for models without a mesh collider
+  bool m_erase{false};
+  uint32_t m_warned{0};
+};
+
+}  // namespace sp

@@ -1,0 +1,5 @@
+#pragma once
+namespace sp {
+// PaintCanvas.
+void RegisterPaintComponents();
+}  // namespace sp

@@ -1,0 +1,40 @@
+#pragma once
+// Ray casts and nearest-point queries on one mesh's triangles, answered in world space with the
+// triangle, barycentric weights and texture coordinate. The tree is rebuilt when the mesh changes
+// and only refitted when a skinned pose moved its vertices (same mesh, same triangles).
+#include <cstdint>
+#include <memory>
+
+#include "platform/physics/raycast_hit.h"
+#include "platform/physics/triangle_bvh.h"
+#include "platform/render/geometry.h"
+#include "platform/render/mesh.h"
+
+namespace sp {
+
+class MeshSurface {
+ public:
+  // posed: the vertices are a pose of the same triangles, so a refit will do.
+  void Update(const Mesh& mesh, bool posed);
+  bool empty() const { return m_bvh.empty(); }
+  int usableTriangles() const { return m_bvh.triangleCount(); }
+
+  // After Update with this mesh. hit.collider is left unset.
+  bool Raycast(const Mesh& mesh, const Matrix4& localToWorld, const Ray& ray, float maxDistance, RaycastHit& hit) const;
+  // Nearest point in the mesh's own space (exact for uniform scale).
+  bool ClosestPoint(const Mesh& mesh, const Matrix4& localToWorld, Vector3 worldPoint, RaycastHit& hit) const;
+
+ private:
+  void Fill(const Mesh& mesh, const Matrix4& localToWorld, const TriangleBvh::Hit& h, Vector3 viewDir, RaycastHit& hit) const;
+
+  TriangleBvh m_bvh{};
+  bool Holds(const Mesh& mesh) const { return m_life && m_life == mesh.life() && m_life->object; }
+
+  std::shared_ptr<Object::Life> m_life{};  // identifies the mesh; an address alone could be reused
+  uint64_t m_version{0};
+  const uint32_t* m_trianglesData{nullptr};
+  size_t m_triangleIndices{0};
+  size_t m_vertexCount{0};
+};
+
+}  // namespace sp

@@ -1,0 +1,5 @@
+#pragma once
+namespace sp {
+// BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, Rigidbody.
+void RegisterPhysicsComponents();
+}  // namespace sp

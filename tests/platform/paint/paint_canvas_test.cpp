@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/paint/paint_canvas.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/physics.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/texture.h"
+#include "platform/physics/physics_fixture.h"
+
+namespace sp {
+namespace {
+
+using testing::MakeQuad;
+
+constexpr int kSize = 64;
+const Color32 kGround{40, 80, 120, 255};
+
+// A stamp whose alpha is `alpha` everywhere.
+std::shared_ptr<Texture> SolidStamp(int size, uint8_t alpha) {
+  auto t = Texture::Create(size, size);
+  std::vector<Color32> px(size_t(size * size), Color32{255, 255, 255, alpha});
+  t->SetPixels32(px);
+  return t;
+}
+
+Color32 Px(const Texture& t, int x, int y) {
+  const uint8_t* p = t.rawData() + (size_t(y) * size_t(t.width()) + size_t(x)) * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+class PaintCanvasTest : public testing::PhysicsFixture {
+ protected:
+  PaintCanvasTest() {
+    source = Texture::Create(kSize, kSize);
+    source->SetPixels32(std::vector<Color32>(kSize * kSize, kGround));
+    model = SceneObject::Create("Model");
+    model->transform().setPosition({0, 0, 5});
+    renderer = model->AddComponent<MeshRenderer>();
+    renderer->setMesh(MakeQuad());
+    auto material = Material::Create(Shading::Unlit);
+    material->setMainTexture(source);
+    renderer->setSharedMaterial(material);
+    model->AddComponent<MeshCollider>();
+    canvas = model->AddComponent<PaintCanvas>();
+    brush.brushTexture = SolidStamp(16, 255);
+    brush.scale = 0.25f;  // 16 pixels of 64
+    brush.color = Color(1, 0, 0, 1);
+  }
+
+  // Pixels of the painted texture that differ from the ground color.
+  int ChangedPixels() {
+    auto t = canvas->paintTexture();
+    int n = 0;
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) n += Px(*t, x, y) == kGround ? 0 : 1;
+    return n;
+  }
+
+  std::shared_ptr<Texture> source;
+  SceneObject* model{nullptr};
+  MeshRenderer* renderer{nullptr};
+  PaintCanvas* canvas{nullptr};
+  PaintBrush brush;
+};
+
+TEST_F(PaintCanvasTest, StampChangesExactlyThePixelsUnderIt) {
+  ASSERT_TRUE(canvas->PaintDirectUV(brush, {0.5f, 0.5f}));
+  auto painted = canvas->paintTexture();
+  ASSERT_NE(painted, nullptr);
+  EXPECT_EQ(renderer->sharedMaterial()->mainTexture(), painted) << "the model draws the painted copy";
+  EXPECT_NE(painted, source);
+  EXPECT_EQ(Px(*source, 32, 32), kGround) << "the loaded texture itself is left alone";
+
+  // A 16 x 16 stamp centred on (32, 32) covers 24..39 in both directions.
+  const Color32 red{255, 0, 0, 255};
+  for (auto [x, y] : {std::pair{24, 24}, {39, 39}, {24, 39}, {39, 24}, {32, 32}}) EXPECT_EQ(Px(*painted, x, y), red) << x << "," << y;
+  for (auto [x, y] : {std::pair{23, 32}, {40, 32}, {32, 23}, {32, 40}, {23, 23}, {0, 0}, {63, 63}})
+    EXPECT_EQ(Px(*painted, x, y), kGround) << x << "," << y;
+  EXPECT_EQ(ChangedPixels(), 16 * 16);
+
+  canvas->ResetPaint();
+  EXPECT_EQ(ChangedPixels(), 0);
+  EXPECT_EQ(renderer->sharedMaterial()->mainTexture(), painted) << "reset keeps painting on the same texture";
+}
+
+TEST_F(PaintCanvasTest, RayHitPaintsUnderTheHitPoint) {
+  // Texel (10, 50) of 64 on the quad, which spans -1..1 at z = 5.
+  const Vector3 target(2 * 10.5f / kSize - 1, 2 * 50.5f / kSize - 1, 5);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({target.x, target.y, 0}, {0, 0, 1}, hit));
+  ASSERT_EQ(hit.transform()->sceneObject().GetComponent<PaintCanvas>(), canvas);
+  brush.scale = 1.0f / kSize;  // one pixel
+  ASSERT_TRUE(canvas->Paint(brush, hit));
+  EXPECT_EQ(Px(*canvas->paintTexture(), 10, 50), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(ChangedPixels(), 1);
+}
+
+TEST_F(PaintCanvasTest, WorldAndNearestSurfacePoints) {
+  brush.scale = 1.0f / kSize;
+  const Vector3 onSurface(2 * 40.5f / kSize - 1, 2 * 20.5f / kSize - 1, 5);
+  EXPECT_TRUE(canvas->PaintWorldPoint(brush, onSurface));
+  EXPECT_NE(Px(*canvas->paintTexture(), 40, 20), kGround);
+  EXPECT_FALSE(canvas->PaintWorldPoint(brush, onSurface + Vector3(0, 0, -1))) << "a point off the surface";
+  EXPECT_EQ(ChangedPixels(), 1);
+
+  const Vector3 above(2 * 5.5f / kSize - 1, 2 * 60.5f / kSize - 1, 5);
+  EXPECT_TRUE(canvas->PaintNearestSurfacePoint(brush, above + Vector3(0, 0, -3)));
+  EXPECT_NE(Px(*canvas->paintTexture(), 5, 60), kGround);
+  EXPECT_EQ(ChangedPixels(), 2);
+}
+
+TEST_F(PaintCanvasTest, HitOnABoxColliderPaintsTheNearestSurface) {
+  SceneObject::DestroyNow(model->GetComponent<MeshCollider>());
+  model->AddComponent<BoxCollider>()->setSize({2, 2, 0.2f});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({2 * 30.5f / kSize - 1, 2 * 33.5f / kSize - 1, 0}, {0, 0, 1}, hit));
+  brush.scale = 1.0f / kSize;
+  EXPECT_TRUE(canvas->Paint(brush, hit));
+  EXPECT_NE(Px(*canvas->paintTexture(), 30, 33), kGround);
+}
+
+TEST_F(PaintCanvasTest, EraseRestoresTheLoadedPixelsForOneCall) {
+  brush.scale = 0.5f;  // 32 x 32 at 16..47
+  ASSERT_TRUE(canvas->PaintDirectUV(brush, {0.5f, 0.5f}));
+  ASSERT_EQ(ChangedPixels(), 32 * 32);
+  canvas->setErase(true);
+  brush.scale = 0.25f;  // 16 x 16 at 24..39
+  ASSERT_TRUE(canvas->PaintDirectUV(brush, {0.5f, 0.5f}));
+  EXPECT_FALSE(canvas->erase()) << "the flag is used up";
+  EXPECT_EQ(Px(*canvas->paintTexture(), 32, 32), kGround);
+  EXPECT_EQ(Px(*canvas->paintTexture(), 20, 20), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(ChangedPixels(), 32 * 32 - 16 * 16);
+  // The next call paints again.
+  ASSERT_TRUE(canvas->PaintDirectUV(brush, {0.5f, 0.5f}));
+  EXPECT_EQ(ChangedPixels(), 32 * 32);
+}
+
+TEST_F(PaintCanvasTest, HalfCoverageEraseMovesHalfWayBack) {
+  brush.scale = 0.25f;
+  ASSERT_TRUE(canvas->PaintDirectUV(brush, {0.5f, 0.5f}));
+  canvas->setErase(true);
+  brush.color.a = 0.5f;
+  ASSERT_TRUE(canvas->PaintDirectUV(brush, {0.5f, 0.5f}));
+  const Color32 p = Px(*canvas->paintTexture(), 32, 32);
+  EXPECT_NEAR(p.r, (255 + kGround.r) / 2, 1);
+  EXPECT_NEAR(p.g, kGround.g / 2, 1);
+  EXPECT_EQ(p.a, 255);
+}
+
+TEST_F(PaintCanvasTest, StampsOverAnEdgeAreClippedWithoutWrapping) {
+  ASSERT_TRUE(canvas->PaintDirectUV(brush, {0.0f, 0.5f}));  // 16 wide, centred on x = 0
+  auto t = canvas->paintTexture();
+  EXPECT_NE(Px(*t, 0, 32), kGround);
+  EXPECT_NE(Px(*t, 7, 32), kGround);
+  EXPECT_EQ(Px(*t, 8, 32), kGround);
+  EXPECT_EQ(Px(*t, 63, 32), kGround) << "nothing wraps round to the other side";
+  EXPECT_EQ(ChangedPixels(), 8 * 16);
+  ASSERT_TRUE(canvas->PaintDirectUV(brush, {1.0f, 1.0f}));  // a corner: a quarter shows
+  EXPECT_EQ(ChangedPixels(), 8 * 16 + 8 * 8);
+  EXPECT_EQ(Px(*t, 0, 0), kGround);
+}
+
+TEST_F(PaintCanvasTest, EachModelPaintsItsOwnCopy) {
+  // A second model drawing the same material asset.
+  SceneObject* twin = SceneObject::Create("Twin");
+  auto* twinRenderer = twin->AddComponent<MeshRenderer>();
+  twinRenderer->setMesh(MakeQuad());
+  twinRenderer->setSharedMaterial(renderer->sharedMaterial());
+  ASSERT_TRUE(canvas->PaintDirectUV(brush, {0.5f, 0.5f}));
+  EXPECT_EQ(twinRenderer->sharedMaterial()->mainTexture(), source);
+  EXPECT_EQ(Px(*source, 32, 32), kGround);
+}
+
+TEST_F(PaintCanvasTest, ANewTextureOnTheMaterialBecomesTheLoadedState) {
+  ASSERT_TRUE(canvas->PaintDirectUV(brush, {0.5f, 0.5f}));
+  // Game code puts a saved texture on the model's material.
+  auto saved = Texture::Create(kSize, kSize);
+  const Color32 white{255, 255, 255, 255};
+  saved->SetPixels32(std::vector<Color32>(kSize * kSize, white));
+  renderer->material()->setMainTexture(saved);
+  brush.scale = 1.0f / kSize;
+  ASSERT_TRUE(canvas->PaintDirectUV(brush, {0.5f / kSize, 0.5f / kSize}));
+  auto t = canvas->paintTexture();
+  EXPECT_EQ(renderer->sharedMaterial()->mainTexture(), t);
+  EXPECT_EQ(Px(*t, 0, 0), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(Px(*t, 32, 32), white) << "the earlier paint went with the old texture";
+  canvas->ResetPaint();
+  EXPECT_EQ(Px(*t, 0, 0), white);
+  EXPECT_EQ(Px(*saved, 0, 0), white);
+}
+
+TEST_F(PaintCanvasTest, PaintsTheMaterialOfTheSubmeshHit) {
+  // Two quads side by side, each its own submesh and material.
+  auto mesh = Mesh::Create("Pair");
+  mesh->setVertices({{-2, -1, 0}, {0, -1, 0}, {0, 1, 0}, {-2, 1, 0}, {0, -1, 0}, {2, -1, 0}, {2, 1, 0}, {0, 1, 0}});
+  mesh->setUv({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  mesh->setTriangles({0, 2, 1, 0, 3, 2, 4, 6, 5, 4, 7, 6});
+  mesh->setSubMeshes({{0, 6}, {6, 6}});
+  renderer->setMesh(mesh);
+  auto second = Texture::Create(kSize, kSize);
+  second->SetPixels32(std::vector<Color32>(kSize * kSize, kGround));
+  auto m2 = Material::Create(Shading::Unlit);
+  m2->setMainTexture(second);
+  renderer->setSharedMaterials({renderer->sharedMaterial(), m2});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({1, 0, 0}, {0, 0, 1}, hit));
+  ASSERT_TRUE(canvas->Paint(brush, hit));
+  EXPECT_EQ(Px(*canvas->paintTexture(0), 32, 32), kGround);
+  EXPECT_EQ(Px(*canvas->paintTexture(1), 32, 32), (Color32{255, 0, 0, 255}));
+}
+
+TEST_F(PaintCanvasTest, BadInputPaintsNothingAndWarnsOnce) {
+  struct Case {
+    const char* name;
+    PaintBrush brush;
+    Vector2 uv;
+    const char* warning;  // nullptr: none
+  };
+  PaintBrush noStamp = brush;
+  noStamp.brushTexture = nullptr;
+  PaintBrush zero = brush;
+  zero.scale = 0;
+  PaintBrush emptyStamp = brush;
+  emptyStamp.brushTexture = SolidStamp(8, 0);
+  const Case cases[] = {
+      {"no stamp texture", noStamp, {0.5f, 0.5f}, "the brush has no stamp texture"},
+      {"u above 1", brush, {1.5f, 0.5f}, "outside 0..1"},
+      {"v below 0", brush, {0.5f, -0.01f}, "outside 0..1"},
+      {"not a number", brush, {NAN, 0.5f}, "outside 0..1"},
+      {"zero size", zero, {0.5f, 0.5f}, nullptr},
+      {"clear stamp", emptyStamp, {0.5f, 0.5f}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SceneObject::DestroyNow(canvas);
+    canvas = model->AddComponent<PaintCanvas>();
+    Log::ClearLines();
+    EXPECT_FALSE(canvas->PaintDirectUV(c.brush, c.uv)) << c.name;
+    EXPECT_FALSE(canvas->PaintDirectUV(c.brush, c.uv)) << c.name;
+    EXPECT_EQ(ChangedPixels(), 0) << c.name;
+    if (c.warning) {
+      EXPECT_TRUE(Log::Contains(c.warning)) << c.name;
+    }
+    EXPECT_LE(WarningCount(), 1) << c.name;
+  }
+  RaycastHit none;
+  EXPECT_FALSE(canvas->Paint(brush, none)) << "a hit that hit nothing";
+}
+
+TEST_F(PaintCanvasTest, ModelsThatCannotBePaintedSayWhy) {
+  struct Case {
+    const char* name;
+    void (*setup)(SceneObject&);
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"no renderer", [](SceneObject&) {}, "there is no mesh renderer"},
+      {"material without a texture",
+       [](SceneObject& o) {
+         auto* r = o.AddComponent<MeshRenderer>();
+         r->setMesh(MakeQuad());
+         r->setSharedMaterial(Material::Create());
+       },
+       "no main texture with pixels"},
+      {"no material",
+       [](SceneObject& o) { o.AddComponent<MeshRenderer>()->setMesh(MakeQuad()); },
+       "no material 0"},
+      {"degenerate mesh",
+       [](SceneObject& o) {
+         auto mesh = Mesh::Create("Line");
+         mesh->setVertices({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+         mesh->setUv({{0, 0}, {1, 0}, {1, 1}});
+         mesh->setTriangles({0, 1, 2});
+         auto* r = o.AddComponent<MeshRenderer>();
+         r->setMesh(mesh);
+         auto m = Material::Create();
+         m->setMainTexture(Texture::Create(8, 8));
+         r->setSharedMaterial(m);
+       },
+       "no mesh with usable triangles"},
+      {"mesh without texture coordinates",
+       [](SceneObject& o) {
+         auto mesh = MakeQuad();
+         mesh->setUv({});
+         auto* r = o.AddComponent<MeshRenderer>();
+         r->setMesh(mesh);
+         auto m = Material::Create();
+         m->setMainTexture(Texture::Create(8, 8));
+         r->setSharedMaterial(m);
+       },
+       "has no texture coordinates"},
+  };
+  for (const Case& c : cases) {
+    Log::ClearLines();
+    SceneObject* o = SceneObject::Create(c.name);
+    c.setup(*o);
+    auto* pc = o->AddComponent<PaintCanvas>();
+    const bool viaUv = std::string(c.name) != "degenerate mesh" && std::string(c.name) != "mesh without texture coordinates";
+    for (int i = 0; i < 2; ++i) {
+      const bool painted = viaUv ? pc->PaintDirectUV(brush, {0.5f, 0.5f}) : pc->PaintNearestSurfacePoint(brush, {0.1f, 0.1f, 1});
+      EXPECT_FALSE(painted) << c.name;
+    }
+    pc->ResetPaint();
+    EXPECT_TRUE(Log::Contains(c.warning)) << c.name;
+    EXPECT_EQ(WarningCount(), 1) << c.name;
+    SceneObject::DestroyNow(o);
+  }
+}
+
+}  // namespace
+}  // namespace sp
