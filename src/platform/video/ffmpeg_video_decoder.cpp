@@ -1,7 +1,6 @@
-#include <algorithm>
-#include <cstring>
-
 #include "platform/video/video_decoder.h"
+
+#include <algorithm>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -77,7 +76,14 @@ struct VideoDecoder::Impl {
   }
 };
 
-VideoDecoder::VideoDecoder() : m_impl(std::make_unique<Impl>()) {}
+VideoDecoder::VideoDecoder() : m_impl(std::make_unique<Impl>()) {
+  // FFmpeg's own lines would reach stderr from the worker thread; our errors say what matters.
+  static const bool quiet = [] {
+    av_log_set_level(AV_LOG_QUIET);
+    return true;
+  }();
+  (void)quiet;
+}
 VideoDecoder::~VideoDecoder() = default;
 
 bool VideoDecoder::Open(const std::string& path, std::string* error) {

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace sp {
+
+void RegisterVideoComponents();  // VideoPlayer
+
+}  // namespace sp

@@ -1,0 +1,117 @@
+#include "platform/video/video_stream.h"
+
+#include <utility>
+
+#include "platform/video/video_decoder.h"
+
+namespace sp {
+
+VideoStream::VideoStream(std::string path, bool loop) : m_loop(loop) {
+  m_worker = std::thread([this, p = std::move(path)]() mutable { Run(std::move(p)); });
+}
+
+VideoStream::~VideoStream() {
+  {
+    std::lock_guard lock(m_mutex);
+    m_stop = true;
+  }
+  m_wake.notify_all();
+  if (m_worker.joinable()) m_worker.join();
+}
+
+void VideoStream::Run(std::string path) {
+  VideoDecoder decoder;
+  std::string error;
+  if (!decoder.Open(path, &error)) {
+    std::lock_guard lock(m_mutex);
+    m_error = error;
+    return;
+  }
+  double offset = 0;   // where the current pass starts on the timeline
+  double passEnd = 0;  // end of the last frame decoded in this pass, from its start
+  VideoFrame frame;
+  while (!m_stop) {
+    {
+      std::unique_lock lock(m_mutex);
+      m_wake.wait(lock, [&] { return m_stop || m_ready.size() < kQueued; });
+      if (m_stop) return;
+      if (!m_pool.empty()) {
+        frame = std::move(m_pool.back());
+        m_pool.pop_back();
+      }
+    }
+    const VideoDecoder::Result r = decoder.Next(frame, &error);
+    if (r == VideoDecoder::Result::Frame) {
+      passEnd = frame.time + frame.duration;
+      frame.time += offset;
+      std::lock_guard lock(m_mutex);
+      m_ready.push_back(std::move(frame));
+      frame = VideoFrame{};
+      continue;
+    }
+    if (r == VideoDecoder::Result::End && m_loop) {
+      if (decoder.Rewind(&error)) {
+        offset += passEnd;
+        passEnd = 0;
+        continue;
+      }
+    }
+    std::lock_guard lock(m_mutex);
+    if (r == VideoDecoder::Result::End && error.empty()) {
+      m_decoderDone = true;
+      m_endTime = offset + passEnd;
+    } else {
+      m_error = error;
+    }
+    return;
+  }
+}
+
+bool VideoStream::TakeFrame(double time, VideoFrame& frame) {
+  bool took = false;
+  {
+    std::lock_guard lock(m_mutex);
+    while (!m_ready.empty() && m_ready.front().time <= time) {
+      std::swap(frame, m_ready.front());
+      m_pool.push_back(std::move(m_ready.front()));
+      m_ready.pop_front();
+      took = true;
+    }
+  }
+  if (took) m_wake.notify_one();
+  return took;
+}
+
+bool VideoStream::FirstFrameTime(double* time) const {
+  std::lock_guard lock(m_mutex);
+  if (m_ready.empty()) return false;
+  *time = m_ready.front().time;
+  return true;
+}
+
+size_t VideoStream::framesReady() const {
+  std::lock_guard lock(m_mutex);
+  return m_ready.size();
+}
+
+bool VideoStream::decoding() const {
+  std::lock_guard lock(m_mutex);
+  return !m_decoderDone && m_error.empty();
+}
+
+bool VideoStream::ended() const {
+  std::lock_guard lock(m_mutex);
+  return m_decoderDone && m_ready.empty();
+}
+
+double VideoStream::endTime() const {
+  std::lock_guard lock(m_mutex);
+  return m_endTime;
+}
+
+std::string VideoStream::error() const {
+  std::lock_guard lock(m_mutex);
+  return m_error;
+}
+
+}  // namespace sp

@@ -1,0 +1,19 @@
+#pragma once
+// Videos written by tests with FFmpeg's encoders. The top half of every picture is white; the bottom
+// half is a gray that changes with each frame, so tests can tell frames and orientation apart.
+#include <string>
+
+namespace sp::test {
+
+struct VideoSpec {
+  const char* encoder{"mpeg4"};  // or "libx264"
+  int width{96};
+  int height{160};
+  int frames{10};
+  int fps{30};
+};
+
+bool WriteTestVideo(const std::string& path, const VideoSpec& spec, std::string* error = nullptr);
+int BottomGray(int frame);  // the luma written into the bottom half of `frame`
+
+}  // namespace sp::test
