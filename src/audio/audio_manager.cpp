@@ -1,6 +1,7 @@
 #include "audio/audio_manager.h"
 
 #include "platform/core/scene_object.h"
+#include "platform/render/camera.h"
 #include "platform/storage/preferences.h"
 
 namespace sp {
@@ -16,6 +17,11 @@ AudioSource* AudioManager::PlayEffect(const std::shared_ptr<AudioClip>& clip, Tr
 
 AudioSource* AudioManager::PlayEffect(const std::shared_ptr<AudioClip>& clip, Vector3 position, float volume) {
   return Play(PLAY_EFFECT_AT_POINT_NAME, nullptr, &position, clip, volume, false);
+}
+
+AudioSource* AudioManager::PlayEffectAtMainCamera(const std::shared_ptr<AudioClip>& clip) {
+  Camera* camera = Camera::main();
+  return PlayEffect(clip, camera ? &camera->transform() : nullptr, 1);
 }
 
 AudioSource* AudioManager::PlayMusic(const std::shared_ptr<AudioClip>& clip, Transform* positionTransform, float volume) {

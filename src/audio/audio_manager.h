@@ -22,6 +22,8 @@ class AudioManager : public Behaviour {
   // Once; the object goes when the sound ends. Under positionTransform (the scene root when null).
   AudioSource* PlayEffect(const std::shared_ptr<AudioClip>& clip, Transform* positionTransform, float volume = 1);
   AudioSource* PlayEffect(const std::shared_ptr<AudioClip>& clip, Vector3 position, float volume = 1);
+  // The click-effect form every caller uses: under the main camera (the scene root without one), volume 1.
+  AudioSource* PlayEffectAtMainCamera(const std::shared_ptr<AudioClip>& clip);
   // Looping; the object stays until something else destroys it.
   AudioSource* PlayMusic(const std::shared_ptr<AudioClip>& clip, Transform* positionTransform, float volume = 1);
   AudioSource* PlayMusic(const std::shared_ptr<AudioClip>& clip, Vector3 position, float volume = 1);

@@ -12,6 +12,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/task_scheduler.h"
+#include "platform/render/camera.h"
 #include "platform/storage/preferences.h"
 #include "platform/storage/temp_dir.h"
 
@@ -172,6 +173,16 @@ TEST_F(AudioManagerTest, EffectUnderAnObjectDestroyedFirstEndsItsTaskQuietly) {
   EXPECT_EQ(TaskScheduler::instance().size(), 0u);
   EXPECT_FALSE(AnyErrorLogged());
   EXPECT_TRUE(manager->isActiveAndEnabled());
+}
+
+TEST_F(AudioManagerTest, ClickEffectGoesUnderTheMainCamera) {
+  AudioManager* manager = MakeManager();
+  EXPECT_EQ(manager->PlayEffectAtMainCamera(Clip(1))->sceneObject().parentObject(), nullptr) << "no camera: the scene root";
+  SceneObject* cameraObject = SceneObject::Create("Main Camera");
+  cameraObject->AddComponent<Camera>()->setIsMain(true);
+  AudioSource* click = manager->PlayEffectAtMainCamera(Clip(1));
+  EXPECT_EQ(click->sceneObject().parentObject(), cameraObject);
+  EXPECT_FLOAT_EQ(click->volume(), 1);
 }
 
 TEST_F(AudioManagerTest, EffectWithoutAClipIsRemovedAtOnce) {
