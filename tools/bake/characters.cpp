@@ -188,10 +188,10 @@ void AddCharacters(JobList& jobs, OutputDir& out) {
   }
 }
 
-void AddBrushes(JobList&, OutputDir&) {}
-void AddDecals(JobList&, OutputDir&) {}
-void AddBuyers(JobList&, OutputDir&) {}
-void AddGoods(JobList&, OutputDir&) {}
+
+
+
+
 void AddSounds(JobList&, OutputDir&) {}
 void AddCatalogue(JobList&, OutputDir&) {}
 

@@ -370,10 +370,11 @@ Figure BuildFigure(const FigureShape& s, const FigureLook& look, bool split) {
       const float t = glm::dot(sp.position - shoulder, axis) / glm::dot(axis, axis);
       const float aa = sp.texel * 1.2f / glm::length(axis);
       const bool longSleeve = outfit == Outfit::Hoodie || outfit == Outfit::Shirt;
-      const float sleeveEnd = longSleeve ? 0.88f : 0.42f;
+      const float sleeveEnd = look.fullSleeves ? 1.2f : longSleeve ? 0.88f : 0.42f;
       vec4 c = look.skin;
       c = paint::Layer(c, look.top, paint::Cover(t - sleeveEnd, aa));
-      if (longSleeve) c = paint::Layer(c, paint::Shade(look.top, 0.14f), paint::Cover(std::fabs(t - sleeveEnd + 0.05f) - 0.05f, aa));
+      if (look.fullSleeves) c = paint::Layer(c, paint::Shade(look.top, 0.14f), paint::Cover(std::fabs(t - 0.93f) - 0.05f, aa));
+      else if (longSleeve) c = paint::Layer(c, paint::Shade(look.top, 0.14f), paint::Cover(std::fabs(t - sleeveEnd + 0.05f) - 0.05f, aa));
       else c = paint::Layer(c, vec4(1.0f), paint::Cover(std::fabs(t - sleeveEnd + 0.03f) - 0.03f, aa));
       return c;
     };
@@ -402,8 +403,9 @@ Figure BuildFigure(const FigureShape& s, const FigureLook& look, bool split) {
         case Outfit::Hoodie: case Outfit::Tee: covered = 0.45f; break;
         default: covered = -1.0f; break;
       }
-      if (covered > 0.0f) c = paint::Layer(c, look.bottom, paint::Cover(t - covered, aa));
-      if (outfit == Outfit::Overalls) c = paint::Layer(c, paint::Shade(look.bottom, 0.15f), paint::Cover(std::fabs(t - covered + 0.06f) - 0.06f, aa));
+      const vec4 trousers = look.legs.a > 0.0f ? look.legs : look.bottom;
+      if (covered > 0.0f) c = paint::Layer(c, trousers, paint::Cover(t - covered, aa));
+      if (outfit == Outfit::Overalls) c = paint::Layer(c, paint::Shade(trousers, 0.15f), paint::Cover(std::fabs(t - covered + 0.06f) - 0.06f, aa));
       // Socks.
       c = paint::Layer(c, vec4(1.0f), paint::Cover(0.72f - t, aa) * (covered < 0.72f ? 1.0f : 0.0f));
       return c;

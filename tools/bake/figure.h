@@ -20,9 +20,11 @@ struct FigureLook {
   Outfit outfit{Outfit::Tee};
   Smile smile{Smile::Small};
   glm::vec4 skin{1.0f}, hairColor{1.0f}, top{1.0f}, accent{1.0f}, bottom{1.0f}, shoes{1.0f};
+  glm::vec4 legs{0.0f};  // trousers; transparent: the same as `bottom`
   glm::vec4 eyes{0.23f, 0.18f, 0.29f, 1.0f};
   glm::vec4 blush{1.0f, 0.55f, 0.6f, 0.55f};
   bool lashes{false};
+  bool fullSleeves{false};  // sleeves down to the hands (buyers: the whole arm takes the tint)
 };
 
 struct FigureShape {
