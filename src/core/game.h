@@ -1,6 +1,7 @@
 #pragma once
 // The game-state manager: progress (coins and unlocks, straight to the preferences store),
 // the character's saved images and the level flow.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 namespace sp {
 
 class Level;
+class Texture;
 
 class Game : public Behaviour {
  public:
@@ -41,6 +43,20 @@ class Game : public Behaviour {
   bool GetGoodsItemUnlock(int index) const;
   void SetGoodsItemUnlock(int index, bool value);
 
+  // The character's saved look: new textures on read (the caller's), saved at the end of the frame.
+  std::shared_ptr<Texture> curSkinTexture() const;
+  void setCurSkinTexture(std::shared_ptr<Texture> texture);
+  int curNeckDecorationIndex() const;
+  void setCurNeckDecorationIndex(int index);
+  int curHeadDecorationIndex() const;
+  void setCurHeadDecorationIndex(int index);
+  std::shared_ptr<Texture> curNeckDecorationTexture() const;  // none while no neck decoration is worn
+  void setCurNeckDecorationTexture(std::shared_ptr<Texture> texture);
+  std::shared_ptr<Texture> curHeadDecorationTexture() const;
+  void setCurHeadDecorationTexture(std::shared_ptr<Texture> texture);
+  void SaveNeckDecoration(int index, std::shared_ptr<Texture> texture);
+  void SaveHeadDecoration(int index, std::shared_ptr<Texture> texture);
+
   // Level flow
   bool IsPause() const { return isPause; }
   void setIsPause(bool value);  // time scale 0 or 1, then "pauseGame"; on every write
@@ -61,6 +77,8 @@ class Game : public Behaviour {
  private:
   void InitGame();
   void CreatePath();
+  std::shared_ptr<Texture> ReadTexture(const std::string& path, const std::string& dataName) const;
+  Task SaveTexture(std::string path, std::string dataName, std::shared_ptr<Texture> texture2D);
   std::string Key(const char* prefix, int type, int index) const;
 };
 

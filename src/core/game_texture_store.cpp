@@ -1,0 +1,91 @@
+// Game's texture store: the character's painted skin and decoration images as PNG files.
+#include <fmt/format.h>
+
+#include "core/game.h"
+#include "platform/core/log.h"
+#include "platform/render/texture.h"
+#include "platform/storage/files.h"
+#include "platform/storage/preferences.h"
+
+namespace sp {
+
+namespace {
+std::string SkinPath(const std::string& savePath, int p) { return fmt::format("{}/SkinTextures/Skin{}.png", savePath, p); }
+std::string DecorationPath(const std::string& savePath, const char* kind, int p) {
+  return fmt::format("{}/DecorationTextures/{}{}.png", savePath, kind, p);
+}
+}  // namespace
+
+std::shared_ptr<Texture> Game::ReadTexture(const std::string& path, const std::string& dataName) const {
+  auto& prefs = Preferences::instance();
+  const int width = prefs.GetInt(dataName + "Width", 0);
+  const int height = prefs.GetInt(dataName + "Height", 0);
+  if (height == 0 || width == 0 || !Files::Exists(path)) return nullptr;
+  auto bytes = Files::ReadBytes(path);
+  if (!bytes) return nullptr;
+  auto texture = Texture::Create(width, height);
+  if (!texture || !texture->LoadImage(*bytes)) {
+    Log::Error("The saved image {} cannot be decoded; the character keeps its default look.", path);
+    return nullptr;
+  }
+  return texture;
+}
+
+Task Game::SaveTexture(std::string path, std::string dataName, std::shared_ptr<Texture> texture2D) {
+  co_await EndOfFrame();
+  if (!texture2D || texture2D->isDestroyed()) co_return;
+  auto& prefs = Preferences::instance();
+  prefs.SetInt(dataName + "Width", texture2D->width());
+  prefs.SetInt(dataName + "Height", texture2D->height());
+  const std::vector<uint8_t> png = texture2D->EncodeToPNG();
+  texture2D->Destroy();
+  texture2D.reset();
+  if (png.empty()) {
+    Log::Error("The image for {} could not be encoded; the earlier save stays.", path);
+    co_return;
+  }
+  Files::WriteBytes(path, png);  // atomic: a crash leaves the old file or the new one, never half
+}
+
+std::shared_ptr<Texture> Game::curSkinTexture() const {
+  return ReadTexture(SkinPath(savePath, playerIndex), fmt::format("skinTexture{}", playerIndex));
+}
+void Game::setCurSkinTexture(std::shared_ptr<Texture> texture) {
+  if (!texture) return;
+  StartTask(SaveTexture(SkinPath(savePath, playerIndex), fmt::format("skinTexture{}", playerIndex), std::move(texture)));
+}
+
+int Game::curNeckDecorationIndex() const { return Preferences::instance().GetInt(fmt::format("neckDecorationIndex{}", playerIndex), -1); }
+void Game::setCurNeckDecorationIndex(int index) { Preferences::instance().SetInt(fmt::format("neckDecorationIndex{}", playerIndex), index); }
+int Game::curHeadDecorationIndex() const { return Preferences::instance().GetInt(fmt::format("headDecorationIndex{}", playerIndex), -1); }
+void Game::setCurHeadDecorationIndex(int index) { Preferences::instance().SetInt(fmt::format("headDecorationIndex{}", playerIndex), index); }
+
+std::shared_ptr<Texture> Game::curNeckDecorationTexture() const {
+  if (curNeckDecorationIndex() < 0) return nullptr;
+  return ReadTexture(DecorationPath(savePath, "Neck", playerIndex), fmt::format("neckDecorationTexture{}", playerIndex));
+}
+void Game::setCurNeckDecorationTexture(std::shared_ptr<Texture> texture) {
+  if (!texture) return;
+  StartTask(SaveTexture(DecorationPath(savePath, "Neck", playerIndex), fmt::format("neckDecorationTexture{}", playerIndex), std::move(texture)));
+}
+
+std::shared_ptr<Texture> Game::curHeadDecorationTexture() const {
+  if (curHeadDecorationIndex() < 0) return nullptr;
+  return ReadTexture(DecorationPath(savePath, "Head", playerIndex), fmt::format("headDecorationTexture{}", playerIndex));
+}
+void Game::setCurHeadDecorationTexture(std::shared_ptr<Texture> texture) {
+  if (!texture) return;
+  StartTask(SaveTexture(DecorationPath(savePath, "Head", playerIndex), fmt::format("headDecorationTexture{}", playerIndex), std::move(texture)));
+}
+
+void Game::SaveNeckDecoration(int index, std::shared_ptr<Texture> texture) {
+  setCurNeckDecorationIndex(index);
+  setCurNeckDecorationTexture(std::move(texture));
+}
+
+void Game::SaveHeadDecoration(int index, std::shared_ptr<Texture> texture) {
+  setCurHeadDecorationIndex(index);
+  setCurHeadDecorationTexture(std::move(texture));
+}
+
+}  // namespace sp
