@@ -7,6 +7,9 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "platform/device/deployment_settings.h"
 #include "platform/device/device.h"
 #include "platform/scene/assets.h"
@@ -82,9 +85,17 @@ void GameRuntime::Step() {
 }
 
 int GameRuntime::Run() {
-  for (long long frame = 0; !m_engine->quitRequested(); ++frame) {
+  long long frame = 0;
+  for (; !m_engine->quitRequested(); ++frame) {
     if (m_options.frames >= 0 && frame >= m_options.frames) break;
     Step();
+  }
+  if (m_options.headless) {
+    // Without a window nobody saw it, so say what happened.
+    std::string scenes;
+    for (auto& s : m_engine->sceneManager().scenes()) scenes += (scenes.empty() ? "" : ", ") + s->name();
+    Log::Info("Ran {} frames headless ({:.1f} s of game time). Scenes loaded now: {}. Progress: {}/preferences.sqlite, log: {}/log.txt.",
+              frame, Time::time(), scenes, m_dataDir, m_dataDir);
   }
   return 0;
 }

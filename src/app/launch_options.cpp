@@ -18,7 +18,6 @@ const char* LaunchOptionsHelp() {
          "  --lang en|zh          the simulated device language (default: the system's)\n"
          "  --scene NAME          open a content scene directly\n"
          "  --screenshot FILE     write the last frame as PNG on exit\n"
-         "  --autoplay            play by itself\n"
          "  --window WxH          window size in pixels (default 540x960)\n"
          "  --safe-area X,Y,W,H   simulate a notch: the safe area in pixels\n"
          "  --landscape           simulate a landscape screen\n"
@@ -47,7 +46,6 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
     };
     std::string v;
     if (a == "--headless") o.headless = true;
-    else if (a == "--autoplay") o.autoplay = true;
     else if (a == "--landscape") o.landscape = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--data-dir") { if (!value(o.dataDir)) return fail("--data-dir needs a directory"); }

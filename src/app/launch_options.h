@@ -15,7 +15,6 @@ struct LaunchOptions {
   std::string lang;            // simulated device language: en or zh; empty uses the system's
   std::string scene;           // open this content scene directly (development checks)
   std::string screenshot;      // write the last frame as PNG on exit
-  bool autoplay{false};        // play by itself (headless demo)
   int windowWidth{540};
   int windowHeight{960};
   bool hasSafeArea{false};
