@@ -192,7 +192,7 @@ void AddCharacters(JobList& jobs, OutputDir& out) {
 
 
 
-void AddSounds(JobList&, OutputDir&) {}
-void AddCatalogue(JobList&, OutputDir&) {}
+
+
 
 }  // namespace sp::bake

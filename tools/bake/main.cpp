@@ -29,15 +29,16 @@ int main(int argc, char** argv) {
       return 1;
     }
     JobList jobs;
-    AddPalette(jobs, out);
-    AddUiSprites(jobs, out);
-    AddBrushes(jobs, out);
-    AddDecals(jobs, out);
+    // Longest jobs first, so the threads finish together.
+    AddCatalogue(jobs, out);
     AddCharacters(jobs, out);
     AddBuyers(jobs, out);
     AddGoods(jobs, out);
     AddSounds(jobs, out);
-    AddCatalogue(jobs, out);
+    AddUiSprites(jobs, out);
+    AddDecals(jobs, out);
+    AddBrushes(jobs, out);
+    AddPalette(jobs, out);
     jobs.Run(std::max(2u, std::thread::hardware_concurrency()));
 
     // Written last: its presence tells the build that the folder is complete.
