@@ -5,6 +5,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/core/log.h"
@@ -703,6 +704,21 @@ void GlesDevice::DrawUiAlpha(const std::vector<UiVertex>& vertices, uint32_t alp
   glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
   ++m_drawCalls;
   glBindVertexArray(0);
+}
+
+void GlesDevice::SetScissor(bool enabled, Rect r) {
+  if (!enabled) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  glEnable(GL_SCISSOR_TEST);
+  const int x0 = int(std::floor(r.x)), y0 = int(std::floor(r.y));
+  const int x1 = int(std::ceil(r.x + r.width)), y1 = int(std::ceil(r.y + r.height));
+  glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+}
+
+void GlesDevice::DeleteTexture(uint32_t name) {
+  if (name) glDeleteTextures(1, &name);
 }
 
 // ---- releasing --------------------------------------------------------------------------------

@@ -83,6 +83,8 @@ class GlesDevice {
   uint32_t CreateAlphaTexture(int width, int height);
   void UploadAlpha(uint32_t texture, int x, int y, int w, int h, const uint8_t* pixels, int width);
   void DrawUiAlpha(const std::vector<UiVertex>& vertices, uint32_t alphaTexture);
+  void SetScissor(bool enabled, Rect screenRect);
+  void DeleteTexture(uint32_t name);
 
   int drawCalls() const { return m_drawCalls; }
   void ResetDrawCalls() { m_drawCalls = 0; }

@@ -23,6 +23,15 @@ std::shared_ptr<Model> Model::LoadAsset(const std::string& fullPath, std::string
   return m;
 }
 
+std::shared_ptr<Mesh> Mesh::LoadAsset(const std::string& fullPath, std::string* error) {
+  (void)error;
+  std::string why;
+  auto m = GltfLoader::Load(fullPath, &why);
+  if (m && !m->meshes().empty()) return m->meshes().front();
+  Log::Error("The mesh \"{}\" could not be loaded ({}); an empty mesh is used instead.", fullPath, m ? "the file has no mesh" : why);
+  return Mesh::Create("Missing");
+}
+
 const AnimationClip* Model::FindClip(const std::string& name) const {
   for (const auto& c : m_clips)
     if (c.name == name) return &c;

@@ -1,6 +1,10 @@
 #include "platform/window/sdl_window.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string>
 
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
@@ -8,6 +12,23 @@
 #include "platform/window/screen.h"
 
 namespace sp {
+
+namespace {
+// Keeps the GL driver and the EGL vendor library in memory for the rest of the process: windows opened
+// again later (tests open many) do not reload it, and leak checkers can still name its code.
+void PinGlDriver() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+  // Drivers probe for optional libraries; clear the failed lookups' message buffer, which glibc
+  // would otherwise keep until the thread ends.
+  dlerror();
+  dlerror();
+}
+}  // namespace
 
 SdlWindow::~SdlWindow() { Close(); }
 
@@ -47,6 +68,7 @@ bool SdlWindow::Open(const WindowSettings& settings) {
   }
   m_context = ctx;
   SDL_GL_MakeCurrent(w, ctx);
+  PinGlDriver();
   SDL_GL_SetSwapInterval(settings.vsync && !settings.headless ? 1 : 0);
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(w, &dw, &dh);
@@ -62,7 +84,8 @@ void SdlWindow::Close() {
   if (m_window) SDL_DestroyWindow(static_cast<SDL_Window*>(m_window));
   m_context = nullptr;
   m_window = nullptr;
-  if (m_ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  // SDL video stays up for the rest of the process: quitting it unloads the GL driver, and
+  // starting it again per window (tests open many) gains nothing.
   m_ownsVideo = false;
 }
 

@@ -1,0 +1,46 @@
+#pragma once
+// A pressable element. A press selects it (the event system's selected object) and tints its
+// graphic; releasing over it raises onClick. Pointer down and up are raised for every press.
+// While not interactable it ignores the pointer and shows its disabled tint.
+#include "platform/core/component.h"
+#include "platform/core/event.h"
+#include "platform/core/object.h"
+#include "platform/scene/fields.h"
+#include "platform/ui/graphic.h"
+
+namespace sp {
+
+class Button : public Component {
+ public:
+  bool interactable() const { return m_interactable; }
+  void setInteractable(bool i);
+  Graphic* targetGraphic() const;  // m_targetGraphic, or the graphic on this object
+  bool pressed() const { return m_pressed; }
+
+  Event<> onClick;
+  Event<> onPointerDown;
+  Event<> onPointerUp;
+
+  // Called by the event system.
+  void PointerDown();
+  void PointerUp();
+  void Click();
+
+  static void DescribeFields(Fields<Button>& f);  // m_interactable, m_targetGraphic, m_normalColor, m_pressedColor, m_disabledColor
+
+ protected:
+  void OnEnabled() override;
+  void OnDisabled() override;
+
+ private:
+  void UpdateTint();
+
+  bool m_interactable{true};
+  Ref<Graphic> m_targetGraphic{};
+  Color m_normalColor{1, 1, 1, 1};
+  Color m_pressedColor{0.78f, 0.78f, 0.78f, 1};
+  Color m_disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+  bool m_pressed{false};
+};
+
+}  // namespace sp

@@ -1,0 +1,57 @@
+#pragma once
+// The UI's one font face, rasterised with FreeType into an 8-bit glyph atlas on demand, at the
+// pixel size a text is shown at, so glyphs stay sharp on any screen.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace sp {
+
+class FreeTypeFont {
+ public:
+  static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+  static constexpr int kAtlasSize = 2048;
+
+  struct Glyph {
+    bool valid{false};
+    int x{0}, y{0}, w{0}, h{0};  // in the atlas, bottom row first
+    float bearingX{0}, bearingY{0};  // pixels from the pen to the bitmap's left and top edges
+    float advance{0};                 // pixels
+  };
+
+  static FreeTypeFont& instance();  // the default face, loaded on first use
+  ~FreeTypeFont();
+
+  bool ok() const { return m_face != nullptr; }
+  const Glyph& GetGlyph(uint32_t codepoint, int pixelSize);  // an empty glyph when the face lacks it
+  float Advance(uint32_t codepoint, int pixelSize);
+  float Kerning(uint32_t left, uint32_t right, int pixelSize);
+  float lineHeight(int pixelSize);  // baseline to baseline
+  float ascender(int pixelSize);
+
+  const std::vector<uint8_t>& atlas() const { return m_atlas; }
+  bool atlasDirty() const { return m_dirty; }
+  void ClearDirty() { m_dirty = false; }
+  uint64_t atlasGeneration() const { return m_generation; }  // grows when the atlas is wiped and refilled
+
+  static std::vector<uint32_t> DecodeUtf8(const std::string& text);  // bad bytes read as U+FFFD
+
+ private:
+  FreeTypeFont();
+  bool SetSize(int pixelSize);
+  bool Place(int w, int h, int& x, int& y);
+
+  void* m_library{nullptr};  // FT_Library
+  void* m_face{nullptr};     // FT_Face
+  int m_size{0};
+  std::map<std::pair<uint32_t, int>, Glyph> m_glyphs{};
+  std::vector<uint8_t> m_atlas{};
+  int m_shelfX{0}, m_shelfY{0}, m_shelfH{0};
+  bool m_dirty{false};
+  uint64_t m_generation{1};
+};
+
+}  // namespace sp

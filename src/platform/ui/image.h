@@ -1,0 +1,40 @@
+#pragma once
+// A sprite drawn in the element's rectangle: stretched (simple), nine-sliced by the sprite's
+// border (sliced), or cut by fillAmount (filled, from the left or the bottom). Without a sprite
+// it is a plain rectangle of its color.
+#include <memory>
+
+#include "platform/render/sprite.h"
+#include "platform/ui/graphic.h"
+
+namespace sp {
+
+enum class ImageType { Simple, Sliced, Filled };
+enum class FillMethod { Horizontal, Vertical };
+
+class Image : public Graphic {
+ public:
+  std::shared_ptr<Sprite> sprite() const { return m_sprite; }
+  void setSprite(std::shared_ptr<Sprite> s) { m_sprite = std::move(s); }
+  ImageType type() const { return m_type; }
+  void setType(ImageType t) { m_type = t; }
+  float fillAmount() const { return m_fillAmount; }
+  void setFillAmount(float f);
+  FillMethod fillMethod() const { return m_fillMethod; }
+  void setFillMethod(FillMethod m) { m_fillMethod = m; }
+  bool preserveAspect() const { return m_preserveAspect; }
+  void setPreserveAspect(bool p) { m_preserveAspect = p; }
+  void SetNativeSize();  // the sprite's size in canvas units
+  void Populate(UiQuads& out, float pixelsPerUnit) override;
+
+  static void DescribeFields(Fields<Image>& f);  // m_sprite, m_type, m_fillAmount, m_fillMethod, m_preserveAspect
+
+ private:
+  std::shared_ptr<Sprite> m_sprite{};
+  ImageType m_type{ImageType::Simple};
+  float m_fillAmount{1};
+  FillMethod m_fillMethod{FillMethod::Horizontal};
+  bool m_preserveAspect{false};
+};
+
+}  // namespace sp

@@ -1,0 +1,32 @@
+#pragma once
+// Internal to the UI: the enabled canvases and, per canvas, its graphics in drawing order with the
+// clip rectangle each one is drawn and hit inside.
+#include <vector>
+
+#include "platform/render/geometry.h"
+
+namespace sp {
+
+class Canvas;
+class Graphic;
+class SceneObject;
+
+struct UiElement {
+  Graphic* graphic{nullptr};
+  bool clipped{false};
+  Rect clip{};  // screen pixels
+};
+
+class UiWorld {
+ public:
+  static UiWorld& instance();
+  std::vector<Canvas*> SortedCanvases() const;  // drawing order: low sortingOrder first
+  static void Collect(Canvas& canvas, std::vector<UiElement>& out);  // lays the canvas out first
+
+  std::vector<Canvas*> canvases{};
+
+ private:
+  static void Walk(SceneObject& o, bool clipped, Rect clip, std::vector<UiElement>& out);
+};
+
+}  // namespace sp

@@ -1,0 +1,72 @@
+#pragma once
+// A headless engine with the real renderer, for tests that look at pixels.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/gles_renderer.h"
+#include "platform/render/render_texture.h"
+#include "platform/render/texture.h"
+
+namespace sp::test {
+
+class RenderFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    Log::ClearLines();
+    DisplayOptions options;
+    options.headless = true;
+    options.width = width;
+    options.height = height;
+    engine = std::make_unique<Engine>();
+    engine->AddSystem(std::make_unique<GlesRenderer>(options));
+    renderer = engine->GetSystem<GlesRenderer>();
+    ASSERT_TRUE(renderer && renderer->ok()) << "the headless renderer did not start";
+  }
+  void TearDown() override {
+    engine.reset();
+    Log::SetEcho(true);
+  }
+
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) engine->Step(0.02f);
+  }
+
+  // A camera at `position` looking at `target`, clearing to `background`.
+  Camera* MakeCamera(Vector3 position, Vector3 target, Color background = Color(0, 0, 1, 1)) {
+    SceneObject* o = SceneObject::Create("Camera");
+    o->transform().setPosition(position);
+    o->transform().LookAt(target);
+    Camera* c = o->AddComponent<Camera>();
+    c->setBackgroundColor(background);
+    return c;
+  }
+
+  // A pixel of the last frame drawn to the screen.
+  Color ScreenPixel(int x, int y) {
+    auto t = Texture::Create(1, 1);
+    auto previous = RenderTexture::active();
+    RenderTexture::setActive(nullptr);
+    t->ReadPixels(Rect{float(x), float(y), 1, 1}, 0, 0);
+    RenderTexture::setActive(previous);
+    return t->GetPixel(0, 0);
+  }
+
+  int width{540};
+  int height{960};
+  std::unique_ptr<Engine> engine{};
+  GlesRenderer* renderer{nullptr};
+};
+
+inline bool Near(Color a, Color b, float tolerance = 0.06f) {
+  for (int i = 0; i < 4; ++i)
+    if (std::abs(a[i] - b[i]) > tolerance) return false;
+  return true;
+}
+
+}  // namespace sp::test
