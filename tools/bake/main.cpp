@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -41,9 +42,18 @@ int main(int argc, char** argv) {
     AddPalette(jobs, out);
     jobs.Run(std::max(2u, std::thread::hardware_concurrency()));
 
-    // Written last: its presence tells the build that the folder is complete.
+    // Files an earlier bake wrote that this one no longer makes are removed; nothing else is touched.
+    const std::filesystem::path manifestPath = std::filesystem::path(argv[1]) / "manifest.json";
     nlohmann::json manifest = nlohmann::json::object();
     for (const auto& [path, size] : out.Written()) manifest[path] = size;
+    if (std::ifstream old(manifestPath); old) {
+      const nlohmann::json previous = nlohmann::json::parse(old, nullptr, false);
+      if (previous.is_object())
+        for (const auto& [path, size] : previous.items())
+          if (!manifest.contains(path) && path.find("..") == std::string::npos)
+            std::filesystem::remove(std::filesystem::path(argv[1]) / path, ec);
+    }
+    // Written last: its presence tells the build that the folder is complete.
     out.Write("manifest.json", manifest.dump(1) + "\n");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bake: failed: %s\n", e.what());
