@@ -6,6 +6,11 @@
 #include "core/scene_loader.h"
 #include "core/ui_loader.h"
 #include "platform/audio/audio_components.h"
+#include "platform/paint/paint_components.h"
+#include "platform/physics/physics_components.h"
+#include "platform/render/render_components.h"
+#include "platform/ui/ui_components.h"
+#include "platform/video/video_components.h"
 #include "platform/scene/component_registry.h"
 #include "services/google_in_app_review.h"
 #include "services/store_kit_mgr.h"
@@ -23,7 +28,12 @@ void RegisterAllComponents() {
   r.Register<UILoader>("UILoader");
   r.Register<GoogleInAppReview>("GoogleInAppReview");
   r.Register<StoreKitMgr>("StoreKitMgr");
+  RegisterRenderComponents();
+  RegisterUIComponents();
+  RegisterPhysicsComponents();
+  RegisterPaintComponents();
   RegisterAudioComponents();
+  RegisterVideoComponents();
   RegisterGameAudioComponents();
 }
 

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include "platform/audio/audio_system.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/gles_renderer.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -54,6 +56,22 @@ std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, st
   RegisterAllComponents();
   rt->m_engine = std::make_unique<Engine>();
   rt->m_engine->sceneManager().setDeterministic(options.fixedStep > 0);
+  // Window, input and drawing first, so the UI sees a press before the frame's behaviours do.
+  DisplayOptions display;
+  display.headless = options.headless;
+  display.width = options.windowWidth;
+  display.height = options.windowHeight;
+  display.hasSafeArea = options.hasSafeArea;
+  display.safeArea = Rect{float(options.safeArea[0]), float(options.safeArea[1]), float(options.safeArea[2]), float(options.safeArea[3])};
+  display.landscape = options.landscape;
+  display.screenshotPath = options.screenshot;
+  auto renderer = std::make_unique<GlesRenderer>(display);
+  if (!renderer->ok()) {
+    if (error) *error = "the window or OpenGL ES could not start; see the log above";
+    return nullptr;
+  }
+  rt->m_engine->AddSystem(std::move(renderer));
+  rt->m_engine->AddSystem(std::make_unique<PhysicsWorld>());
   rt->m_engine->AddSystem(std::make_unique<AudioSystem>(options.headless));
 
   // A development scene opens by itself; otherwise the main scene, which goes on to the title.
@@ -67,6 +85,8 @@ std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, st
 }
 
 GameRuntime::~GameRuntime() {
+  if (m_engine)
+    if (auto* renderer = m_engine->GetSystem<GlesRenderer>()) renderer->SaveScreenshotIfRequested();
   if (m_engine) m_engine->Shutdown();
   m_engine.reset();
   Preferences::instance().Close();

@@ -5,13 +5,15 @@
 
 namespace sp {
 
+class RectTransform;
+
 class UILoader : public Behaviour {
  public:
   static void DescribeFields(Fields<UILoader>& f);
   void SetProgress(float value);  // 0 empty (one width left of rest) to 1 full (at rest)
 
   Ref<SceneObject> m_bar;
-  Transform* bar{nullptr};
+  Ref<RectTransform> bar;
   float width{0};
 
  protected:

@@ -7,6 +7,7 @@
 #include "core/game.h"
 #include "core/scene_loader.h"
 #include "core/ui_loader.h"
+#include "platform/ui/rect_transform.h"
 #include "levels/level.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -125,6 +126,35 @@ TEST_F(LevelFlow, MissingSceneLogsAndHidesTheLoader) {
   loader->Load("Nowhere");
   ASSERT_TRUE(Settle());
   EXPECT_TRUE(h.Logged("Nowhere"));
+}
+
+}  // namespace
+}  // namespace sp
+
+namespace sp {
+namespace {
+
+TEST_F(LevelFlow, LoaderBarSlidesInFromTheLeft) {
+  UILoader* ui = loader->loaderUI.get();
+  ASSERT_NE(ui, nullptr);
+  ASSERT_GT(ui->width, 0) << "measured from the bar's rectangle";
+  const float w = ui->width;
+  struct Case {
+    float progress;
+    float x;
+  };
+  for (const Case c : {Case{0, -w}, Case{0.5f, -w / 2}, Case{1, 0}, Case{-1, -w}, Case{2, 0}}) {
+    ui->SetProgress(c.progress);
+    EXPECT_NEAR(ui->bar->transform().localPosition().x, c.x, 1e-3) << c.progress;
+  }
+}
+
+TEST_F(LevelFlow, TitleLoadShowsAFullBar) {
+  loader->Load("UI");
+  EXPECT_TRUE(loader->loaderUI->sceneObject().activeInHierarchy());
+  EXPECT_NEAR(loader->loaderUI->bar->transform().localPosition().x, 0, 1e-3);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Content(), "UI");
 }
 
 }  // namespace
