@@ -19,7 +19,13 @@ using bake_tinygltf::Model;
 
 std::string AssetPath(const std::string& relative) { return std::string(SPRAYSHOP_ASSET_DIR) + "/" + relative; }
 
-std::string BakeExe() { return std::string(SPRAYSHOP_BINARY_DIR) + "/tools/bake/bake"; }
+std::string BakeExe() {
+#ifdef SPRAYSHOP_BAKE_EXE
+  return SPRAYSHOP_BAKE_EXE;
+#else
+  return std::string(SPRAYSHOP_BINARY_DIR) + "/tools/bake/bake";
+#endif
+}
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

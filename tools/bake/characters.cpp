@@ -136,15 +136,16 @@ void PreviewCharacter(OutputDir& out, const CharacterSpec& spec, const Figure& f
                       const std::vector<BakedDecoration>& neck, const std::vector<BakedDecoration>& head) {
   WritePng(out, "preview/" + spec.file + "_body_texture.png", body.texture);
   const auto clips = FigureClips(fig, false);
+  // The moments that matter: rest, wave, hop, stride, salute at 40 %, the hit reaction at 50 %.
+  const std::pair<const char*, float> moments[] = {{"Idle0", 0.0f}, {"Idle1", 0.4f}, {"Idle2", 0.35f},
+                                                   {"Walking", 0.25f}, {"Salute", 0.4f}, {"Hit", 0.5f}};
   std::vector<Image> poses;
-  for (const Clip& clip : clips)
-    for (float phase : {0.0f, 0.4f, 0.5f}) {
-      if (phase > 0.0f && clip.name != "Salute" && clip.name != "Hit" && clip.name != "Idle1" && clip.name != "Idle2" &&
-          clip.name != "Walking")
-        continue;
-      const auto skin = SkinMatrices(fig.skeleton, clip.sample(phase));
-      poses.push_back(Render({{&body.primitives[0], glm::mat4(1.0f), &body.texture, glm::vec4(1.0f), &skin}}, PreviewCamera(240, 320, 1.1f)));
-    }
+  for (const auto& [name, phase] : moments)
+    for (const Clip& clip : clips)
+      if (clip.name == name) {
+        const auto skin = SkinMatrices(fig.skeleton, clip.sample(phase));
+        poses.push_back(Render({{&body.primitives[0], glm::mat4(1.0f), &body.texture, glm::vec4(1.0f), &skin}}, PreviewCamera(360, 480, 1.1f)));
+      }
   WritePng(out, "preview/" + spec.file + "_poses.png", Strip(poses));
   std::vector<Image> dressed;
   const auto rest = SkinMatrices(fig.skeleton, fig.skeleton.Rest());
@@ -163,7 +164,7 @@ void WriteDecorationIcons(OutputDir& out, const std::vector<BakedDecoration>& se
     RenderOptions o;
     o.width = o.height = 256;
     o.outline = 3.0f;
-    FrameBox(o, set[i].model.lo, set[i].model.hi, 25.0f, 20.0f, 30.0f, 0.82f);
+    FrameBox(o, set[i].model.lo, set[i].model.hi, 25.0f, 20.0f, 30.0f, 0.86f);
     const Image icon = Render({{&set[i].model.primitives[0], glm::mat4(1.0f), &set[i].model.texture}}, o);
     WritePng(out, "sprites/items/" + prefix + std::to_string(i) + ".png", icon);
   }

@@ -590,9 +590,10 @@ std::vector<Clip> FigureClips(const Figure& fig, bool buyer) {
     // Hit: a poke knocks the character back; the middle of the clip is the big reaction.
     clips.push_back({"Hit", 1.2f, [f](float p) {
                        PoseMaker m(*f);
-                       const float hit = Bump(p, 0.25f, 0.45f, 0.62f);
+                       // Full recoil from 45 % to 55 %, then a wobble back to the neutral pose.
+                       const float k = p < 0.45f ? Window(p, 0.25f, 0.45f) : 1.0f - Window(p, 0.55f, 0.75f);
                        const float wobble = p > 0.55f ? std::sin((p - 0.55f) * 2.0f * kPi * 2.2f) * (1.0f - Window(p, 0.55f, 1.0f)) : 0.0f;
-                       const float k = std::max(hit, (p >= 0.45f && p <= 0.55f) ? 1.0f : 0.0f);
+                       Breathe(m, 0.0f, 0.0f);
                        m.pose.rootOffset += vec3(0.0f, 0.03f * k, -0.035f * k);
                        m.Turn(kSpine, -14.0f * k + 4.0f * wobble, 0.0f, 6.0f * wobble);
                        m.Turn(kChest, -10.0f * k, 0.0f, 0.0f);

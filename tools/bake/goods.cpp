@@ -251,7 +251,7 @@ void WriteGoods(OutputDir& out, int index, const GoodsDesign& d) {
   RenderOptions o;
   o.width = o.height = 256;
   o.outline = 3.0f;
-  FrameBox(o, body.lo, body.hi, 0.0f, 50.0f, 30.0f, 0.75f);
+  FrameBox(o, body.lo, body.hi, 30.0f, 45.0f, 30.0f, 0.86f);
   const Image grey = Greyed(body.texture);
   WritePng(out, "sprites/goods/" + file + ".png", Render({{&body.primitives[0], glm::mat4(1.0f), &grey}}, o));
   WritePng(out, "sprites/items/goods_" + std::to_string(index) + ".png", Render({{&body.primitives[0], glm::mat4(1.0f), &body.texture}}, o));

@@ -128,12 +128,32 @@ Image Render(const std::vector<DrawItem>& items, const RenderOptions& o) {
 
 void FrameBox(RenderOptions& o, glm::vec3 lo, glm::vec3 hi, float yaw, float pitch, float fov, float margin) {
   const glm::vec3 center = (lo + hi) * 0.5f;
-  const float radius = glm::length(hi - lo) * 0.5f * margin;
   const float y = glm::radians(yaw), p = glm::radians(pitch);
   const glm::vec3 dir(std::sin(y) * std::cos(p), std::sin(p), std::cos(y) * std::cos(p));
-  const float dist = radius / std::sin(glm::radians(fov) * 0.5f);
-  o.view = glm::lookAt(center + dir * dist, center, glm::vec3(0, 1, 0));
-  o.projection = glm::perspective(glm::radians(fov), static_cast<float>(o.width) / o.height, dist * 0.1f, dist * 3.0f);
+  const float aspect = static_cast<float>(o.width) / o.height;
+  const glm::vec3 up = std::fabs(dir.y) > 0.99f ? glm::vec3(0, 0, -1) : glm::vec3(0, 1, 0);
+  // Start from the bounding sphere, then pull in until the box's corners just fit.
+  float dist = glm::length(hi - lo) * 0.5f / std::sin(glm::radians(fov) * 0.5f);
+  glm::vec2 shift(0.0f);
+  for (int iter = 0; iter < 6; ++iter) {
+    const glm::mat4 view = glm::lookAt(center + dir * dist, center, up);
+    const glm::mat4 proj = glm::perspective(glm::radians(fov), aspect, dist * 0.05f, dist * 4.0f);
+    glm::vec2 mn(1e9f), mx(-1e9f);
+    for (int k = 0; k < 8; ++k) {
+      const glm::vec3 c((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z);
+      const glm::vec4 q = proj * view * glm::vec4(c, 1.0f);
+      const glm::vec2 ndc = glm::vec2(q) / q.w;
+      mn = glm::min(mn, ndc);
+      mx = glm::max(mx, ndc);
+    }
+    shift = (mn + mx) * 0.5f;
+    const float extent = std::max(mx.x - mn.x, mx.y - mn.y) * 0.5f;
+    dist *= 0.35f + 0.65f * extent / margin;
+  }
+  o.view = glm::lookAt(center + dir * dist, center, up);
+  // Re-centre the framed box on the image.
+  o.projection = glm::translate(glm::mat4(1.0f), glm::vec3(-shift, 0.0f)) *
+                 glm::perspective(glm::radians(fov), aspect, dist * 0.05f, dist * 4.0f);
 }
 
 }  // namespace sp::bake
