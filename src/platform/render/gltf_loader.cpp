@@ -216,9 +216,10 @@ struct GltfModelBuilder {
         for (size_t i = 0; i < n; ++i) idx[i] = uint32_t(i);
       }
       SubMesh sub{uint32_t(tris.size()), 0};
+      // Mirroring x turns each triangle over; swapping two corners turns it back to face outwards.
       for (size_t i = 0; i + 2 < idx.size(); i += 3) {
         if (idx[i] >= n || idx[i + 1] >= n || idx[i + 2] >= n) continue;
-        tris.insert(tris.end(), {uint32_t(base) + idx[i], uint32_t(base) + idx[i + 1], uint32_t(base) + idx[i + 2]});
+        tris.insert(tris.end(), {uint32_t(base) + idx[i], uint32_t(base) + idx[i + 2], uint32_t(base) + idx[i + 1]});
       }
       sub.indexCount = uint32_t(tris.size()) - sub.indexStart;
       subs.push_back(sub);

@@ -53,8 +53,8 @@ void Mesh::RecalculateNormals() {
   for (size_t i = 0; i + 2 < m_triangles.size(); i += 3) {
     const uint32_t a = m_triangles[i], b = m_triangles[i + 1], c = m_triangles[i + 2];
     if (a >= n.size() || b >= n.size() || c >= n.size()) continue;
-    // Clockwise front faces (left-handed space): the normal is (b - a) x (c - a) flipped.
-    const Vector3 f = glm::cross(m_vertices[c] - m_vertices[a], m_vertices[b] - m_vertices[a]);
+    // Front faces wind clockwise as seen in our left-handed space, so (b - a) x (c - a) points out.
+    const Vector3 f = glm::cross(m_vertices[b] - m_vertices[a], m_vertices[c] - m_vertices[a]);
     n[a] += f, n[b] += f, n[c] += f;
   }
   for (Vector3& v : n) v = glm::length(v) > 0 ? glm::normalize(v) : Vector3(0, 1, 0);

@@ -2,7 +2,10 @@
 // Puts a model's node tree under its object. In a scene file, "m_model": "characters/girl.glb"
 // builds the tree while the scene is read, so references may point at the model's nodes
 // ("Player/Armature/Hips"). Clone copies the built tree like any other children.
+// "m_inactiveNodes": names of nodes built hidden (decoration variants the game shows one of).
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/render/model.h"
@@ -18,7 +21,9 @@ class ModelInstance : public Component {
   static void DescribeFields(Fields<ModelInstance>& f);
 
  private:
+  void HideNodes();
   std::shared_ptr<Model> m_model{};
+  std::vector<std::string> m_inactiveNodes{};
   bool m_built{false};
 };
 

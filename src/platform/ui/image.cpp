@@ -8,6 +8,11 @@ namespace sp {
 
 void Image::setFillAmount(float f) { m_fillAmount = std::clamp(f, 0.0f, 1.0f); }
 
+Vector4 Image::border() const {
+  if (m_border != Vector4(0)) return m_border;
+  return m_sprite ? m_sprite->border() : Vector4(0);
+}
+
 void Image::SetNativeSize() {
   RectTransform* rt = rectTransform();
   if (!rt || !m_sprite) return;
@@ -41,13 +46,13 @@ void Image::Populate(UiQuads& out, float) {
       r.y += (r.height - h) * rt->pivot().y, r.height = h;
     }
   }
-  if (m_type == ImageType::Sliced && m_sprite && m_sprite->border() != Vector4(0)) {
+  if (m_type == ImageType::Sliced && m_sprite && border() != Vector4(0)) {
     // Borders keep their size in canvas units (100 sprite pixels per unit is one canvas unit per pixel).
     const float k = 100.0f / m_sprite->pixelsPerUnit();
-    Vector4 b = m_sprite->border() * k;  // left, bottom, right, top
+    Vector4 b = border() * k;  // left, bottom, right, top
     const float sx = b.x + b.z > r.width ? r.width / (b.x + b.z) : 1, sy = b.y + b.w > r.height ? r.height / (b.y + b.w) : 1;
     b.x *= sx, b.z *= sx, b.y *= sy, b.w *= sy;
-    const Vector4 ub = m_sprite->border() / Vector4(texSize.x, texSize.y, texSize.x, texSize.y);
+    const Vector4 ub = border() / Vector4(texSize.x, texSize.y, texSize.x, texSize.y);
     const float xs[4] = {r.x, r.x + b.x, r.x + r.width - b.z, r.x + r.width};
     const float ys[4] = {r.y, r.y + b.y, r.y + r.height - b.w, r.y + r.height};
     const float us[4] = {uvLo.x, uvLo.x + ub.x, uvHi.x - ub.z, uvHi.x};
@@ -74,6 +79,7 @@ void Image::DescribeFields(Fields<Image>& f) {
   f.Field("m_fillAmount", &Image::m_fillAmount);
   f.Field("m_fillMethod", &Image::m_fillMethod);
   f.Field("m_preserveAspect", &Image::m_preserveAspect);
+  f.Field("m_border", &Image::m_border);
 }
 
 }  // namespace sp

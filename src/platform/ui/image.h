@@ -24,10 +24,12 @@ class Image : public Graphic {
   void setFillMethod(FillMethod m) { m_fillMethod = m; }
   bool preserveAspect() const { return m_preserveAspect; }
   void setPreserveAspect(bool p) { m_preserveAspect = p; }
+  Vector4 border() const;  // slicing border in sprite pixels: m_border when set, else the sprite's
+  void setBorder(Vector4 b) { m_border = b; }
   void SetNativeSize();  // the sprite's size in canvas units
   void Populate(UiQuads& out, float pixelsPerUnit) override;
 
-  static void DescribeFields(Fields<Image>& f);  // m_sprite, m_type, m_fillAmount, m_fillMethod, m_preserveAspect
+  static void DescribeFields(Fields<Image>& f);  // m_sprite, m_type, m_fillAmount, m_fillMethod, m_preserveAspect, m_border
 
  private:
   std::shared_ptr<Sprite> m_sprite{};
@@ -35,6 +37,7 @@ class Image : public Graphic {
   float m_fillAmount{1};
   FillMethod m_fillMethod{FillMethod::Horizontal};
   bool m_preserveAspect{false};
+  Vector4 m_border{0, 0, 0, 0};  // left, bottom, right, top; for sprites loaded from plain images
 };
 
 }  // namespace sp
