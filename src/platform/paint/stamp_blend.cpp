@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace sp {
 
@@ -24,34 +25,100 @@ PixelRect StampArea(const StampMask& mask, int x, int y, int width, int height) 
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+namespace {
+
+// Eight bytes (two pixels) per vector as 16-bit lanes. GCC and Clang turn these vector types into
+// SSE2 or NEON code alike.
+typedef uint8_t U8x8 __attribute__((vector_size(8)));
+typedef uint16_t U16x8 __attribute__((vector_size(16)));
+
+inline U16x8 Load8(const uint8_t* p) {
+  U8x8 v;
+  std::memcpy(&v, p, 8);
+  return __builtin_convertvector(v, U16x8);
+}
+
+inline void Store8(uint8_t* p, U16x8 v) {
+  const U8x8 b = __builtin_convertvector(v, U8x8);
+  std::memcpy(p, &b, 8);
+}
+
+inline U16x8 Div255(U16x8 x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+
+template <bool kSolid>
+inline void Mix8(uint8_t* d, const uint8_t* m4, U16x8 color, uint16_t ca) {
+  U16x8 a = Load8(m4);
+  if constexpr (!kSolid) a = Div255(a * ca);
+  Store8(d, Div255(color * a + Load8(d) * (255 - a)));
+}
+
+bool RowOpaque(const uint8_t* d, int pixels) {
+  uint32_t all = 0xFFFFFFFFu;
+  for (int i = 0; i < pixels; ++i) {
+    uint32_t px;
+    std::memcpy(&px, d + i * 4, 4);
+    all &= px;
+  }
+  return (all >> 24) == 255;
+}
+
+// Over opaque pixels every byte is a plain mix, alpha bytes included: their coverage is 0, so they
+// stay 255. Every intermediate fits 16 bits.
+template <bool kSolid>
+void BlendRowOpaque(uint8_t* d, const uint8_t* m4, U16x8 color, uint16_t ca, int bytes) {
+  int j = 0;
+  for (; j + 16 <= bytes; j += 16) {  // two at once keeps both halves of a 16-byte register busy
+    Mix8<kSolid>(d + j, m4 + j, color, ca);
+    Mix8<kSolid>(d + j + 8, m4 + j + 8, color, ca);
+  }
+  if (j + 8 <= bytes) {
+    Mix8<kSolid>(d + j, m4 + j, color, ca);
+    j += 8;
+  }
+  for (; j < bytes; ++j) {
+    const uint32_t a = kSolid ? m4[j] : Div255(m4[j] * uint32_t(ca));
+    d[j] = uint8_t(Div255(uint32_t(color[j % 4]) * a + d[j] * (255 - a)));
+  }
+}
+
+// Straight alpha below: weigh each color by how much of it shows, then divide by the result's alpha.
+void BlendRowGeneral(uint8_t* d, const uint8_t* m, const uint32_t c[3], uint32_t ca, int pixels) {
+  for (int i = 0; i < pixels; ++i, d += 4) {
+    const uint32_t a = Div255(uint32_t(m[i]) * ca);
+    if (a == 0) continue;
+    const uint32_t ws = a * 255, wd = d[3] * (255 - a), total = ws + wd;
+    const uint32_t half = total / 2;
+    for (int k = 0; k < 3; ++k) d[k] = uint8_t((c[k] * ws + d[k] * wd + half) / total);
+    d[3] = uint8_t(Div255(total));
+  }
+}
+
+}  // namespace
+
 PixelRect BlendStamp(uint8_t* image, int width, int height, const StampMask& mask, int x, int y, Color color) {
   const PixelRect area = StampArea(mask, x, y, width, height);
   const uint32_t ca = To8(color.a);
   if (area.empty() || ca == 0) return {};
-  const uint32_t cr = To8(color.r), cg = To8(color.g), cb = To8(color.b);
+  const uint32_t c[3] = {To8(color.r), To8(color.g), To8(color.b)};
+  const U16x8 color8 = {uint16_t(c[0]), uint16_t(c[1]), uint16_t(c[2]), 0, uint16_t(c[0]), uint16_t(c[1]), uint16_t(c[2]), 0};
   for (int py = area.y; py < area.y + area.height; ++py) {
-    const uint8_t* m = mask.alpha.data() + size_t(py - y) * size_t(mask.width) + size_t(area.x - x);
-    uint8_t* d = image + (size_t(py) * size_t(width) + size_t(area.x)) * 4;
-    for (int i = 0; i < area.width; ++i, d += 4) {
-      const uint32_t a = Div255(uint32_t(m[i]) * ca);
-      if (a == 0) continue;
-      const uint32_t da = d[3];
-      if (da == 255) {
-        // Opaque below: a plain mix, and it stays opaque.
-        const uint32_t ia = 255 - a;
-        d[0] = uint8_t(Div255(cr * a + d[0] * ia));
-        d[1] = uint8_t(Div255(cg * a + d[1] * ia));
-        d[2] = uint8_t(Div255(cb * a + d[2] * ia));
-        continue;
-      }
-      // Straight alpha: weigh each color by how much of it shows, then divide by the result's alpha.
-      const uint32_t ws = a * 255, wd = da * (255 - a), total = ws + wd;
-      const uint32_t half = total / 2;
-      d[0] = uint8_t((cr * ws + d[0] * wd + half) / total);
-      d[1] = uint8_t((cg * ws + d[1] * wd + half) / total);
-      d[2] = uint8_t((cb * ws + d[2] * wd + half) / total);
-      d[3] = uint8_t(Div255(total));
+    // Only the covered run of this row of the stamp (a round stamp leaves its corners clear).
+    const auto [r0, r1] = mask.rows[size_t(py - y)];
+    const int px0 = std::max(area.x, x + r0), px1 = std::min(area.x + area.width, x + r1);
+    if (px0 >= px1) continue;
+    const int n = px1 - px0;
+    const size_t maskAt = size_t(py - y) * size_t(mask.width) + size_t(px0 - x);
+    uint8_t* d = image + (size_t(py) * size_t(width) + size_t(px0)) * 4;
+    if (!RowOpaque(d, n)) {
+      BlendRowGeneral(d, mask.alpha.data() + maskAt, c, ca, n);
+      continue;
     }
+    const uint8_t* m4 = mask.alpha4.data() + maskAt * 4;
+    if (ca == 255) BlendRowOpaque<true>(d, m4, color8, 255, n * 4);
+    else BlendRowOpaque<false>(d, m4, color8, uint16_t(ca), n * 4);
   }
   return area;
 }

@@ -63,7 +63,6 @@ std::shared_ptr<StampMask> StampMask::Resample(const Texture& stamp, int width, 
 
   const auto xt = Taps(sw, width), yt = Taps(sh, height);
   const uint8_t* src = stamp.rawData();
-  
   std::vector<float> acc(static_cast<size_t>(width));
   for (int y = 0; y < height; ++y) {
     std::fill(acc.begin(), acc.end(), 0.0f);
@@ -79,21 +78,33 @@ std::shared_ptr<StampMask> StampMask::Resample(const Texture& stamp, int width, 
       mask->alpha[size_t(y) * size_t(width) + size_t(x)] = uint8_t(std::clamp(std::lround(acc[size_t(x)]), 0L, 255L));
   }
 
-  int x0 = width, y0 = height, x1 = 0, y1 = 0;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      if (mask->alpha[size_t(y) * size_t(width) + size_t(x)]) {
-        x0 = std::min(x0, x);
-        y0 = std::min(y0, y);
-        x1 = std::max(x1, x + 1);
-        y1 = std::max(y1, y + 1);
-      }
-  if (x1 == 0) x0 = y0 = 0;
-  mask->x0 = x0;
-  mask->y0 = y0;
-  mask->x1 = x1;
-  mask->y1 = y1;
+  mask->Finish();
   return mask;
+}
+
+void StampMask::Finish() {
+  x0 = width, y0 = height, x1 = 0, y1 = 0;
+  rows.assign(size_t(height), {0, 0});
+  for (int y = 0; y < height; ++y) {
+    int first = width, last = -1;
+    for (int x = 0; x < width; ++x)
+      if (alpha[size_t(y) * size_t(width) + size_t(x)]) {
+        first = std::min(first, x);
+        last = x;
+      }
+    if (last < 0) continue;
+    rows[size_t(y)] = {first, last + 1};
+    x0 = std::min(x0, first);
+    x1 = std::max(x1, last + 1);
+    y0 = std::min(y0, y);
+    y1 = std::max(y1, y + 1);
+  }
+  if (x1 == 0) x0 = y0 = 0;
+  alpha4.resize(alpha.size() * 4);
+  for (size_t i = 0; i < alpha.size(); ++i) {
+    alpha4[i * 4] = alpha4[i * 4 + 1] = alpha4[i * 4 + 2] = alpha[i];
+    alpha4[i * 4 + 3] = 0;
+  }
 }
 
 std::shared_ptr<const StampMask> StampMask::Get(const Texture& stamp, int width, int height) {

@@ -15,8 +15,7 @@ StampMask Uniform(int w, int h, uint8_t coverage) {
   m.width = w;
   m.height = h;
   m.alpha.assign(size_t(w * h), coverage);
-  m.x1 = coverage ? w : 0;
-  m.y1 = coverage ? h : 0;
+  m.Finish();
   return m;
 }
 
@@ -83,6 +82,34 @@ TEST(StampBlend, RandomPixelsStayWithinOneStepOfTheReference) {
   }
 }
 
+TEST(StampBlend, WideRowsMatchPixelByPixelBlending) {
+  // Rows of every width up to 40 (vector body and tails), opaque rows and rows with one clear pixel.
+  std::mt19937 rng(3);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int w = 1; w <= 40; ++w) {
+    const int h = 4;
+    StampMask m;
+    m.width = w;
+    m.height = h;
+    m.alpha.resize(size_t(w * h));
+    for (auto& a : m.alpha) a = uint8_t(byte(rng) < 40 ? 0 : byte(rng));
+    m.Finish();
+    std::vector<uint8_t> image(size_t(w * h * 4));
+    for (auto& v : image) v = uint8_t(byte(rng));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) image[size_t((y * w + x) * 4 + 3)] = y == 2 && x == w / 2 ? 90 : 255;
+    std::vector<uint8_t> expected = image;
+    for (const Color color : {Color(0.9f, 0.3f, 0.1f, 1), Color(0.2f, 0.8f, 0.5f, 0.6f)}) {
+      for (int i = 0; i < w * h; ++i) {
+        StampMask one = Uniform(1, 1, m.alpha[size_t(i)]);
+        BlendStamp(expected.data() + i * 4, 1, 1, one, 0, 0, color);
+      }
+      BlendStamp(image.data(), w, h, m, 0, 0, color);
+      for (size_t i = 0; i < image.size(); ++i) ASSERT_EQ(image[i], expected[i]) << "width " << w << " byte " << i;
+    }
+  }
+}
+
 TEST(StampBlend, RestoreReturnsTheOriginalUnderFullCoverage) {
   uint8_t image[4 * 4] = {}, original[4 * 4];
   for (int i = 0; i < 16; ++i) original[i] = uint8_t(i * 13);
@@ -103,8 +130,7 @@ TEST(StampBlend, ClipsToTheImageAndReportsTheTouchedArea) {
   StampMask m = Uniform(4, 4, 0);
   for (int y = 1; y < 3; ++y)
     for (int x = 1; x < 3; ++x) m.alpha[size_t(y * 4 + x)] = 255;
-  m.x0 = m.y0 = 1;
-  m.x1 = m.y1 = 3;
+  m.Finish();
   const Case cases[] = {
       {2, 2, {3, 3, 2, 2}},
       {-2, 0, {0, 1, 1, 2}},   // half off the left edge

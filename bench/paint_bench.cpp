@@ -1,0 +1,222 @@
+// Stamping a brush into a 1024 x 1024 RGBA texture: our PaintCanvas against cairo compositing the
+// same mask with the same color over the same pixels, for the spray (scale 0.03) and the pen
+// (scale 0.005); then what a stroking frame costs over an idle one, GPU upload included.
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/paint/paint_canvas.h"
+#include "platform/paint/stamp_mask.h"
+#include "platform/render/camera.h"
+#include "platform/render/gles_renderer.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace {
+
+using namespace sp;
+
+constexpr int kTexture = 1024;
+constexpr int kPathLength = 997;  // stamp positions along a looping stroke
+
+// A soft, speckled spray cloud and a hard pen dot, both made here so the run needs no files.
+std::shared_ptr<Texture> MakeStamp(bool spray) {
+  const int n = spray ? 128 : 64;
+  auto t = Texture::Create(n, n);
+  uint32_t seed = 12345;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+      const float r = std::sqrt(dx * dx + dy * dy);
+      seed = seed * 1664525u + 1013904223u;
+      float a = 0;
+      if (spray) a = std::pow(std::max(0.0f, 1 - r), 1.5f) * (0.5f + 0.5f * float(seed >> 24) / 255.0f);
+      else a = std::clamp((1 - r) * n * 0.5f, 0.0f, 1.0f);
+      t->SetPixel(x, y, {1, 1, 1, a});
+    }
+  return t;
+}
+
+Vector2 PathPoint(int i) {
+  const float a = float(i) * 0.0123f;
+  return {0.5f + 0.4f * std::cos(a), 0.5f + 0.4f * std::sin(a * 1.3f)};
+}
+
+struct Setup {
+  std::unique_ptr<Engine> engine;
+  GlesRenderer* renderer{nullptr};
+  PaintCanvas* canvas{nullptr};
+  PaintBrush spray;
+  PaintBrush pen;
+  // The same composite done by cairo.
+  cairo_surface_t* surface{nullptr};
+  cairo_t* cr{nullptr};
+  std::map<int, cairo_surface_t*> masks;  // by stamp size in pixels
+};
+Setup* g{nullptr};
+
+void MakeSetup(bool withRenderer) {
+  g = new Setup;
+  Log::SetEcho(false);
+  g->engine = std::make_unique<Engine>();
+  if (withRenderer) {
+    DisplayOptions options;
+    options.headless = true;
+    options.width = 360;
+    options.height = 640;
+    g->engine->AddSystem(std::make_unique<GlesRenderer>(options));
+    g->renderer = g->engine->GetSystem<GlesRenderer>();
+    if (!g->renderer->ok()) g->renderer = nullptr;
+  }
+  SceneObject* cam = SceneObject::Create("Camera");
+  cam->transform().setPosition({0, 0, -2});
+  cam->AddComponent<Camera>();
+
+  SceneObject* model = SceneObject::Create("Model");
+  auto* r = model->AddComponent<MeshRenderer>();
+  r->setMesh(Mesh::CreateQuad(2, 2));
+  auto texture = Texture::Create(kTexture, kTexture);
+  texture->Fill({0.8f, 0.7f, 0.6f, 1});
+  auto material = Material::Create(Shading::Unlit);
+  material->setMainTexture(texture);
+  r->setSharedMaterial(material);
+  g->canvas = model->AddComponent<PaintCanvas>();
+  g->canvas->paintTexture();  // the paintable copy is made up front, as on a model's first stroke
+
+  g->spray = PaintBrush{MakeStamp(true), 0.03f, {0.9f, 0.2f, 0.3f, 1}};
+  g->pen = PaintBrush{MakeStamp(false), 0.005f, {0.1f, 0.3f, 0.9f, 1}};
+
+  g->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kTexture, kTexture);
+  g->cr = cairo_create(g->surface);
+  cairo_set_source_rgb(g->cr, 0.8, 0.7, 0.6);
+  cairo_paint(g->cr);
+  // Cairo gets the very mask ours stamps (resampled once, as our cache does), flipped to its top-down rows.
+  for (const PaintBrush* b : {&g->spray, &g->pen}) {
+    const int size = std::max(1, int(std::lround(b->scale * kTexture)));
+    auto mask = StampMask::Get(*b->brushTexture, size, size);
+    cairo_surface_t* m = cairo_image_surface_create(CAIRO_FORMAT_A8, size, size);
+    cairo_surface_flush(m);
+    unsigned char* data = cairo_image_surface_get_data(m);
+    const int stride = cairo_image_surface_get_stride(m);
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) data[(size - 1 - y) * stride + x] = mask->alpha[size_t(y * size + x)];
+    cairo_surface_mark_dirty(m);
+    g->masks[size] = m;
+  }
+}
+
+void OursStamp(benchmark::State& state, const PaintBrush& brush) {
+  int i = 0;
+  for (auto _ : state) {
+    const bool painted = g->canvas->PaintDirectUV(brush, PathPoint(i));
+    benchmark::DoNotOptimize(painted);
+    i = (i + 1) % kPathLength;
+  }
+}
+
+void CairoStamp(benchmark::State& state, const PaintBrush& brush) {
+  const int size = std::max(1, int(std::lround(brush.scale * kTexture)));
+  cairo_surface_t* mask = g->masks[size];
+  const Color c = brush.color;
+  int i = 0;
+  for (auto _ : state) {
+    // Placed exactly as ours places it: centred, snapped to whole pixels, rows flipped.
+    const Vector2 uv = PathPoint(i);
+    const int x = int(std::floor(uv.x * kTexture - size * 0.5f + 0.5f));
+    const int y = int(std::floor(uv.y * kTexture - size * 0.5f + 0.5f));
+    cairo_set_source_rgba(g->cr, c.r, c.g, c.b, c.a);
+    cairo_mask_surface(g->cr, mask, x, kTexture - y - size);
+    i = (i + 1) % kPathLength;
+  }
+  cairo_surface_flush(g->surface);
+}
+
+void SprayOurs(benchmark::State& s) { OursStamp(s, g->spray); }
+void SprayCairo(benchmark::State& s) { CairoStamp(s, g->spray); }
+void PenOurs(benchmark::State& s) { OursStamp(s, g->pen); }
+void PenCairo(benchmark::State& s) { CairoStamp(s, g->pen); }
+
+// Whole frames with the headless renderer drawing the painted model.
+void IdleFrame(benchmark::State& state) {
+  if (!g->renderer) {
+    state.SkipWithError("no renderer");
+    return;
+  }
+  for (auto _ : state) g->engine->Step(1.0f / 60);
+}
+
+void StrokeFrame(benchmark::State& state) {
+  if (!g->renderer) {
+    state.SkipWithError("no renderer");
+    return;
+  }
+  int i = 0;
+  for (auto _ : state) {
+    g->canvas->PaintDirectUV(g->spray, PathPoint(i));
+    g->engine->Step(1.0f / 60);
+    i = (i + 1) % kPathLength;
+  }
+}
+
+BENCHMARK(SprayOurs)->Unit(benchmark::kNanosecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(SprayCairo)->Unit(benchmark::kNanosecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(PenOurs)->Unit(benchmark::kNanosecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(PenCairo)->Unit(benchmark::kNanosecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(IdleFrame)->Unit(benchmark::kMicrosecond)->Repetitions(15)->MinTime(0.3)->ReportAggregatesOnly(true);
+BENCHMARK(StrokeFrame)->Unit(benchmark::kMicrosecond)->Repetitions(15)->MinTime(0.3)->ReportAggregatesOnly(true);
+
+// Keeps the console table and remembers each benchmark's median time.
+class MedianReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> medians{};  // in each benchmark's unit
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  MakeSetup(true);
+  // Interleaved repetitions so drift in the machine's load hits both sides alike.
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  args.push_back(interleave.data());
+  int count = int(args.size());
+  benchmark::Initialize(&count, args.data());
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  auto& m = reporter.medians;
+  if (m["SprayOurs"] > 0 && m["SprayCairo"] > 0) {
+    std::printf("RATIO paint_spray_stamp_vs_cairo %.3f goal <= 1.0\n", m["SprayOurs"] / m["SprayCairo"]);
+    std::printf("FIGURE paint_spray_stamp %.0f ns\n", m["SprayOurs"]);
+    std::printf("FIGURE paint_spray_stamp_cairo %.0f ns\n", m["SprayCairo"]);
+  }
+  if (m["PenOurs"] > 0 && m["PenCairo"] > 0) {
+    std::printf("RATIO paint_pen_stamp_vs_cairo %.3f goal <= 1.0\n", m["PenOurs"] / m["PenCairo"]);
+    std::printf("FIGURE paint_pen_stamp %.0f ns\n", m["PenOurs"]);
+    std::printf("FIGURE paint_pen_stamp_cairo %.0f ns\n", m["PenCairo"]);
+  }
+  if (m["IdleFrame"] > 0 && m["StrokeFrame"] > 0) {
+    std::printf("FIGURE paint_idle_frame %.0f us\n", m["IdleFrame"]);
+    std::printf("FIGURE paint_stroke_frame_extra %.0f us\n", m["StrokeFrame"] - m["IdleFrame"]);
+  }
+  for (auto& [size, mask] : g->masks) cairo_surface_destroy(mask);
+  cairo_destroy(g->cr);
+  cairo_surface_destroy(g->surface);
+  g->engine.reset();
+  delete g;
+  return 0;
+}
