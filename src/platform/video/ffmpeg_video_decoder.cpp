@@ -12,6 +12,8 @@ namespace sp {
 
 namespace {
 
+constexpr size_t kSlack = 64;
+
 std::string AvError(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
   av_strerror(code, text, sizeof text);
@@ -55,10 +57,12 @@ struct VideoDecoder::Impl {
     if (!sws) return Fail(error, "cannot convert its pixel format to RGBA");
     out.width = w;
     out.height = h;
-    out.pixels.resize(size_t(w) * size_t(h) * 4);
-    // Written from the last row up with a negative stride: the texture's rows run bottom to top.
-    uint8_t* dst[4] = {out.pixels.data() + size_t(h - 1) * size_t(w) * 4, nullptr, nullptr, nullptr};
-    int dstStride[4] = {-w * 4, 0, 0, 0};
+    // swscale's vector code may store a little past the last pixel it writes; keep slack for it.
+    out.pixels.resize(size_t(w) * size_t(h) * 4 + kSlack);
+    // Top row first. A negative stride would flip it for free, but swscale's vector stores then
+    // spill into rows it has already written.
+    uint8_t* dst[4] = {out.pixels.data(), nullptr, nullptr, nullptr};
+    int dstStride[4] = {w * 4, 0, 0, 0};
     sws_scale(sws, frame->data, frame->linesize, 0, h, dst, dstStride);
 
     const int64_t ts = frame->best_effort_timestamp;
@@ -101,7 +105,8 @@ bool VideoDecoder::Open(const std::string& path, std::string* error) {
     return Fail(error, Impl::fmt_size(s->codecpar->width, s->codecpar->height));
   d.codec = avcodec_alloc_context3(decoder);
   if (!d.codec || avcodec_parameters_to_context(d.codec, s->codecpar) < 0) return Fail(error, "cannot set up its decoder");
-  d.codec->thread_count = 2;
+  // One thread: a phone-sized clip decodes far faster than it plays, and the worker already runs ahead.
+  d.codec->thread_count = 1;
   r = avcodec_open2(d.codec, decoder, nullptr);
   if (r < 0) return Fail(error, "cannot start its decoder (" + AvError(r) + ")");
   d.packet = av_packet_alloc();

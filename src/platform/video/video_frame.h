@@ -1,5 +1,5 @@
 #pragma once
-// One decoded picture: RGBA8 rows from the bottom up, the order Texture keeps its pixels in.
+// One decoded picture: RGBA8 rows from the top down, as the video stores them.
 #include <cstdint>
 #include <vector>
 
@@ -10,7 +10,7 @@ struct VideoFrame {
   int height{0};
   double time{0};      // seconds on the playback timeline (continues across loops)
   double duration{0};  // seconds this frame is shown for
-  std::vector<uint8_t> pixels{};  // width * height * 4
+  std::vector<uint8_t> pixels{};  // width * height * 4, and a little slack after them
 };
 
 }  // namespace sp

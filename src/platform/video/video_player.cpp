@@ -56,6 +56,7 @@ void VideoPlayer::Stop() {
 }
 
 size_t VideoPlayer::framesReady() const { return m_stream ? m_stream->framesReady() : 0; }
+double VideoPlayer::decoderCpuSeconds() const { return m_stream ? m_stream->decoderCpuSeconds() : 0; }
 bool VideoPlayer::isDecoding() const { return m_stream && m_stream->decoding(); }
 
 void VideoPlayer::OnEnabled() {
@@ -89,8 +90,12 @@ void VideoPlayer::Upload() {
       return;
     }
   }
-  std::memcpy(m_texture->rawData(), m_frame.pixels.data(), std::min(m_texture->rawSize(), m_frame.pixels.size()));
-  m_texture->Apply();
+  // The texture's rows run bottom to top.
+  const size_t row = size_t(m_frame.width) * 4;
+  const int h = m_frame.height;
+  for (int y = 0; y < h; ++y) std::memcpy(m_texture->rawPixel(0, h - 1 - y), m_frame.pixels.data() + size_t(y) * row, row);
+  // The whole picture, as a sub-image update: the GPU keeps the texture's storage from frame to frame.
+  m_texture->ApplyRect(0, 0, m_frame.width, m_frame.height);
   ++m_framesShown;
 }
 

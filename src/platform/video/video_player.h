@@ -40,6 +40,7 @@ class VideoPlayer : public Behaviour {
   size_t framesReady() const;                          // decoded pictures waiting to be shown
   bool isDecoding() const;                             // the worker may still deliver pictures
   long long framesShown() const { return m_framesShown; }  // pictures put on the texture since Play
+  double decoderCpuSeconds() const;                         // CPU time the decoder has used since Play
 
  protected:
   void OnEnabled() override;

@@ -1,10 +1,20 @@
 #include "platform/video/video_stream.h"
 
+#include <time.h>
+
 #include <utility>
 
 #include "platform/video/video_decoder.h"
 
 namespace sp {
+
+namespace {
+double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
+}
+}  // namespace
 
 VideoStream::VideoStream(std::string path, bool loop) : m_loop(loop) {
   m_worker = std::thread([this, p = std::move(path)]() mutable { Run(std::move(p)); });
@@ -41,6 +51,7 @@ void VideoStream::Run(std::string path) {
       }
     }
     const VideoDecoder::Result r = decoder.Next(frame, &error);
+    m_cpuSeconds = ThreadCpuSeconds();
     if (r == VideoDecoder::Result::Frame) {
       passEnd = frame.time + frame.duration;
       frame.time += offset;

@@ -33,6 +33,7 @@ class VideoStream {
   bool ended() const;        // a non-looping video was decoded to its end and every frame taken
   double endTime() const;    // when the last frame stops showing; valid once ended()
   std::string error() const; // why it cannot play; empty while all is well
+  double decoderCpuSeconds() const { return m_cpuSeconds; }  // CPU time the worker has used
 
  private:
   void Run(std::string path);
@@ -46,6 +47,7 @@ class VideoStream {
   double m_endTime{0};
   std::atomic<bool> m_loop{false};
   std::atomic<bool> m_stop{false};
+  std::atomic<double> m_cpuSeconds{0};
   std::thread m_worker{};
 };
 

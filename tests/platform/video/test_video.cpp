@@ -8,6 +8,7 @@ extern "C" {
 namespace sp::test {
 
 int BottomGray(int frame) { return 30 + (frame * 17) % 180; }
+int TopRamp(int x, int width) { return 16 + x * 219 / (width - 1); }
 
 bool WriteTestVideo(const std::string& path, const VideoSpec& spec, std::string* error) {
   auto fail = [&](const char* what) {
@@ -50,7 +51,7 @@ bool WriteTestVideo(const std::string& path, const VideoSpec& spec, std::string*
   for (int i = 0; ok && i < spec.frames; ++i) {
     ok = av_frame_make_writable(frame) >= 0;
     for (int y = 0; y < spec.height; ++y)
-      for (int x = 0; x < spec.width; ++x) frame->data[0][y * frame->linesize[0] + x] = uint8_t(y < spec.height / 2 ? 235 : BottomGray(i));
+      for (int x = 0; x < spec.width; ++x) frame->data[0][y * frame->linesize[0] + x] = uint8_t(y < spec.height / 2 ? TopRamp(x, spec.width) : BottomGray(i));
     for (int y = 0; y < spec.height / 2; ++y)
       for (int x = 0; x < spec.width / 2; ++x) {
         frame->data[1][y * frame->linesize[1] + x] = 128;

@@ -54,10 +54,25 @@ class VideoPlayerTest : public ::testing::Test {
     const Texture& t = *player->texture();
     return std::vector<uint8_t>(t.rawData(), t.rawData() + t.rawSize());
   }
-  // Red channel at the centre of the top and of the bottom half.
-  int TopRed() const { return player->texture()->rawPixel(player->width() / 2, player->height() * 3 / 4)[0]; }
+  // Red channel at the right edge of the top half and the centre of the bottom half.
+  int TopRed() const { return player->texture()->rawPixel(player->width() - 1, player->height() * 3 / 4)[0]; }
   int BottomRed() const { return player->texture()->rawPixel(player->width() / 2, player->height() / 4)[0]; }
   static int GrayToRed(int luma) { return (luma - 16) * 255 / 219; }
+  // Pixels, edges included, off by more than `tolerance` from the ramp above the middle and from
+  // `bottomRed` below it (the rows at the seam aside).
+  int WrongPixels(int bottomRed, int tolerance = 8) const {
+    const Texture& t = *player->texture();
+    int wrong = 0;
+    for (int y = 0; y < t.height(); ++y) {
+      if (std::abs(y - t.height() / 2) <= 2) continue;
+      for (int x = 0; x < t.width(); ++x) {
+        const int want = y >= t.height() / 2 ? GrayToRed(test::TopRamp(x, t.width())) : bottomRed;
+        const uint8_t* p = t.rawData() + (size_t(y) * size_t(t.width()) + size_t(x)) * 4;
+        if (std::abs(p[0] - want) > tolerance || std::abs(p[1] - want) > tolerance || p[3] != 255) ++wrong;
+      }
+    }
+    return wrong;
+  }
 
   test::TempDir dir;
   Engine engine;
@@ -80,6 +95,7 @@ TEST_F(VideoPlayerTest, PlaysAVideoFileIntoItsTextureUntilStopped) {
     EXPECT_EQ(player->height(), 160);
     EXPECT_NEAR(TopRed(), 255, 6) << "the top of the picture is at the top of the texture";
     EXPECT_NEAR(BottomRed(), GrayToRed(test::BottomGray(0)), 6);
+    EXPECT_EQ(WrongPixels(GrayToRed(test::BottomGray(0))), 0);
 
     for (int i = 1; i < 5; ++i) {
       const std::vector<uint8_t> before = Pixels();
@@ -131,6 +147,7 @@ TEST_F(VideoPlayerTest, TextureFollowsTheSizeOfEachVideo) {
     StepWithDecoder();
     EXPECT_EQ(player->width(), w);
     EXPECT_EQ(player->height(), h);
+    EXPECT_EQ(WrongPixels(GrayToRed(test::BottomGray(0))), 0) << w << " x " << h;
   }
   EXPECT_EQ(player->texture().get(), texture);
 }
