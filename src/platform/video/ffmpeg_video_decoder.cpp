@@ -52,7 +52,7 @@ struct VideoDecoder::Impl {
 
   bool Convert(VideoFrame& out, std::string* error) {
     const int w = frame->width, h = frame->height;
-    if (w <= 0 || h <= 0 || w > kMaxSize || h > kMaxSize) return Fail(error, fmt_size(w, h));
+    if (w <= 0 || h <= 0 || w > kMaxSize || h > kMaxSize) return Fail(error, SizeError(w, h));
     sws = sws_getCachedContext(sws, w, h, AVPixelFormat(frame->format), w, h, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!sws) return Fail(error, "cannot convert its pixel format to RGBA");
     out.width = w;
@@ -75,7 +75,7 @@ struct VideoDecoder::Impl {
     return true;
   }
 
-  static std::string fmt_size(int w, int h) {
+  static std::string SizeError(int w, int h) {
     return "unsupported picture size " + std::to_string(w) + " x " + std::to_string(h);
   }
 };
@@ -102,7 +102,7 @@ bool VideoDecoder::Open(const std::string& path, std::string* error) {
   if (d.stream < 0 || !decoder) return Fail(error, d.stream == AVERROR_STREAM_NOT_FOUND ? "it has no video track" : "no decoder for its video track");
   AVStream* s = d.format->streams[d.stream];
   if (s->codecpar->width <= 0 || s->codecpar->height <= 0 || s->codecpar->width > kMaxSize || s->codecpar->height > kMaxSize)
-    return Fail(error, Impl::fmt_size(s->codecpar->width, s->codecpar->height));
+    return Fail(error, Impl::SizeError(s->codecpar->width, s->codecpar->height));
   d.codec = avcodec_alloc_context3(decoder);
   if (!d.codec || avcodec_parameters_to_context(d.codec, s->codecpar) < 0) return Fail(error, "cannot set up its decoder");
   // One thread: a phone-sized clip decodes far faster than it plays, and the worker already runs ahead.
