@@ -76,15 +76,19 @@ void Candy(Canvas& c, vec2 p, float s, float spin, vec4 color) {
   c.Fill([&](vec2 q) { return sdf::Circle(q, p - vec2(s * 0.15f), s * 0.12f); }, Solid{vec4(1, 1, 1, 0.6f)}, c.Around(p, vec2(s)));
 }
 
-void Rocket(Canvas& c, vec2 m, float s, float flame) {
+void RocketFlame(Canvas& c, vec2 m, float s, float flame) {
+  const Bounds b = c.Around(m, vec2(s * 0.5f));
+  const vec2 f = m + vec2(0.0f, s * 0.34f);
+  c.Fill([&](vec2 q) { return sdf::Ellipse(q, f + vec2(0, s * 0.06f * flame), vec2(s * 0.08f, s * (0.1f + 0.05f * flame))); }, Solid{Rgb(0xFF9A3C)}, b);
+  c.Fill([&](vec2 q) { return sdf::Ellipse(q, f + vec2(0, s * 0.03f), vec2(s * 0.045f, s * 0.07f)); }, Solid{Rgb(0xFFE27A)}, b);
+}
+
+void RocketBody(Canvas& c, vec2 m, float s) {
   auto fins = [&](vec2 q) {
     return std::min(sdf::Polygon(q, {m + vec2(-0.12f, 0.08f) * s, m + vec2(-0.26f, 0.3f) * s, m + vec2(-0.1f, 0.26f) * s}),
                     sdf::Polygon(q, {m + vec2(0.12f, 0.08f) * s, m + vec2(0.26f, 0.3f) * s, m + vec2(0.1f, 0.26f) * s})) - s * 0.02f;
   };
   const Bounds b = c.Around(m, vec2(s * 0.5f));
-  const vec2 f = m + vec2(0.0f, s * 0.34f);
-  c.Fill([&](vec2 q) { return sdf::Ellipse(q, f + vec2(0, s * 0.06f * flame), vec2(s * 0.08f, s * (0.1f + 0.05f * flame))); }, Solid{Rgb(0xFF9A3C)}, b);
-  c.Fill([&](vec2 q) { return sdf::Ellipse(q, f + vec2(0, s * 0.03f), vec2(s * 0.045f, s * 0.07f)); }, Solid{Rgb(0xFFE27A)}, b);
   c.Fill(fins, Solid{kCoral}, b);
   c.Fill([&](vec2 q) { return sdf::Ellipse(q, m, vec2(s * 0.14f, s * 0.3f)); }, LinearGradient{m - vec2(s * 0.14f, 0), m + vec2(s * 0.14f, 0), kWhite, Rgb(0xD8D2E8)}, b);
   c.Fill([&](vec2 q) { return sdf::Circle(q, m - vec2(0, s * 0.06f), s * 0.075f); }, Solid{kInk}, b);
@@ -93,6 +97,20 @@ void Rocket(Canvas& c, vec2 m, float s, float flame) {
   for (float sx : {-1.0f, 1.0f})
     c.Fill([&](vec2 q) { return sdf::Ellipse(q, m + vec2(sx * 0.035f, -0.1f) * s, vec2(s * 0.014f, s * 0.025f)); }, Solid{Rgb(0x8E5F46)}, b);
   c.Fill([&](vec2 q) { return sdf::Circle(q, m - vec2(0, s * 0.05f), s * 0.012f); }, Solid{kInk}, b);
+}
+
+// A motif part drawn once on its own transparent layer, for pasting into every video frame.
+template <class Draw>
+Image Layer(float s, Draw draw) {
+  Image img(static_cast<int>(s), static_cast<int>(s));
+  Canvas c(img);
+  draw(c, vec2(s * 0.5f));
+  return img;
+}
+
+void Paste(Canvas& c, const Image& layer, vec2 center) {
+  c.image().Over(layer, static_cast<int>(std::lround(center.x - layer.width * 0.5f)),
+                 static_cast<int>(std::lround(center.y - layer.height * 0.5f)));
 }
 
 void Stars(Canvas& c, float w, float h, float t, int count) {
@@ -193,7 +211,22 @@ std::vector<Game> Games() {
   };
 }
 
-void DrawMotif(Canvas& c, const Game& g, float w, float h, float t, float s) {
+// Heavy, unchanging parts of a motif, drawn once per video.
+struct MotifLayers {
+  Image cat{}, catBlink{}, rocket{};
+};
+
+MotifLayers MakeLayers(const Game& g, float s) {
+  MotifLayers l;
+  if (g.motif == 1) {
+    l.cat = Layer(s, [&](Canvas& c, vec2 m) { CatFace(c, m, s, 0.0f); });
+    l.catBlink = Layer(s, [&](Canvas& c, vec2 m) { CatFace(c, m, s, 1.0f); });
+  }
+  if (g.motif == 2) l.rocket = Layer(s, [&](Canvas& c, vec2 m) { RocketBody(c, m, s); });
+  return l;
+}
+
+void DrawMotif(Canvas& c, const Game& g, float w, float h, float t, float s, const MotifLayers* layers = nullptr) {
   const vec2 m(w * 0.5f, h * 0.5f);
   switch (g.motif) {
     case 0: Bubbles(c, m, s, t); Flower(c, m + vec2(0, s * 0.18f), s * 0.7f); break;
@@ -203,9 +236,21 @@ void DrawMotif(Canvas& c, const Game& g, float w, float h, float t, float s) {
         const vec2 p(w * (0.15f + 0.18f * i), std::fmod(h * 0.1f + t * (60.0f + i * 15.0f) + i * 97.0f, h));
         Candy(c, p, s * 0.07f, t * 2.0f + i, colors[i % 3]);
       }
-      CatFace(c, m + vec2(0, std::fabs(std::sin(t * 3.0f)) * -s * 0.05f), s, std::fmod(t, 2.0f) > 1.85f ? 1.0f : 0.0f);
+      {
+        const vec2 at = m + vec2(0, std::fabs(std::sin(t * 3.0f)) * -s * 0.05f);
+        const bool blink = std::fmod(t, 2.0f) > 1.85f;
+        if (layers) Paste(c, blink ? layers->catBlink : layers->cat, at);
+        else CatFace(c, at, s, blink ? 1.0f : 0.0f);
+      }
       break;
-    case 2: Stars(c, w, h, t, 18); Rocket(c, m + vec2(std::sin(t * 2.0f) * s * 0.05f, 0), s, 0.5f + 0.5f * std::sin(t * 25.0f)); break;
+    case 2: {
+      Stars(c, w, h, t, 18);
+      const vec2 at = m + vec2(std::sin(t * 2.0f) * s * 0.05f, 0);
+      RocketFlame(c, at, s, 0.5f + 0.5f * std::sin(t * 25.0f));
+      if (layers) Paste(c, layers->rocket, at);
+      else RocketBody(c, at, s);
+      break;
+    }
     case 3:
       for (int i = 0; i < 3; ++i) {
         const float drop = std::clamp(t * 1.2f - i * 0.5f, 0.0f, 1.0f);
@@ -228,12 +273,12 @@ Image Icon(const Game& g) {
   return img;
 }
 
-Image VideoFrame(const Game& g, int i, int fps) {
+Image VideoFrame(const Game& g, int i, int fps, const MotifLayers& layers) {
   const float t = static_cast<float>(i) / fps;
   Image img(360, 640);
   Canvas c(img);
   c.Fill([](vec2) { return -1.0f; }, LinearGradient{{0, 0}, {0, 640}, g.top, g.bottom});
-  DrawMotif(c, g, 360.0f, 560.0f, t, 300.0f);
+  DrawMotif(c, g, 360.0f, 560.0f, t, 300.0f, &layers);
   // A name banner that slides in, and a pulsing call to play.
   const float in = std::clamp(t * 2.0f, 0.0f, 1.0f);
   const vec2 bc(180.0f, 560.0f + (1.0f - in) * 120.0f);
@@ -278,8 +323,9 @@ void AddCatalogue(JobList& jobs, OutputDir& out) {
     if (g.video.empty()) continue;
     jobs.Add("video " + g.key, [&out, g] {
       const int fps = 30;
-      out.Write(std::string(kRoot) + g.video, EncodeMp4(360, 640, fps, 4 * fps, [&](int i) { return VideoFrame(g, i, fps); }));
-      if (Preview()) WritePng(out, "preview/video_" + g.key + ".png", VideoFrame(g, 60, fps));
+      const MotifLayers layers = MakeLayers(g, 300.0f);
+      out.Write(std::string(kRoot) + g.video, EncodeMp4(360, 640, fps, 4 * fps, [&](int i) { return VideoFrame(g, i, fps, layers); }));
+      if (Preview()) WritePng(out, "preview/video_" + g.key + ".png", VideoFrame(g, 60, fps, layers));
     });
   }
 }

@@ -546,7 +546,7 @@ void AddUiSprites(JobList& jobs, OutputDir& out) {
   Job(jobs, out, "button_wide_play_ad", [] {
     Image img = WideButton(kGreen, 480, 180);
     Canvas c(img);
-    DrawIcon(c, [&](vec2 p) { return VideoIcon(p, {96.0f, 85.0f}, 110.0f); });
+    DrawIcon(c, [&](vec2 p) { return VideoIcon(p, {104.0f, 82.0f}, 150.0f); });
     return img;
   });
   Job(jobs, out, "item_frame", ItemFrame);
