@@ -1,0 +1,189 @@
+#include "painting/mouse_painter.h"
+
+#include <gtest/gtest.h>
+
+#include "painting/painting_fixture.h"
+#include "platform/physics/box_collider.h"
+
+namespace sp::test {
+namespace {
+
+class MousePainterTest : public PaintingFixture {};
+
+const Vector2 kCentre{0.5f, 0.5f};
+
+TEST_F(MousePainterTest, PaintLandsUnderTheTipDrawnOnThePreviousFrame) {
+  const Vector2 a = ScreenOfUv({0.3f, 0.3f}), b = ScreenOfUv({0.7f, 0.7f});
+  PlaceTipAt(a);
+  Press(b);  // paints under the tip where it was (a), then the brush jumps to the pointer
+  EXPECT_TRUE(PaintedAt({0.3f, 0.3f}));
+  EXPECT_FALSE(PaintedAt({0.7f, 0.7f})) << "not under the pointer";
+  EXPECT_EQ(brush->transform().position(), Vector3(b, 0));
+  EXPECT_EQ(brush->brushPos(), b + tipOffset) << "the tip, not the pointer, marks where paint lands next";
+
+  // Move the tip over (0.7, 0.7): the next frame paints there.
+  Move(b - tipOffset);
+  Move(b - tipOffset);
+  EXPECT_TRUE(PaintedAt({0.7f, 0.7f}));
+}
+
+TEST_F(MousePainterTest, PressWhileUiIsSelectedStartsNoStrokeButReleaseStillStopsTheBrush) {
+  brush->m_brushType = BrushType::Spray;
+  SceneObject* effect = SceneObject::Create("Effect");
+  brush->m_sprayEffect = effect;
+  brush->m_sprayEffectPos = tip;
+  SceneObject* button = SceneObject::Create("Button");
+  EventSystem::SetSelectedGameObject(button);
+  PlaceTipAt(ScreenOfUv(kCentre));
+  const Vector3 before = brush->transform().position();
+
+  Press(ScreenOfUv(kCentre));
+  Move(ScreenOfUv({0.6f, 0.6f}));
+  EXPECT_FALSE(painter->isDown);
+  EXPECT_FALSE(PaintedAt(kCentre));
+  EXPECT_EQ(brush->transform().position(), before) << "the brush does not follow without a stroke";
+
+  effect->SetActive(true);  // as a stroke would have left it
+  Release(ScreenOfUv({0.6f, 0.6f}));
+  EXPECT_FALSE(effect->activeSelf()) << "the release stops the brush all the same";
+}
+
+TEST_F(MousePainterTest, DisabledMouseIgnoresPressDragAndRelease) {
+  brush->m_brushType = BrushType::Spray;
+  SceneObject* effect = SceneObject::Create("Effect");
+  brush->m_sprayEffect = effect;
+  brush->m_sprayEffectPos = tip;
+  painter->mouseEnabled = false;
+  PlaceTipAt(ScreenOfUv(kCentre));
+  const Vector3 before = brush->transform().position();
+  Press(ScreenOfUv(kCentre));
+  Move(ScreenOfUv({0.6f, 0.6f}));
+  EXPECT_FALSE(painter->isDown);
+  EXPECT_FALSE(PaintedAt(kCentre));
+  EXPECT_EQ(brush->transform().position(), before);
+  effect->SetActive(true);
+  Release(ScreenOfUv({0.6f, 0.6f}));
+  EXPECT_TRUE(effect->activeSelf()) << "not even the release reaches the brush";
+}
+
+TEST_F(MousePainterTest, CallbackFiresOncePerStrokingFrameOnTheModelInRaycastHitInfoModeOnly) {
+  struct Case {
+    UseMethodType mode;
+    int expected;
+  };
+  for (Case c : {Case{UseMethodType::RaycastHitInfo, 3}, Case{UseMethodType::WorldPoint, 0},
+                 Case{UseMethodType::NearestSurfacePoint, 0}, Case{UseMethodType::DirectUV, 0}}) {
+    SCOPED_TRACE(int(c.mode));
+    painter->useMethodType = c.mode;
+    int calls = 0;
+    painter->paintingCallback = [&] { ++calls; };
+    const Vector2 on = ScreenOfUv(kCentre) - tipOffset;
+    PlaceTipAt(ScreenOfUv(kCentre));
+    Press(on);
+    Move(on);
+    Move(on);
+    EXPECT_EQ(calls, c.expected);
+    Move({5, 5});  // tip still over the model this frame (one frame behind)...
+    const int afterFirstOff = calls;
+    Move({5, 5});  // ...and now off it
+    EXPECT_EQ(calls, afterFirstOff) << "no callback while the ray misses the model";
+    Release({5, 5});
+    Move(on);
+    EXPECT_EQ(calls, afterFirstOff) << "no callback after the release";
+  }
+}
+
+TEST_F(MousePainterTest, CallbackFiresAndFailureIsLoggedWhenThePaintCallFails) {
+  painter->SetBrushTexture(nullptr);  // a brush without a stamp paints nothing
+  int calls = 0;
+  painter->paintingCallback = [&] { ++calls; };
+  const Vector2 on = ScreenOfUv(kCentre) - tipOffset;
+  PlaceTipAt(ScreenOfUv(kCentre));
+  Press(on);
+  Move(on);
+  EXPECT_EQ(calls, 2);
+  EXPECT_TRUE(Log::Contains(MousePainter::kPaintFailedError));
+  EXPECT_TRUE(painter->isDown) << "the stroke goes on";
+}
+
+TEST_F(MousePainterTest, EveryModePaintsAndErasesUnderTheTip) {
+  for (UseMethodType mode : {UseMethodType::RaycastHitInfo, UseMethodType::WorldPoint, UseMethodType::NearestSurfacePoint,
+                             UseMethodType::DirectUV}) {
+    SCOPED_TRACE(int(mode));
+    canvas->ResetPaint();
+    painter->useMethodType = mode;
+    painter->erase = false;
+    const Vector2 on = ScreenOfUv({0.4f, 0.6f}) - tipOffset;
+    PlaceTipAt(ScreenOfUv({0.4f, 0.6f}));
+    Press(on);
+    Release(on);
+    EXPECT_TRUE(PaintedAt({0.4f, 0.6f}));
+    painter->erase = true;
+    Press(on);
+    Release(on);
+    EXPECT_FALSE(PaintedAt({0.4f, 0.6f})) << "erased back to the loaded pixels";
+    EXPECT_FALSE(Log::Contains(MousePainter::kPaintFailedError));
+  }
+}
+
+TEST_F(MousePainterTest, DirectUvOnANonMeshColliderWarnsAndStillPaints) {
+  SceneObject* box = SceneObject::Create("Box");
+  box->transform().setPosition({0, 0, 4});
+  box->AddComponent<BoxCollider>();
+  auto* renderer = box->AddComponent<MeshRenderer>();
+  renderer->setMesh(Mesh::CreateCube(0.5f));
+  auto material = Material::Create(Shading::Unlit);
+  auto texture = Texture::Create(16, 16);
+  texture->Fill(Color(0, 0, 0, 1));
+  material->setMainTexture(texture);
+  renderer->setSharedMaterial(material);
+  auto* boxCanvas = box->AddComponent<PaintCanvas>();
+  painter->useMethodType = UseMethodType::DirectUV;
+  const Vector2 on = ScreenOfUv(kCentre) - tipOffset;
+  PlaceTipAt(ScreenOfUv(kCentre));
+  Press(on);
+  EXPECT_TRUE(Log::Contains(MousePainter::kNotMeshColliderWarning));
+  EXPECT_NE(boxCanvas->paintTexture(), nullptr) << "the paint was attempted on the box";
+  EXPECT_FALSE(PaintedAt(kCentre)) << "the box in front took the ray";
+}
+
+TEST_F(MousePainterTest, BrushFollowsThePointerOffTheModelAndPaintsNothingThere) {
+  PlaceTipAt({5, 5});
+  Press({5, 5});
+  for (Vector2 p : {Vector2{20, 900}, Vector2{500, 40}, Vector2{30, 30}}) {
+    Move(p);
+    EXPECT_EQ(brush->transform().position(), Vector3(p, 0));
+  }
+  EXPECT_EQ(ChangedPixels(), 0) << "nothing was painted";
+  EXPECT_TRUE(Log::Lines().empty()) << "and nothing was reported";
+  // Back over the model the stroke paints again.
+  const Vector2 on = ScreenOfUv(kCentre) - tipOffset;
+  Move(on);
+  Move(on);
+  EXPECT_TRUE(PaintedAt(kCentre));
+}
+
+TEST_F(MousePainterTest, ObjectWithoutPaintCanvasIsNotPainted) {
+  SceneObject::DestroyNow(canvas);
+  canvas = nullptr;
+  const Vector2 on = ScreenOfUv(kCentre) - tipOffset;
+  PlaceTipAt(ScreenOfUv(kCentre));
+  Press(on);
+  Move(on);
+  EXPECT_TRUE(painter->isDown);
+  EXPECT_TRUE(Log::Lines().empty());
+  EXPECT_EQ(brush->transform().position(), Vector3(on, 0));
+}
+
+TEST_F(MousePainterTest, SetBrushSizeClampsToZeroOne) {
+  struct Case {
+    float in, stored;
+  };
+  for (Case c : {Case{1.5f, 1}, Case{-0.2f, 0}, Case{0.03f, 0.03f}, Case{0.005f, 0.005f}, Case{1, 1}, Case{0, 0}}) {
+    painter->SetBrushSize(c.in);
+    EXPECT_FLOAT_EQ(painter->brush.scale, c.stored) << c.in;
+  }
+}
+
+}  // namespace
+}  // namespace sp::test
