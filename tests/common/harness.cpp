@@ -7,6 +7,8 @@
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/render/gles_device.h"
+#include "platform/render/gles_renderer.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/preferences.h"
 
@@ -82,6 +84,21 @@ SceneObject* Harness::Find(const std::string& path) const {
       if (SceneObject* o = s->Find(path)) return o;
   }
   return nullptr;
+}
+
+bool Harness::Screenshot(const std::string& path) {
+  auto* r = m_runtime->engine().GetSystem<GlesRenderer>();
+  return r && r->SaveScreenshot(path);
+}
+
+Color Harness::PixelAt(int x, int y) {
+  auto* r = m_runtime->engine().GetSystem<GlesRenderer>();
+  std::vector<uint8_t> rgba;
+  if (!r || !r->device().ReadScreen(rgba)) return {0, 0, 0, 0};
+  const int w = r->options().width, hgt = r->options().height;
+  if (x < 0 || y < 0 || x >= w || y >= hgt || rgba.size() < size_t(w) * hgt * 4) return {0, 0, 0, 0};
+  const uint8_t* p = &rgba[(size_t(y) * w + x) * 4];
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 Preferences& Harness::prefs() { return Preferences::instance(); }

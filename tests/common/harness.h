@@ -45,6 +45,9 @@ class Harness {
   void TapAt(Vector2 screenPixels);                      // press this frame, release the next
   void Drag(Vector2 from, Vector2 to, int frames = 10);  // press, move over `frames`, release
 
+  bool Screenshot(const std::string& pngPath);  // the last drawn frame
+  Color PixelAt(int x, int y);                  // of the last drawn frame, origin bottom-left
+
   SceneObject* Find(const std::string& scenePathInAnyScene) const;
   Preferences& prefs();
   bool Logged(const std::string& text) const { return Log::Contains(text); }

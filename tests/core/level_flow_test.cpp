@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "common/harness.h"
@@ -147,6 +148,20 @@ TEST_F(LevelFlow, LoaderBarSlidesInFromTheLeft) {
     ui->SetProgress(c.progress);
     EXPECT_NEAR(ui->bar->transform().localPosition().x, c.x, 1e-3) << c.progress;
   }
+}
+
+TEST_F(LevelFlow, LoadingScreenDrawsTheBarHalfFull) {
+  loader->LoadAsync("Level0", LoadSceneMode::Additive);
+  loader->loaderUI->SetProgress(0.5f);
+  loader->StopAllTasks();  // hold the bar where it is for the picture
+  h.RunFrames(1);
+  if (const char* dir = std::getenv("SPRAYSHOP_SHOTS")) h.Screenshot(std::string(dir) + "/loading.png");
+  // The bar's groove spans the middle of the screen at y = 1920/2 - 200 + 3 canvas units.
+  const float scale = 540.0f / 1080.0f;
+  const int y = int((960 - 197) * scale);
+  const Color filled = h.PixelAt(int((540 - 300) * scale), y);
+  const Color empty = h.PixelAt(int((540 + 300) * scale), y);
+  EXPECT_GT(glm::length(Vector3(filled) - Vector3(empty)), 0.15f) << "left half filled, right half the groove";
 }
 
 TEST_F(LevelFlow, TitleLoadShowsAFullBar) {
