@@ -2,6 +2,14 @@
 
 namespace sp {
 
+namespace {
+// A listener may destroy the button and with it the event; raise a copy so the loop never reads freed memory.
+void RaiseCopy(const Event<>& e) {
+  Event<> copy = e;
+  copy.Raise();
+}
+}  // namespace
+
 Graphic* Button::targetGraphic() const {
   if (Graphic* g = m_targetGraphic.get()) return g;
   return GetComponent<Graphic>();
@@ -20,17 +28,17 @@ void Button::UpdateTint() {
 void Button::PointerDown() {
   m_pressed = true;
   UpdateTint();
-  onPointerDown.Raise();
+  RaiseCopy(onPointerDown);
 }
 
 void Button::PointerUp() {
   m_pressed = false;
   UpdateTint();
-  onPointerUp.Raise();
+  RaiseCopy(onPointerUp);
 }
 
 void Button::Click() {
-  if (m_interactable && isActiveAndEnabled()) onClick.Raise();
+  if (m_interactable && isActiveAndEnabled()) RaiseCopy(onClick);
 }
 
 void Button::OnEnabled() { UpdateTint(); }

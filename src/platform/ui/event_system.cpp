@@ -62,20 +62,20 @@ void EventSystem::ProcessPointer() {
   if (Input::pointerDown()) {
     Graphic* hit = HitTest(pos);
     g.overUI = hit != nullptr;
+    g.dragTarget = Handler<ScrollRect>(hit);
+    g.dragging = false;
+    g.pressPosition = pos;
     Button* button = Handler<Button>(hit);
     if (button && button->interactable()) {
       g.selected = &button->sceneObject();
       g.pressed = button;
       g.eligibleForClick = true;
-      button->PointerDown();
+      button->PointerDown();  // may destroy it: everything kept is a Ref
     } else {
       g.selected = nullptr;
       g.pressed = nullptr;
       g.eligibleForClick = false;
     }
-    g.dragTarget = Handler<ScrollRect>(hit);
-    g.dragging = false;
-    g.pressPosition = pos;
   }
   if (Input::pointerHeld() && g.dragTarget) {
     if (!g.dragging && glm::length(pos - g.pressPosition) >= kDragThreshold) {
@@ -92,7 +92,7 @@ void EventSystem::ProcessPointer() {
     if (Button* b = g.pressed.get()) {
       Ref<Button> ref(b);
       b->PointerUp();
-      if (ref && g.eligibleForClick && Handler<Button>(HitTest(pos)) == b) b->Click();
+      if (ref && g.eligibleForClick && Handler<Button>(HitTest(pos)) == ref.get()) ref->Click();
     }
     g.pressed = nullptr;
     g.eligibleForClick = false;

@@ -112,6 +112,10 @@ void ScrollRect::OnLateFrame() {
   if (m_dragging) return;
   const float dt = Time::unscaledDeltaTime();
   if (dt <= 0 || m_velocity == Vector2(0)) return;
+  if (!m_inertia) {
+    m_velocity = Vector2(0);  // without inertia the content moves only while dragged
+    return;
+  }
   Vector2 delta = m_velocity * dt;
   if (!m_horizontal) delta.x = 0, m_velocity.x = 0;
   if (!m_vertical) delta.y = 0, m_velocity.y = 0;
@@ -119,12 +123,8 @@ void ScrollRect::OnLateFrame() {
   MoveContent(moved);
   for (int a = 0; a < 2; ++a)
     if (std::abs(moved[a] - delta[a]) > 1e-4f) m_velocity[a] = 0;  // stopped at an end
-  if (m_inertia) {
-    m_velocity *= std::pow(m_decelerationRate, dt);
-    if (glm::length(m_velocity) < 1) m_velocity = Vector2(0);
-  } else {
-    m_velocity = Vector2(0);
-  }
+  m_velocity *= std::pow(m_decelerationRate, dt);
+  if (glm::length(m_velocity) < 1) m_velocity = Vector2(0);
 }
 
 void ScrollRect::OnDisabled() {

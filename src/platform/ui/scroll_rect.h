@@ -1,7 +1,8 @@
 #pragma once
 // A scroll view: drags its content inside the viewport, keeps moving with the release velocity
-// (inertia, decelerating), and stops at the ends. normalizedPosition is 0 at the start (content's
-// left or bottom edge at the viewport's) and 1 at the end. Runs on unscaled time.
+// (inertia, decelerating; without inertia it moves only while dragged) and stops at the ends.
+// normalizedPosition is 0 at the start (content's left or bottom edge at the viewport's) and 1 at
+// the end. Runs on unscaled time.
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/scene/fields.h"

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "gltf_test_model.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/transform.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/model.h"
+#include "platform/render/skinned_mesh_renderer.h"
+#include "platform/storage/temp_dir.h"
+
+namespace sp {
+namespace {
+
+class ModelLoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    Log::ClearLines();
+    test::WriteTestGltf(dir / "quad.gltf");
+    std::string error;
+    model = Model::Load(dir / "quad.gltf", &error);
+    ASSERT_TRUE(model) << error;
+  }
+  void TearDown() override { Log::SetEcho(true); }
+  test::TempDir dir;
+  Engine engine;
+  std::shared_ptr<Model> model;
+};
+
+TEST_F(ModelLoad, BuildsTheNodeTreeAsSceneObjects) {
+  SceneObject* root = model->Instantiate(nullptr, "Player");
+  EXPECT_EQ(root->name(), "Player");
+  Transform* top = root->transform().Find("Model/Hips/Top");
+  ASSERT_NE(top, nullptr);
+  EXPECT_NEAR(top->localPosition().y, 1.0f, 1e-6f);
+  Transform* quad = root->transform().Find("Model/Quad");
+  ASSERT_NE(quad, nullptr);
+  auto* skinned = quad->sceneObject().GetComponent<SkinnedMeshRenderer>();
+  ASSERT_NE(skinned, nullptr);
+  ASSERT_EQ(skinned->bones().size(), 2u);
+  EXPECT_EQ(skinned->bones()[1].get(), &top->sceneObject());
+  EXPECT_EQ(model->clips().size(), 2u);
+  EXPECT_NE(model->FindClip("Lift"), nullptr);
+  EXPECT_EQ(model->FindClip("Lift")->channels[0].node, "Model/Hips/Top");
+}
+
+TEST_F(ModelLoad, TextureCoordinatesAndImageKeepTheirRelation) {
+  const auto& mesh = *model->meshes()[0];
+  ASSERT_EQ(mesh.uv().size(), 4u);
+  // Vertex 0 sits at the image's bottom-left; the image's bottom row is green and its top row red.
+  EXPECT_EQ(mesh.uv()[0], Vector2(0, 0));
+  EXPECT_EQ(mesh.uv()[2], Vector2(1, 1));
+  auto tex = model->materials()[0]->mainTexture();
+  auto* t = dynamic_cast<Texture*>(tex.get());
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->GetPixel(0, 0), Color(0, 1, 0, 1));
+  EXPECT_EQ(t->GetPixel(0, 1), Color(1, 0, 0, 1));
+}
+
+TEST_F(ModelLoad, MirrorsXAndKeepsTrianglesFacingOut) {
+  const auto& mesh = *model->meshes()[0];
+  // glTF x = -0.5 becomes our x = +0.5; the quad faced glTF +Z and still faces +Z.
+  EXPECT_NEAR(mesh.vertices()[0].x, 0.5f, 1e-6f);
+  const auto& v = mesh.vertices();
+  const auto& t = mesh.triangles();
+  const Vector3 faceNormal = glm::cross(v[t[1]] - v[t[0]], v[t[2]] - v[t[0]]);
+  EXPECT_GT(glm::dot(faceNormal, mesh.normals()[0]), 0.0f);
+  EXPECT_GT(mesh.normals()[0].z, 0.99f);
+}
+
+TEST_F(ModelLoad, SkinnedMeshFollowsItsBonesInThePoseDrawn) {
+  SceneObject* root = model->Instantiate(nullptr, "Player");
+  Transform* top = root->transform().Find("Model/Hips/Top");
+  auto* skinned = root->transform().Find("Model/Quad")->sceneObject().GetComponent<SkinnedMeshRenderer>();
+  const Mesh& rest = skinned->posedMesh();
+  EXPECT_NEAR(rest.vertices()[2].y, 1.0f, 1e-5f);
+  const uint64_t restVersion = rest.version();
+  EXPECT_EQ(skinned->posedMesh().version(), restVersion) << "nothing moved: the pose is not recomputed";
+
+  top->setLocalPosition({0, 2, 0});
+  const Mesh& moved = skinned->posedMesh();
+  EXPECT_NEAR(moved.vertices()[2].y, 2.0f, 1e-5f);
+  EXPECT_NEAR(moved.vertices()[3].y, 2.0f, 1e-5f);
+  EXPECT_NEAR(moved.vertices()[0].y, 0.0f, 1e-5f);
+  EXPECT_NE(moved.version(), restVersion);
+
+  // Moving the whole model does not change the pose in the renderer's own space.
+  root->transform().setPosition({5, 0, 0});
+  EXPECT_NEAR(skinned->posedMesh().vertices()[2].x, moved.vertices()[2].x, 1e-5f);
+
+  Mesh baked;
+  skinned->BakeMesh(baked);
+  ASSERT_EQ(baked.vertexCount(), 4);
+  EXPECT_EQ(baked.vertices()[2], skinned->posedMesh().vertices()[2]);
+  EXPECT_EQ(baked.uv(), skinned->posedMesh().uv());
+}
+
+TEST_F(ModelLoad, MaterialsAreSharedUntilARendererTakesItsOwnCopy) {
+  SceneObject* a = model->Instantiate(nullptr, "A");
+  SceneObject* b = model->Instantiate(nullptr, "B");
+  auto* ra = a->transform().Find("Model/Quad")->sceneObject().GetComponent<Renderer>();
+  auto* rb = b->transform().Find("Model/Quad")->sceneObject().GetComponent<Renderer>();
+  EXPECT_EQ(ra->sharedMaterial(), rb->sharedMaterial());
+  ra->material()->SetColor("_BaseColor", Color(1, 0, 0, 1));
+  EXPECT_NE(ra->sharedMaterial(), rb->sharedMaterial());
+  EXPECT_EQ(rb->sharedMaterial()->color(), Color(1, 1, 1, 1));
+  EXPECT_EQ(ra->material(), ra->material()) << "the copy is made once";
+}
+
+struct BadFile {
+  const char* name;
+  const char* contents;  // nullptr: no file at all
+};
+
+void PrintTo(const BadFile& b, std::ostream* os) { *os << b.name; }
+
+class BadModel : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(BadModel, LogsTheFileAndGivesAnEmptyModel) {
+  Log::SetEcho(false);
+  Log::ClearLines();
+  test::TempDir dir;
+  Engine engine;
+  const std::string path = dir / GetParam().name;
+  if (GetParam().contents) std::ofstream(path) << GetParam().contents;
+  std::string error;
+  auto model = Model::LoadAsset(path, &error);
+  ASSERT_NE(model, nullptr);
+  EXPECT_TRUE(model->empty());
+  EXPECT_TRUE(Log::Contains(path)) << "the error names the file";
+  SceneObject* o = model->Instantiate(nullptr, "Stand-in");
+  EXPECT_TRUE(o->children().empty());
+  auto mesh = Mesh::LoadAsset(path, &error);
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(mesh->vertexCount(), 0);
+  Log::SetEcho(true);
+}
+
+const BadFile kBadFiles[] = {
+    {"missing.glb", nullptr},
+    {"empty.glb", ""},
+    {"garbage.glb", "glTF\x02\x00\x00\x00junk"},
+    {"broken.gltf", "{\"asset\": {\"version\": \"2.0\"}, \"nodes\": [ {"},
+    {"wrongbuffer.gltf", "{\"asset\":{\"version\":\"2.0\"},\"buffers\":[{\"byteLength\":10,\"uri\":\"nothere.bin\"}]}"},
+};
+
+std::string BadFileName(const ::testing::TestParamInfo<BadFile>& info) {
+  std::string n = info.param.name;
+  return n.substr(0, n.find('.'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadModel, ::testing::ValuesIn(kBadFiles), BadFileName);
+
+}  // namespace
+}  // namespace sp

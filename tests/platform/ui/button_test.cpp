@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "ui_fixture.h"
+
+namespace sp {
+namespace {
+
+class ButtonTap : public test::UiFixture {
+ protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    // 400 x 200 canvas units at (300, 800): screen pixels (150, 400) to (350, 500).
+    image = Box("Play", {300, 800}, {400, 200}, Color(1, 1, 1, 1));
+    button = image->sceneObject().AddComponent<Button>();
+    button->onClick.Add(this, [this] { ++clicks; });
+    button->onPointerDown.Add(this, [this] { ++downs; });
+    button->onPointerUp.Add(this, [this] { ++ups; });
+  }
+  Image* image{nullptr};
+  Button* button{nullptr};
+  int clicks{0}, downs{0}, ups{0};
+};
+
+TEST_F(ButtonTap, ATapOnTheButtonClicksAndSelectsIt) {
+  Tap({250, 450});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(downs, 1);
+  EXPECT_EQ(ups, 1);
+  EXPECT_EQ(EventSystem::currentSelectedGameObject(), &button->sceneObject());
+}
+
+TEST_F(ButtonTap, ATapBesideItDoesNotClickAndClearsTheSelection) {
+  Tap({250, 450});
+  Tap({250, 520});
+  Tap({100, 450});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(EventSystem::currentSelectedGameObject(), nullptr);
+}
+
+TEST_F(ButtonTap, PressingAndReleasingElsewhereRaisesUpButNoClick) {
+  Input::FeedPress({250, 450});
+  Step();
+  EXPECT_TRUE(button->pressed());
+  EXPECT_NE(image->tint(), Color(1, 1, 1, 1)) << "the pressed tint shows while held";
+  Input::FeedMove({500, 900});
+  Step();
+  Input::FeedRelease({500, 900});
+  Step();
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(ups, 1);
+  EXPECT_EQ(image->tint(), Color(1, 1, 1, 1));
+}
+
+TEST_F(ButtonTap, ANonInteractableButtonIgnoresTheTap) {
+  button->setInteractable(false);
+  Tap({250, 450});
+  EXPECT_EQ(clicks + downs + ups, 0);
+  EXPECT_EQ(EventSystem::currentSelectedGameObject(), nullptr);
+  EXPECT_LT(image->tint().a, 1.0f) << "disabled tint";
+}
+
+TEST_F(ButtonTap, TheTopmostElementTakesThePointer) {
+  // A label drawn on top that takes no hits lets the tap through; a panel that does, blocks it.
+  auto* label = Element("Label", {0, 0}, {400, 200}, &image->sceneObject())->AddComponent<Text>();
+  label->setText("Play");
+  label->setRaycastTarget(false);
+  Tap({250, 450});
+  EXPECT_EQ(clicks, 1);
+  Box("Cover", {0, 0}, {1080, 1920}, Color(0, 0, 0, 0.3f));
+  Tap({250, 450});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(EventSystem::IsPointerOverUI());
+}
+
+TEST_F(ButtonTap, AHiddenButtonTakesNoTaps) {
+  image->sceneObject().SetActive(false);
+  Tap({250, 450});
+  EXPECT_EQ(clicks, 0);
+}
+
+// What a painting behaviour sees in its OnFrame on the frame of the press.
+class SelectionProbe : public Behaviour {
+ public:
+  bool sawPress{false};
+  SceneObject* selectedAtPress{nullptr};
+ protected:
+  void OnFrame() override {
+    if (!Input::pointerDown()) return;
+    sawPress = true;
+    selectedAtPress = EventSystem::currentSelectedGameObject();
+  }
+};
+
+TEST_F(ButtonTap, TheSelectionIsKnownBeforeBehavioursRunOnThePressFrame) {
+  auto* probe = SceneObject::Create("Probe")->AddComponent<SelectionProbe>();
+  Step();
+  Input::FeedPress({250, 450});
+  Step();
+  EXPECT_TRUE(probe->sawPress);
+  EXPECT_EQ(probe->selectedAtPress, &button->sceneObject());
+  Input::FeedRelease({250, 450});
+  Step();
+  Input::FeedPress({500, 100});
+  Step();
+  EXPECT_EQ(probe->selectedAtPress, nullptr) << "a press on the scene clears it before behaviours look";
+}
+
+TEST_F(ButtonTap, ClickHandlersMayHideOrDestroyTheButton) {
+  button->onClick.Add(this, [this] { SceneObject::DestroyNow(&image->sceneObject()); });
+  Tap({250, 450});
+  EXPECT_EQ(clicks, 1);
+  Step();
+}
+
+}  // namespace
+}  // namespace sp
