@@ -1,0 +1,7 @@
+#pragma once
+
+namespace sp {
+
+void RegisterCoreHelperComponents();  // UIDebugHelper, TestGame; once per process, later calls do nothing
+
+}  // namespace sp

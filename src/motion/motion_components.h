@@ -1,0 +1,7 @@
+#pragma once
+
+namespace sp {
+
+void RegisterMotionComponents();  // Clip, AnimOver; once per process, later calls do nothing
+
+}  // namespace sp

@@ -1,0 +1,19 @@
+#include "ui/ui_components.h"
+
+#include "platform/scene/component_registry.h"
+#include "ui/text_lange_adapter.h"
+#include "ui/ui_adapter.h"
+#include "ui/ui_lange_adapter.h"
+
+namespace sp {
+
+void RegisterGameUIComponents() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  ComponentRegistry::instance().Register<TextLangeAdapter>("TextLangeAdapter");
+  ComponentRegistry::instance().Register<UILangeAdapter>("UILangeAdapter");
+  ComponentRegistry::instance().Register<UIAdapter>("UIAdapter");
+}
+
+}  // namespace sp

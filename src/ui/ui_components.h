@@ -1,0 +1,7 @@
+#pragma once
+
+namespace sp {
+
+void RegisterGameUIComponents();  // TextLangeAdapter, UILangeAdapter, UIAdapter; once per process, later calls do nothing
+
+}  // namespace sp
