@@ -5,7 +5,12 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/gles_renderer.h"
+#include "platform/render/render_texture.h"
+#include "platform/render/texture.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/window/screen.h"
 
@@ -149,6 +154,51 @@ TEST_F(UIAdapterTest, APanelOutsideACanvasIsLeftAlone) {
   engine.Step(0.02f);
   EXPECT_EQ(rt->offsetMax(), before);
   EXPECT_TRUE(Log::Contains("needs a RectTransform inside a Canvas"));
+}
+
+// The desktop build's simulated phone: a landscape window with cut-outs on both sides.
+TEST(UIAdapterOnScreen, ALandscapePanelIsDrawnInsideTheSimulatedSafeArea) {
+  Log::SetEcho(false);
+  UIAdapter::isInit = false;
+  {
+    Engine engine;
+    DisplayOptions options;
+    options.headless = true;
+    options.landscape = true;
+    options.hasSafeArea = true;
+    options.safeArea = Rect{60, 0, 840, 540};
+    engine.AddSystem(std::make_unique<GlesRenderer>(options));
+    ASSERT_TRUE(engine.GetSystem<GlesRenderer>()->ok());
+    ASSERT_EQ(Screen::width(), 960);
+    SceneObject* cam = SceneObject::Create("Camera");
+    cam->AddComponent<Camera>()->setBackgroundColor(Color(0, 0, 1, 1));
+    auto* canvas = SceneObject::Create("Canvas")->AddComponent<Canvas>();
+    SceneObject* panel = SceneObject::Create("Panel", &canvas->transform());
+    auto* rt = panel->AddComponent<RectTransform>();
+    rt->setAnchorMin({0, 0});
+    rt->setAnchorMax({1, 1});
+    rt->setSizeDelta({0, 0});
+    panel->AddComponent<Image>()->setColor(Color(1, 0, 0, 1));
+    panel->AddComponent<UIAdapter>()->setMode(UIAdapter::AdapterMode::leftRight);
+    engine.Step(0.02f);
+    engine.Step(0.02f);
+
+    auto pixel = [](int x, int y) {
+      auto t = Texture::Create(1, 1);
+      RenderTexture::setActive(nullptr);
+      t->ReadPixels(Rect{float(x), float(y), 1, 1}, 0, 0);
+      return t->GetPixel(0, 0);
+    };
+    EXPECT_LT(pixel(30, 270).r, 0.1f) << "left cut-out stays clear";
+    EXPECT_GT(pixel(90, 270).r, 0.9f) << "panel starts inside the safe area";
+    EXPECT_GT(pixel(870, 270).r, 0.9f);
+    EXPECT_LT(pixel(930, 270).r, 0.1f) << "right cut-out stays clear";
+    EXPECT_GT(pixel(480, 5).r, 0.9f) << "upDown edges were not asked for";
+  }
+  UIAdapter::isInit = false;
+  Screen::Set(540, 960, ScreenOrientation::Portrait);
+  Screen::ClearSafeArea();
+  Log::SetEcho(true);
 }
 
 }  // namespace
