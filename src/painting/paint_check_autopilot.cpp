@@ -34,7 +34,9 @@ bool PaintCheckAutopilot::PointerAt(float s, Vector2& pointer) const {
     hi = glm::max(hi, p);
   }
   const Vector2 size = hi - lo, centre = (lo + hi) * 0.5f;
-  const Vector2 tip(lo.x + size.x * (0.2f + 0.6f * s), centre.y + size.y * 0.12f * std::sin(s * 6.2831853f));
+  // Each stroke takes its own band so the lines do not cover one another.
+  const float band = 0.12f - 0.12f * float(m_strokes % 3);
+  const Vector2 tip(lo.x + size.x * (0.2f + 0.6f * s), centre.y + size.y * (band + 0.1f * std::sin(s * 6.2831853f)));
   // The painter paints under the brush's tip, so the finger goes where the tip must be minus its offset.
   Vector2 offset(0, 0);
   if (ColorBrush* brush = m_toolbar ? m_toolbar->currentBrush() : nullptr)
@@ -50,6 +52,8 @@ void PaintCheckAutopilot::BeginStroke() {
   }
   Vector2 start;
   if (!PointerAt(0, start)) return;
+  // The first stroking frame paints under the tip where it was drawn last, so put it at the start.
+  if (ColorBrush* brush = m_toolbar ? m_toolbar->currentBrush() : nullptr) brush->transform().setPosition(Vector3(start, 0));
   Input::FeedPress(start);
   m_last = start;
   m_driving = true;
