@@ -2,9 +2,12 @@
 #include "app/game_runtime.h"
 #include "audio/audio_components.h"
 #include "core/app.h"
+#include "core/core_helper_components.h"
 #include "core/game.h"
 #include "core/scene_loader.h"
 #include "core/ui_loader.h"
+#include "motion/motion_components.h"
+#include "painting/painting_components.h"
 #include "platform/audio/audio_components.h"
 #include "platform/paint/paint_components.h"
 #include "platform/physics/physics_components.h"
@@ -13,6 +16,7 @@
 #include "platform/video/video_components.h"
 #include "platform/scene/component_registry.h"
 #include "services/google_in_app_review.h"
+#include "ui/ui_components.h"
 #include "services/store_kit_mgr.h"
 
 namespace sp {
@@ -35,6 +39,10 @@ void RegisterAllComponents() {
   RegisterAudioComponents();
   RegisterVideoComponents();
   RegisterGameAudioComponents();
+  RegisterCoreHelperComponents();
+  RegisterMotionComponents();
+  RegisterGameUIComponents();
+  RegisterPaintingComponents();
 }
 
 }  // namespace sp

@@ -1,5 +1,7 @@
 #include "core/ui_debug_helper.h"
 
+#include "platform/core/memory_stats.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -26,8 +28,7 @@ void UIDebugHelper::UpdateInfoText() {
   // Unscaled, so the figures keep running while the game is paused.
   time += (Time::unscaledDeltaTime() - time) * 0.1f;
   if (!m_text) return;
-  // The engine reports no memory totals yet, so both read 0.
-  m_text->setText(FormatLine(time, 0, 0));
+  m_text->setText(FormatLine(time, MemoryStats::allocatedBytes(), MemoryStats::reservedBytes()));
 }
 
 }  // namespace sp

@@ -25,9 +25,10 @@ class MeshSurface {
   bool ClosestPoint(const Mesh& mesh, const Matrix4& localToWorld, Vector3 worldPoint, RaycastHit& hit) const;
 
  private:
-  void Fill(const Mesh& mesh, const Matrix4& localToWorld, const TriangleBvh::Hit& h, Vector3 viewDir, RaycastHit& hit) const;
+  void Fill(const Mesh& mesh, const Matrix4& toLocal, const TriangleBvh::Hit& h, Vector3 viewDir, RaycastHit& hit) const;
 
   TriangleBvh m_bvh{};
+  const Matrix4& ToLocal(const Matrix4& localToWorld) const;  // the inverse, kept while the pose stays
   bool Holds(const Mesh& mesh) const { return m_life && m_life == mesh.life() && m_life->object; }
 
   std::shared_ptr<Object::Life> m_life{};  // identifies the mesh; an address alone could be reused
@@ -35,6 +36,8 @@ class MeshSurface {
   const uint32_t* m_trianglesData{nullptr};
   size_t m_triangleIndices{0};
   size_t m_vertexCount{0};
+  mutable Matrix4 m_world{1.0f};
+  mutable Matrix4 m_toLocal{1.0f};
 };
 
 }  // namespace sp

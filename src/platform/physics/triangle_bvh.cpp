@@ -10,6 +10,10 @@ namespace {
 
 constexpr int kBins = 12;
 constexpr uint32_t kMaxLeaf = 8;
+constexpr float kTraversalCost = 1.0f;  // relative to testing one packet of four triangles
+
+// Triangles are tested in packets of four, so that is what a leaf costs.
+inline float Packets(uint32_t n) { return float((n + 3) / 4); }
 constexpr int kMaxDepth = 60;  // the traversal stacks hold 64
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
@@ -32,14 +36,15 @@ struct Box {
 
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-// Entry distance of the ray into the box, or infinity when it misses within [0, tMax].
-inline float SlabEnter(const Vector3& bmin, const Vector3& bmax, const Vector3& o, const Vector3& inv, float tMax) {
-  const float tx1 = (bmin.x - o.x) * inv.x, tx2 = (bmax.x - o.x) * inv.x;
-  const float ty1 = (bmin.y - o.y) * inv.y, ty2 = (bmax.y - o.y) * inv.y;
-  const float tz1 = (bmin.z - o.z) * inv.z, tz2 = (bmax.z - o.z) * inv.z;
-  const float tnear = std::max(std::max(std::min(tx1, tx2), std::min(ty1, ty2)), std::max(std::min(tz1, tz2), 0.0f));
-  const float tfar = std::min(std::min(std::max(tx1, tx2), std::max(ty1, ty2)), std::min(std::max(tz1, tz2), tMax));
-  return tnear <= tfar ? tnear : kInf;
+// One bit per lane that is set (all ones) in a comparison result.
+template <class M>
+inline int LaneBits(M m) {
+#if defined(__SSE__)
+  typedef float F4 __attribute__((vector_size(16)));
+  return __builtin_ia32_movmskps(reinterpret_cast<F4>(m));
+#else
+  return (m[0] ? 1 : 0) | (m[1] ? 2 : 0) | (m[2] ? 4 : 0) | (m[3] ? 8 : 0);
+#endif
 }
 
 inline float BoxDistance2(const Vector3& bmin, const Vector3& bmax, const Vector3& p) {
@@ -76,8 +81,18 @@ void ClosestOnTriangle(Vector3 p, Vector3 a, Vector3 e1, Vector3 e2, float& u, f
 
 }  // namespace
 
+struct TriangleBvh::BuildItems {
+  std::vector<uint32_t> order{};
+  std::vector<Box> boxes{};
+  std::vector<Vector3> centroids{};
+};
+
 void TriangleBvh::Clear() {
   m_nodes.clear();
+  m_wide.clear();
+  m_wideSource.clear();
+  m_packets.clear();
+  m_packetSlot.clear();
   m_tris.clear();
   m_triangle.clear();
   m_corners.clear();
@@ -110,14 +125,40 @@ void TriangleBvh::Build(std::span<const Vector3> positions, std::span<const uint
   }
   if (m_tris.empty()) return;
 
-  std::vector<Vector3> centroids(m_tris.size());
-  for (size_t i = 0; i < m_tris.size(); ++i) centroids[i] = m_tris[i].v0 + (m_tris[i].e1 + m_tris[i].e2) * (1.0f / 3);
-  m_nodes.reserve(m_tris.size() * 2);
+  // The build sorts a list of triangle numbers; the triangles follow in that order at the end.
+  BuildItems items;
+  items.order.resize(m_tris.size());
+  items.boxes.resize(m_tris.size());
+  items.centroids.resize(m_tris.size());
+  for (size_t i = 0; i < m_tris.size(); ++i) {
+    const Tri& t = m_tris[i];
+    items.order[i] = uint32_t(i);
+    items.boxes[i].lo = glm::min(t.v0, glm::min(t.v0 + t.e1, t.v0 + t.e2));
+    items.boxes[i].hi = glm::max(t.v0, glm::max(t.v0 + t.e1, t.v0 + t.e2));
+    items.centroids[i] = (items.boxes[i].lo + items.boxes[i].hi) * 0.5f;
+  }
+  m_nodes.reserve(m_tris.size() / 2);
   m_nodes.push_back({Vector3(0), 0, Vector3(0), uint32_t(m_tris.size())});
-  Subdivide(0, centroids);
+  Subdivide(0, items);
+
+  std::vector<Tri> tris(m_tris.size());
+  std::vector<uint32_t> triangle(m_tris.size()), corners(m_corners.size());
+  for (size_t i = 0; i < items.order.size(); ++i) {
+    const uint32_t from = items.order[i];
+    tris[i] = m_tris[from];
+    triangle[i] = m_triangle[from];
+    for (int k = 0; k < 3; ++k) corners[i * 3 + size_t(k)] = m_corners[size_t(from) * 3 + size_t(k)];
+  }
+  m_tris = std::move(tris);
+  m_triangle = std::move(triangle);
+  m_corners = std::move(corners);
+  Collapse();
 }
 
-void TriangleBvh::Subdivide(uint32_t root, std::vector<Vector3>& centroids) {
+void TriangleBvh::Subdivide(uint32_t root, BuildItems& items) {
+  auto& order = items.order;
+  const auto& boxes = items.boxes;
+  const auto& centroids = items.centroids;
   struct Item {
     uint32_t node;
     int depth;
@@ -131,15 +172,12 @@ void TriangleBvh::Subdivide(uint32_t root, std::vector<Vector3>& centroids) {
 
     Box bounds, cbounds;
     for (uint32_t i = first; i < first + n; ++i) {
-      const Tri& t = m_tris[i];
-      bounds.Grow(t.v0);
-      bounds.Grow(t.v0 + t.e1);
-      bounds.Grow(t.v0 + t.e2);
-      cbounds.Grow(centroids[i]);
+      bounds.Grow(boxes[order[i]]);
+      cbounds.Grow(centroids[order[i]]);
     }
     node.bmin = bounds.lo;
     node.bmax = bounds.hi;
-    if (n <= 2 || item.depth >= kMaxDepth) continue;
+    if (n <= 4 || item.depth >= kMaxDepth) continue;
 
     // Binned surface area heuristic over the centroids.
     int bestAxis = -1, bestSplit = 0;
@@ -151,11 +189,9 @@ void TriangleBvh::Subdivide(uint32_t root, std::vector<Vector3>& centroids) {
       uint32_t counts[kBins] = {};
       const float scale = kBins / extent;
       for (uint32_t i = first; i < first + n; ++i) {
-        const int b = std::min(kBins - 1, int((centroids[i][axis] - lo) * scale));
-        const Tri& t = m_tris[i];
-        bins[b].Grow(t.v0);
-        bins[b].Grow(t.v0 + t.e1);
-        bins[b].Grow(t.v0 + t.e2);
+        const uint32_t t = order[i];
+        const int b = std::min(kBins - 1, int((centroids[t][axis] - lo) * scale));
+        bins[b].Grow(boxes[t]);
         ++counts[b];
       }
       float leftArea[kBins - 1];
@@ -173,7 +209,7 @@ void TriangleBvh::Subdivide(uint32_t root, std::vector<Vector3>& centroids) {
       for (int b = kBins - 1; b > 0; --b) {
         acc.Grow(bins[b]);
         sum += counts[b];
-        const float cost = leftArea[b - 1] * float(leftCount[b - 1]) + acc.Area() * float(sum);
+        const float cost = leftArea[b - 1] * Packets(leftCount[b - 1]) + acc.Area() * Packets(sum);
         if (leftCount[b - 1] > 0 && sum > 0 && cost < bestCost) {
           bestCost = cost;
           bestAxis = axis;
@@ -182,21 +218,18 @@ void TriangleBvh::Subdivide(uint32_t root, std::vector<Vector3>& centroids) {
       }
     }
     if (bestAxis < 0) continue;  // every centroid in one spot: a leaf however large
-    const float leafCost = bounds.Area() * float(n);
-    if (bestCost >= leafCost && n <= kMaxLeaf) continue;
+    const float leafCost = bounds.Area() * Packets(n);
+    if (bestCost + kTraversalCost * bounds.Area() >= leafCost && n <= kMaxLeaf) continue;
 
     const float lo = cbounds.lo[bestAxis], scale = kBins / (cbounds.hi[bestAxis] - lo);
     uint32_t i = first, j = first + n;
     while (i < j) {
-      const int b = std::min(kBins - 1, int((centroids[i][bestAxis] - lo) * scale));
+      const int b = std::min(kBins - 1, int((centroids[order[i]][bestAxis] - lo) * scale));
       if (b < bestSplit) {
         ++i;
       } else {
         --j;
-        std::swap(m_tris[i], m_tris[j]);
-        std::swap(centroids[i], centroids[j]);
-        std::swap(m_triangle[i], m_triangle[j]);
-        for (int k = 0; k < 3; ++k) std::swap(m_corners[i * 3 + k], m_corners[j * 3 + k]);
+        std::swap(order[i], order[j]);
       }
     }
     const uint32_t leftN = i - first;
@@ -235,67 +268,203 @@ void TriangleBvh::Refit(std::span<const Vector3> positions) {
     node.bmin = b.lo;
     node.bmax = b.hi;
   }
+  UpdateWide();
+}
+
+uint32_t TriangleBvh::AddPackets(uint32_t first, uint32_t count) {
+  const uint32_t start = uint32_t(m_packets.size());
+  for (uint32_t i = 0; i < count; i += 4) {
+    m_packets.push_back({});
+    for (uint32_t k = 0; k < 4; ++k) m_packetSlot.push_back(i + k < count ? first + i + k : UINT32_MAX);
+  }
+  return start;
+}
+
+void TriangleBvh::Collapse() {
+  m_wide.clear();
+  m_wideSource.clear();
+  m_packets.clear();
+  m_packetSlot.clear();
+  if (m_nodes.empty()) return;
+  // Each wide node takes a binary node's children and keeps opening the largest inner one
+  // until it has four.
+  struct Item {
+    uint32_t binary;
+    uint32_t wide;
+  };
+  std::vector<Item> work{{0, 0}};
+  m_wide.push_back({});
+  m_wideSource.assign(4, UINT32_MAX);
+  while (!work.empty()) {
+    const Item item = work.back();
+    work.pop_back();
+    uint32_t kids[4];
+    int n = 0;
+    const Node& top = m_nodes[item.binary];
+    if (top.count > 0) {
+      kids[n++] = item.binary;
+    } else {
+      kids[n++] = top.first;
+      kids[n++] = top.first + 1;
+      while (n < 4) {
+        int open = -1;
+        float area = -1;
+        for (int k = 0; k < n; ++k) {
+          const Node& c = m_nodes[kids[k]];
+          if (c.count > 0) continue;
+          const Vector3 e = c.bmax - c.bmin;
+          const float a = e.x * e.y + e.y * e.z + e.z * e.x;
+          if (a > area) area = a, open = k;
+        }
+        if (open < 0) break;
+        const uint32_t opened = kids[open];
+        kids[open] = m_nodes[opened].first;
+        kids[n++] = m_nodes[opened].first + 1;
+      }
+    }
+    for (int k = 0; k < 4; ++k) {
+      Wide& w = m_wide[item.wide];
+      if (k >= n) {
+        w.child[k] = UINT32_MAX;
+        w.count[k] = 0;
+        continue;
+      }
+      m_wideSource[size_t(item.wide) * 4 + size_t(k)] = kids[k];
+      const Node& c = m_nodes[kids[k]];
+      if (c.count > 0) {
+        const uint32_t first = AddPackets(c.first, c.count);
+        m_wide[item.wide].child[k] = first;
+        m_wide[item.wide].count[k] = (c.count + 3) / 4;
+      } else {
+        const uint32_t index = uint32_t(m_wide.size());
+        m_wide.push_back({});
+        m_wideSource.resize(m_wideSource.size() + 4, UINT32_MAX);
+        m_wide[item.wide].child[k] = index;
+        m_wide[item.wide].count[k] = 0;
+        work.push_back({kids[k], index});
+      }
+    }
+  }
+  UpdateWide();
+}
+
+void TriangleBvh::UpdateWide() {
+  for (size_t i = 0; i < m_wide.size(); ++i) {
+    Wide& w = m_wide[i];
+    for (int k = 0; k < 4; ++k) {
+      const uint32_t src = m_wideSource[i * 4 + size_t(k)];
+      const Vector3 lo = src == UINT32_MAX ? Vector3(kInf) : m_nodes[src].bmin;
+      const Vector3 hi = src == UINT32_MAX ? Vector3(-kInf) : m_nodes[src].bmax;
+      for (int a = 0; a < 3; ++a) {
+        w.lo[a][k] = lo[a];
+        w.hi[a][k] = hi[a];
+      }
+    }
+  }
+  for (size_t p = 0; p < m_packets.size(); ++p) {
+    Packet& packet = m_packets[p];
+    for (int k = 0; k < 4; ++k) {
+      const uint32_t slot = m_packetSlot[p * 4 + size_t(k)];
+      const Tri t = slot == UINT32_MAX ? Tri{} : m_tris[slot];
+      for (int a = 0; a < 3; ++a) {
+        packet.v0[a][k] = t.v0[a];
+        packet.e1[a][k] = t.e1[a];
+        packet.e2[a][k] = t.e2[a];
+      }
+    }
+  }
 }
 
 bool TriangleBvh::Raycast(Vector3 o, Vector3 d, float maxDistance, Hit& hit) const {
-  if (m_nodes.empty()) return false;
-  const Vector3 inv(1.0f / d.x, 1.0f / d.y, 1.0f / d.z);
+  if (m_wide.empty()) return false;
+  using F4 = TriangleBvh::F4;
+  // A tiny stand-in for a zero direction component keeps 0 * infinity out of the box tests.
+  Vector3 inv;
+  for (int a = 0; a < 3; ++a) inv[a] = 1.0f / (std::abs(d[a]) > 1e-20f ? d[a] : std::copysign(1e-20f, d[a]));
+  const F4 ox = F4{} + o.x, oy = F4{} + o.y, oz = F4{} + o.z;
+  const F4 dx = F4{} + d.x, dy = F4{} + d.y, dz = F4{} + d.z;
+  const F4 ix = F4{} + inv.x, iy = F4{} + inv.y, iz = F4{} + inv.z;
+  const F4 zero = F4{};
   float best = maxDistance;
-  uint32_t bestSlot = UINT32_MAX;
+  uint32_t bestSlot = UINT32_MAX, bestLane = 0;
   float bestU = 0, bestV = 0;
-  if (SlabEnter(m_nodes[0].bmin, m_nodes[0].bmax, o, inv, best) == kInf) return false;
 
-  uint32_t stack[64];
+  struct Pending {
+    uint32_t index;
+    uint32_t packets;  // 0: a wide node
+    float enter;       // where the ray enters its box
+  };
+  Pending stack[256];
   int top = 0;
-  uint32_t current = 0;
-  for (;;) {
-    const Node& node = m_nodes[current];
-    if (node.count > 0) {
-      for (uint32_t i = node.first, end = node.first + node.count; i < end; ++i) {
-        const Tri& t = m_tris[i];
-        const Vector3 p = glm::cross(d, t.e2);
-        const float det = glm::dot(t.e1, p);
-        if (det == 0) continue;
-        const float invDet = 1.0f / det;
-        const Vector3 s = o - t.v0;
-        const float u = glm::dot(s, p) * invDet;
-        if (u < 0 || u > 1) continue;
-        const Vector3 q = glm::cross(s, t.e1);
-        const float v = glm::dot(d, q) * invDet;
-        if (v < 0 || u + v > 1) continue;
-        const float dist = glm::dot(t.e2, q) * invDet;
-        if (dist >= 0 && dist < best) {
-          best = dist;
-          bestSlot = i;
-          bestU = u;
-          bestV = v;
+  stack[top++] = {0, 0, 0};
+  while (top > 0) {
+    const Pending item = stack[--top];
+    // Boxes that start beyond the nearest hit so far hold nothing nearer.
+    if (item.enter > best) continue;
+    if (item.packets > 0) {
+      for (uint32_t p = item.index; p < item.index + item.packets; ++p) {
+        const Packet& t = m_packets[p];
+        // Four triangles at once, Moller-Trumbore.
+        const F4 px = dy * t.e2[2] - dz * t.e2[1], py = dz * t.e2[0] - dx * t.e2[2], pz = dx * t.e2[1] - dy * t.e2[0];
+        const F4 det = t.e1[0] * px + t.e1[1] * py + t.e1[2] * pz;
+        const F4 invDet = 1.0f / det;
+        const F4 sx = ox - t.v0[0], sy = oy - t.v0[1], sz = oz - t.v0[2];
+        const F4 u = (sx * px + sy * py + sz * pz) * invDet;
+        const F4 qx = sy * t.e1[2] - sz * t.e1[1], qy = sz * t.e1[0] - sx * t.e1[2], qz = sx * t.e1[1] - sy * t.e1[0];
+        const F4 v = (dx * qx + dy * qy + dz * qz) * invDet;
+        const F4 dist = (t.e2[0] * qx + t.e2[1] * qy + t.e2[2] * qz) * invDet;
+        const auto ok = (u >= zero) & (v >= zero) & (u + v <= 1.0f) & (dist >= zero) & (dist < best);
+        for (int bits = LaneBits(ok); bits; bits &= bits - 1) {
+          const int k = __builtin_ctz(bits);
+          if (dist[k] < best) {
+            best = dist[k];
+            bestSlot = p;
+            bestLane = uint32_t(k);
+            bestU = u[k];
+            bestV = v[k];
+          }
         }
       }
-      if (top == 0) break;
-      current = stack[--top];
       continue;
     }
-    const uint32_t l = node.first, r = node.first + 1;
-    const float tl = SlabEnter(m_nodes[l].bmin, m_nodes[l].bmax, o, inv, best);
-    const float tr = SlabEnter(m_nodes[r].bmin, m_nodes[r].bmax, o, inv, best);
-    if (tl == kInf && tr == kInf) {
-      if (top == 0) break;
-      current = stack[--top];
-    } else if (tr == kInf) {
-      current = l;
-    } else if (tl == kInf) {
-      current = r;
-    } else {
-      // Nearer child first; the other waits and is skipped if a closer hit turns up.
-      current = tl <= tr ? l : r;
-      stack[top++] = tl <= tr ? r : l;
+    const Wide& w = m_wide[item.index];
+    const F4 x0 = (w.lo[0] - ox) * ix, x1 = (w.hi[0] - ox) * ix;
+    const F4 y0 = (w.lo[1] - oy) * iy, y1 = (w.hi[1] - oy) * iy;
+    const F4 z0 = (w.lo[2] - oz) * iz, z1 = (w.hi[2] - oz) * iz;
+    const F4 nx = x0 < x1 ? x0 : x1, fx = x0 < x1 ? x1 : x0;
+    const F4 ny = y0 < y1 ? y0 : y1, fy = y0 < y1 ? y1 : y0;
+    const F4 nz = z0 < z1 ? z0 : z1, fz = z0 < z1 ? z1 : z0;
+    F4 tnear = nx > ny ? nx : ny;
+    tnear = tnear > nz ? tnear : nz;
+    tnear = tnear > zero ? tnear : zero;
+    F4 tfar = fx < fy ? fx : fy;
+    tfar = tfar < fz ? tfar : fz;
+    const F4 limit = F4{} + best;
+    tfar = tfar < limit ? tfar : limit;
+    const auto inside = tnear <= tfar;
+    // Push the boxes hit, farthest first, so the nearest is taken next.
+    const int base = top;
+    for (int bits = LaneBits(inside); bits; bits &= bits - 1) {
+      const int k = __builtin_ctz(bits);
+      if (w.child[k] == UINT32_MAX) continue;  // an empty slot
+      const float enter = tnear[k];
+      int at = top++;
+      while (at > base && stack[at - 1].enter < enter) {
+        stack[at] = stack[at - 1];
+        --at;
+      }
+      stack[at] = {w.child[k], w.count[k], enter};
     }
   }
   if (bestSlot == UINT32_MAX) return false;
+  const Packet& t = m_packets[bestSlot];
+  const Vector3 e1(t.e1[0][bestLane], t.e1[1][bestLane], t.e1[2][bestLane]);
+  const Vector3 e2(t.e2[0][bestLane], t.e2[1][bestLane], t.e2[2][bestLane]);
   hit.distance = best;
   hit.u = bestU;
   hit.v = bestV;
-  hit.triangle = int(m_triangle[bestSlot]);
+  hit.triangle = int(m_triangle[m_packetSlot[size_t(bestSlot) * 4 + bestLane]]);
+  hit.face = glm::cross(e1, e2);
   return true;
 }
 
@@ -345,6 +514,7 @@ bool TriangleBvh::ClosestPoint(Vector3 p, Hit& hit, Vector3& point) const {
   hit.u = bestU;
   hit.v = bestV;
   hit.triangle = int(m_triangle[bestSlot]);
+  hit.face = glm::cross(t.e1, t.e2);
   return true;
 }
 

@@ -10,7 +10,12 @@ ComponentRegistry& ComponentRegistry::instance() {
 }
 
 void ComponentRegistry::Add(std::type_index type, ComponentType t) {
-  assert(!m_byName.contains(t.name) && "component registered twice");
+  // The same type under the same name again is harmless (areas register themselves); a name
+  // taken by another type is a mistake.
+  if (auto it = m_byName.find(t.name); it != m_byName.end()) {
+    assert(it->second == type && "two component types registered under one name");
+    return;
+  }
   m_byName.emplace(t.name, type);
   m_types.insert_or_assign(type, std::move(t));
 }
