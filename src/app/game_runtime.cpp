@@ -37,6 +37,8 @@ double ClockSeconds() {
 std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, std::string* error) {
   std::unique_ptr<GameRuntime> rt(new GameRuntime());
   rt->m_options = options;
+  // Nobody watches a headless run, so its frames follow game time, not however fast they draw.
+  if (options.headless && options.fixedStep <= 0) rt->m_options.fixedStep = 1.0 / 60;
   rt->m_dataDir = DataDirectory::Resolve(options.dataDir);
   if (!DataDirectory::Prepare(rt->m_dataDir, error)) return nullptr;
   Log::OpenFile(rt->m_dataDir + "/log.txt");
@@ -55,7 +57,7 @@ std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, st
 
   RegisterAllComponents();
   rt->m_engine = std::make_unique<Engine>();
-  rt->m_engine->sceneManager().setDeterministic(options.fixedStep > 0);
+  rt->m_engine->sceneManager().setDeterministic(rt->m_options.fixedStep > 0);
   // Window, input and drawing first, so the UI sees a press before the frame's behaviours do.
   DisplayOptions display;
   display.headless = options.headless;

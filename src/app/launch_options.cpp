@@ -14,7 +14,7 @@ const char* LaunchOptionsHelp() {
          "  --config FILE         deployment settings (default: config/deployment.json beside the binary)\n"
          "  --assets DIR          the assets folder (default: assets/ beside the binary)\n"
          "  --frames N            quit after N frames with exit code 0\n"
-         "  --fixed-step SECONDS  every frame lasts exactly this long (deterministic runs)\n"
+         "  --fixed-step SECONDS  every frame lasts exactly this long (deterministic runs; headless: 1/60 unless given)\n"
          "  --lang en|zh          the simulated device language (default: the system's)\n"
          "  --scene NAME          open a content scene directly\n"
          "  --screenshot FILE     write the last frame as PNG on exit\n"

@@ -79,10 +79,13 @@ TEST_F(UIDebugHelperScene, TheFirstLineShowsAboutTenTimesTheFrameRate) {
 
 TEST_F(UIDebugHelperScene, ASteadyFrameSettlesAtItsRateAndKeepsRunningWhilePaused) {
   for (int i = 0; i < 150; ++i) engine->Step(0.02f);
-  EXPECT_EQ(text->text(), "50 FPS (20ms) 0/0MB");
+  EXPECT_TRUE(text->text().starts_with("50 FPS (20ms) ")) << text->text();
   Time::setTimeScale(0);
   for (int i = 0; i < 150; ++i) engine->Step(0.04f);
-  EXPECT_EQ(text->text(), "25 FPS (40ms) 0/0MB");
+  EXPECT_TRUE(text->text().starts_with("25 FPS (40ms) ")) << text->text();
+  // The process holds memory, so the reserved total is never zero.
+  EXPECT_TRUE(text->text().ends_with("MB")) << text->text();
+  EXPECT_EQ(text->text().find("/0MB"), std::string::npos) << text->text();
 }
 
 }  // namespace
