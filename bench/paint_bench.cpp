@@ -1,6 +1,7 @@
 // Stamping a brush into a 1024 x 1024 RGBA texture: our PaintCanvas against cairo compositing the
 // same mask with the same color over the same pixels, for the spray (scale 0.03) and the pen
-// (scale 0.005); then what a stroking frame costs over an idle one, GPU upload included.
+// (scale 0.005); then what a stroking frame costs over an idle one, GPU upload included: on the
+// frame thread (cpu) and on the wall clock, where a software GL's own jitter is much larger.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -70,8 +71,9 @@ void MakeSetup(bool withRenderer) {
   if (withRenderer) {
     DisplayOptions options;
     options.headless = true;
-    options.width = 360;
-    options.height = 640;
+    // A small screen keeps the rasteriser's own jitter below the cost being measured.
+    options.width = 64;
+    options.height = 64;
     g->engine->AddSystem(std::make_unique<GlesRenderer>(options));
     g->renderer = g->engine->GetSystem<GlesRenderer>();
     if (!g->renderer->ok()) g->renderer = nullptr;
@@ -170,18 +172,22 @@ BENCHMARK(SprayOurs)->Unit(benchmark::kNanosecond)->Repetitions(15)->ReportAggre
 BENCHMARK(SprayCairo)->Unit(benchmark::kNanosecond)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(PenOurs)->Unit(benchmark::kNanosecond)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(PenCairo)->Unit(benchmark::kNanosecond)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(IdleFrame)->Unit(benchmark::kMicrosecond)->Repetitions(15)->MinTime(0.3)->ReportAggregatesOnly(true);
-BENCHMARK(StrokeFrame)->Unit(benchmark::kMicrosecond)->Repetitions(15)->MinTime(0.3)->ReportAggregatesOnly(true);
+BENCHMARK(IdleFrame)->Unit(benchmark::kMicrosecond)->Repetitions(31)->MinTime(0.2)->ReportAggregatesOnly(true);
+BENCHMARK(StrokeFrame)->Unit(benchmark::kMicrosecond)->Repetitions(31)->MinTime(0.2)->ReportAggregatesOnly(true);
 
 // Keeps the console table and remembers each benchmark's median time.
 class MedianReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        cpuMedians[run.run_name.function_name] = run.GetAdjustedCPUTime();
+      }
     ConsoleReporter::ReportRuns(runs);
   }
-  std::map<std::string, double> medians{};  // in each benchmark's unit
+  std::map<std::string, double> medians{};     // in each benchmark's unit
+  std::map<std::string, double> cpuMedians{};  // the frame thread's own time
 };
 
 }  // namespace
@@ -210,8 +216,10 @@ int main(int argc, char** argv) {
     std::printf("FIGURE paint_pen_stamp_cairo %.0f ns\n", m["PenCairo"]);
   }
   if (m["IdleFrame"] > 0 && m["StrokeFrame"] > 0) {
+    auto& c = reporter.cpuMedians;
     std::printf("FIGURE paint_idle_frame %.0f us\n", m["IdleFrame"]);
-    std::printf("FIGURE paint_stroke_frame_extra %.0f us\n", m["StrokeFrame"] - m["IdleFrame"]);
+    std::printf("FIGURE paint_stroke_frame_extra_wall %.1f us\n", m["StrokeFrame"] - m["IdleFrame"]);
+    std::printf("FIGURE paint_stroke_frame_extra_cpu %.1f us\n", c["StrokeFrame"] - c["IdleFrame"]);
   }
   for (auto& [size, mask] : g->masks) cairo_surface_destroy(mask);
   cairo_destroy(g->cr);
