@@ -717,6 +717,8 @@ void GlesDevice::SetScissor(bool enabled, Rect r) {
   glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
 }
 
+void GlesDevice::Finish() { glFinish(); }
+
 void GlesDevice::DeleteTexture(uint32_t name) {
   if (name) glDeleteTextures(1, &name);
 }

@@ -86,6 +86,7 @@ class GlesDevice {
   void SetScissor(bool enabled, Rect screenRect);
   void DeleteTexture(uint32_t name);
 
+  void Finish();  // waits until the GPU has done everything asked of it (for timing)
   int drawCalls() const { return m_drawCalls; }
   void ResetDrawCalls() { m_drawCalls = 0; }
 

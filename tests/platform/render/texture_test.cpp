@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <png.h>
+
+#include <cstring>
 #include <fstream>
 
 #include "platform/core/log.h"
@@ -67,6 +70,28 @@ TEST_F(TextureTest, PixelsRoundTripThroughPngWithTheBottomRowFirst) {
   std::ofstream(dir / "t.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
   auto viaFile = Texture::LoadAsset(dir / "t.png", nullptr);
   EXPECT_EQ(viaFile->GetPixel(2, 1), t->GetPixel(2, 1));
+}
+
+TEST_F(TextureTest, EncodedPngIsReadTheSameByLibpng) {
+  // Big enough to be compressed in several bands, with detail that does not compress away.
+  auto t = Texture::Create(700, 300);
+  uint32_t seed = 12345;
+  for (size_t i = 0; i < t->rawSize(); ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    t->rawData()[i] = (i / 4) % 7 == 0 ? uint8_t(seed >> 24) : uint8_t((i / 2800) * 3);
+  }
+  const std::vector<uint8_t> png = t->EncodeToPNG();
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size())) << image.message;
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> rows(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rows.data(), 0, nullptr)) << image.message;
+  ASSERT_EQ(image.width, 700u);
+  ASSERT_EQ(image.height, 300u);
+  // libpng hands the top row first: our last row.
+  for (int y = 0; y < 300; ++y)
+    ASSERT_EQ(std::memcmp(rows.data() + size_t(y) * 2800, t->rawData() + size_t(299 - y) * 2800, 2800), 0) << "row " << y;
 }
 
 TEST_F(TextureTest, DecodesJpegToo) {

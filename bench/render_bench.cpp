@@ -1,0 +1,105 @@
+// One frame (update and render) of the RenderCheck scene at 540 x 960 headless, and the same scene
+// with 20 skinned, animated characters added. Each frame waits for the GPU so its work is counted.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
+#include "platform/render/animator.h"
+#include "platform/render/gles_device.h"
+#include "platform/render/gles_renderer.h"
+#include "platform/render/model_instance.h"
+#include "platform/render/render_components.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/ui/ui_components.h"
+
+namespace {
+
+std::map<std::string, int> g_drawCalls{};
+
+struct Stage {
+  std::unique_ptr<sp::Engine> engine{};
+  sp::GlesRenderer* renderer{nullptr};
+  bool ok{false};
+
+  explicit Stage(int characters) {
+    engine = std::make_unique<sp::Engine>();
+    sp::DisplayOptions o;
+    o.headless = true;
+    o.width = 540;
+    o.height = 960;
+    engine->AddSystem(std::make_unique<sp::GlesRenderer>(o));
+    renderer = engine->GetSystem<sp::GlesRenderer>();
+    if (!renderer->ok() || !engine->sceneManager().LoadNow("RenderCheck")) return;
+    std::string error;
+    auto model = sp::Assets::Load<sp::Model>("models/characters/character0.glb", &error);
+    for (int i = 0; i < characters; ++i) {
+      sp::SceneObject* o = sp::SceneObject::Create("Extra");
+      o->transform().setPosition({-0.9f + 0.45f * float(i % 5), 0, 0.6f + 0.5f * float(i / 5)});
+      o->transform().setEulerAngles({0, 180, 0});
+      o->AddComponent<sp::ModelInstance>()->setModel(model);
+      o->AddComponent<sp::Animator>()->Play(i % 2 ? "Walking" : "Idle");
+    }
+    for (int i = 0; i < 30; ++i) Frame();  // shaders, glyphs and uploads happen once, before timing
+    ok = true;
+  }
+  void Frame() {
+    engine->Step(1.0f / 60.0f);
+    renderer->device().Finish();
+  }
+};
+
+void Run(benchmark::State& state, int characters, const char* name) {
+  Stage stage(characters);
+  if (!stage.ok) {
+    state.SkipWithError("the RenderCheck scene or the renderer did not start (are the assets baked?)");
+    return;
+  }
+  for (auto _ : state) stage.Frame();
+  g_drawCalls[name] = stage.renderer->drawCalls();
+}
+
+void RenderCheckFrame(benchmark::State& state) { Run(state, 0, "RenderCheckFrame"); }
+void TwentyCharactersFrame(benchmark::State& state) { Run(state, 20, "TwentyCharactersFrame"); }
+
+BENCHMARK(RenderCheckFrame)->Unit(benchmark::kMillisecond)->Iterations(120)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(TwentyCharactersFrame)->Unit(benchmark::kMillisecond)->Iterations(60)->Repetitions(7)->ReportAggregatesOnly(true);
+
+class MedianReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> medians{};  // milliseconds
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  sp::Log::SetEcho(false);
+  sp::RegisterRenderComponents();
+  sp::RegisterUIComponents();
+  sp::Assets::SetRoot(SPRAYSHOP_ASSET_DIR);
+  int count = argc;
+  benchmark::Initialize(&count, argv);
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  auto& m = reporter.medians;
+  if (m["RenderCheckFrame"] <= 0) return 1;
+  std::printf("FIGURE render_check_frame %.2f ms\n", m["RenderCheckFrame"]);
+  std::printf("FIGURE render_check_draw_calls %d calls\n", g_drawCalls["RenderCheckFrame"]);
+  std::printf("FIGURE render_check_20_characters_frame %.2f ms\n", m["TwentyCharactersFrame"]);
+  std::printf("FIGURE render_check_20_characters_draw_calls %d calls\n", g_drawCalls["TwentyCharactersFrame"]);
+  return 0;
+}
