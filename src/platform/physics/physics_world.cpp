@@ -196,13 +196,6 @@ void PhysicsWorld::OnPhysics(float deltaTime) {
   WriteBack();
 }
 
-void PhysicsWorld::Simulate(float seconds) {
-  if (!(seconds > 0)) return;
-  SyncFromTransforms();
-  m_bullet->Step(seconds);
-  WriteBack();
-}
-
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask) const {
   const Ray ray{origin, direction};
   const uint32_t mask = uint32_t(layerMask);

@@ -33,7 +33,6 @@ class PhysicsWorld : public EngineSystem {
   void setMaxStepsPerFrame(int steps) { m_maxStepsPerFrame = steps < 1 ? 1 : steps; }
 
   void OnPhysics(float deltaTime) override;
-  void Simulate(float seconds);  // exactly one step of this length, outside the frame loop
 
   // Direction unit length; layerMask as in Physics::Raycast.
   bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask) const;
