@@ -45,7 +45,10 @@ struct Stage {
       sp::SceneObject* o = sp::SceneObject::Create("Extra");
       o->transform().setPosition({-0.9f + 0.45f * float(i % 5), 0, 0.6f + 0.5f * float(i / 5)});
       o->transform().setEulerAngles({0, 180, 0});
-      o->AddComponent<sp::ModelInstance>()->setModel(model);
+      auto* instance = o->AddComponent<sp::ModelInstance>();
+      // Dressed like a player: one neck and one head decoration of the four each.
+      instance->setInactiveNodes({"NeckDecoration1", "NeckDecoration2", "NeckDecoration3", "HeadDecoration1", "HeadDecoration2", "HeadDecoration3"});
+      instance->setModel(model);
       o->AddComponent<sp::Animator>()->Play(i % 2 ? "Walking" : "Idle");
     }
     for (int i = 0; i < 30; ++i) Frame();  // shaders, glyphs and uploads happen once, before timing

@@ -58,6 +58,12 @@ void Animator::Bind() {
   if (m_current < 0 || !m_resolved[size_t(m_current)].clip) return;
   for (const auto& ch : m_resolved[size_t(m_current)].clip->channels) {
     Transform* t = transform().Find(ch.node);
+    // An animation-only file (a UI banner's, say) names its root node where the animator itself
+    // stands: "Banner" is this object, "Banner/Star" its child "Star".
+    if (!t) {
+      const size_t slash = ch.node.find('/');
+      t = slash == std::string::npos ? &transform() : transform().Find(ch.node.substr(slash + 1));
+    }
     if (t) m_bindings.push_back({&t->sceneObject(), &ch});
   }
 }

@@ -2,7 +2,9 @@
 // Plays a model's animations as named states on its node tree. Each frame (in its OnFrame) the
 // current state's time grows by Time::deltaTime * speed; normalizedTime is 0 at the state's start,
 // 1 at the end of its first pass, and keeps growing while it loops (or holds its last pose when it
-// does not loop). Only layer 0 exists.
+// does not loop). Only layer 0 exists. Curves bind by node path below the animator's object; a
+// path that is not there binds without its first name, so a file holding only animations (for a
+// UI element, say) moves the animator's own object and its children.
 #include <limits>
 #include <memory>
 #include <string>

@@ -167,8 +167,8 @@ void GlesRenderer::RenderCamera(Camera& camera) {
         it.draw.blend = m->transparent();
         it.draw.doubleSided = m->doubleSided();
       }
+      it.distance = glm::dot(Vector3(model[3]) - eye, forward);
       if (it.draw.blend) {
-        it.distance = glm::dot(Vector3(model[3]) - eye, forward);
         transparent.push_back(it);
       } else {
         opaque.push_back(it);
@@ -177,9 +177,10 @@ void GlesRenderer::RenderCamera(Camera& camera) {
     }
     if (anyOpaque) receivers.push_back({mesh, model, mesh->bounds().Transformed(model)});
   }
+  // Near ones first: what they hide is then skipped by the depth test instead of shaded.
   std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
     if (a.order != b.order) return a.order < b.order;
-    return a.draw.texture < b.draw.texture;
+    return a.distance < b.distance;
   });
   std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) {
     if (a.order != b.order) return a.order < b.order;

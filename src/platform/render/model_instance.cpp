@@ -15,6 +15,11 @@ void ModelInstance::setModel(std::shared_ptr<Model> model) {
   }
 }
 
+void ModelInstance::setInactiveNodes(std::vector<std::string> names) {
+  m_inactiveNodes = std::move(names);
+  if (m_built) HideNodes();
+}
+
 void ModelInstance::HideNodes() {
   std::vector<SceneObject*> stack{&sceneObject()};
   while (!stack.empty()) {

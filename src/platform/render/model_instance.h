@@ -17,6 +17,7 @@ class ModelInstance : public Component {
  public:
   std::shared_ptr<Model> model() const { return m_model; }
   void setModel(std::shared_ptr<Model> model);  // builds the tree under this object now (once per instance)
+  void setInactiveNodes(std::vector<std::string> names);  // nodes of these names are hidden, now or when built
 
   static void DescribeFields(Fields<ModelInstance>& f);
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+
 #include "gltf_test_model.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -115,6 +118,48 @@ TEST(AnimatorStates, ANonLoopingStateHoldsItsLastPoseWhileItsTimeGoesOn) {
   EXPECT_EQ(animator->currentState(), "Up");
   EXPECT_NEAR(animator->normalizedTime(), 1.5f, 1e-4f);
   EXPECT_NEAR(root->transform().Find("Model/Hips/Top")->localPosition().y, 2.0f, 1e-4f);
+  Log::SetEcho(true);
+}
+
+}  // namespace
+}  // namespace sp
+
+namespace sp {
+namespace {
+
+TEST(AnimatorStates, AnAnimationOnlyFileMovesTheAnimatorsOwnObject) {
+  Log::SetEcho(false);
+  test::TempDir dir;
+  // A banner that grows from nothing to full size in half a second.
+  const std::vector<float> times{0, 0.5f}, scales{0, 0, 0, 1, 1, 1};
+  std::vector<uint8_t> bin(sizeof(float) * 8);
+  std::memcpy(bin.data(), times.data(), 8);
+  std::memcpy(bin.data() + 8, scales.data(), 24);
+  nlohmann::json doc = {
+      {"asset", {{"version", "2.0"}}},
+      {"nodes", {{{"name", "Banner"}}}},
+      {"scenes", {{{"nodes", {0}}}}},
+      {"animations",
+       {{{"name", "Pop"},
+         {"samplers", {{{"input", 0}, {"output", 1}}}},
+         {"channels", {{{"sampler", 0}, {"target", {{"node", 0}, {"path", "scale"}}}}}}}}},
+      {"buffers", {{{"byteLength", 32}, {"uri", "data:application/octet-stream;base64," + test::Base64(bin)}}}},
+      {"bufferViews", {{{"buffer", 0}, {"byteOffset", 0}, {"byteLength", 8}}, {{"buffer", 0}, {"byteOffset", 8}, {"byteLength", 24}}}},
+      {"accessors",
+       {{{"bufferView", 0}, {"componentType", 5126}, {"count", 2}, {"type", "SCALAR"}, {"min", {0}}, {"max", {0.5}}},
+        {{"bufferView", 1}, {"componentType", 5126}, {"count", 2}, {"type", "VEC3"}}}},
+  };
+  std::ofstream(dir / "pop.gltf") << doc.dump();
+  Engine engine;
+  std::string error;
+  auto clips = Model::Load(dir / "pop.gltf", &error);
+  ASSERT_TRUE(clips) << error;
+  SceneObject* win = SceneObject::Create("WinBanner");
+  auto* animator = win->AddComponent<Animator>();
+  animator->setModel(clips);
+  for (int i = 0; i < 10; ++i) engine.Step(0.02f);
+  EXPECT_NEAR(animator->normalizedTime(), 0.4f, 1e-4f);
+  EXPECT_NEAR(win->transform().localScale().x, 0.4f, 1e-4f);
   Log::SetEcho(true);
 }
 
