@@ -2,8 +2,7 @@
 // at level 1 in bands on several threads, each band primed with the 32 KiB before it, so the
 // result is one ordinary zlib stream (a standard PNG) made in a fraction of the time. libspng and
 // libpng at their fastest settings take about two frames for a character's three images; see
-// bench/png_bench.cpp. Built when the engine links zlib (SPRAYSHOP_HAVE_ZLIB).
-#ifdef SPRAYSHOP_HAVE_ZLIB
+// bench/png_bench.cpp.
 #include <zlib.h>
 
 #include <algorithm>
@@ -131,4 +130,3 @@ std::vector<uint8_t> PngEncoder::Encode(const uint8_t* rgba, int width, int heig
 
 }  // namespace sp
 
-#endif  // SPRAYSHOP_HAVE_ZLIB
