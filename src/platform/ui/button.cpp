@@ -2,14 +2,6 @@
 
 namespace sp {
 
-namespace {
-// A listener may destroy the button and with it the event; raise a copy so the loop never reads freed memory.
-void RaiseCopy(const Event<>& e) {
-  Event<> copy = e;
-  copy.Raise();
-}
-}  // namespace
-
 Graphic* Button::targetGraphic() const {
   if (Graphic* g = m_targetGraphic.get()) return g;
   return GetComponent<Graphic>();
@@ -28,17 +20,18 @@ void Button::UpdateTint() {
 void Button::PointerDown() {
   m_pressed = true;
   UpdateTint();
-  RaiseCopy(onPointerDown);
+  onPointerDown.Raise();
 }
 
 void Button::PointerUp() {
   m_pressed = false;
   UpdateTint();
-  RaiseCopy(onPointerUp);
+  onPointerUp.Raise();
 }
 
+// A listener may destroy the button, and with it the event; Event::Raise stops safely then.
 void Button::Click() {
-  if (m_interactable && isActiveAndEnabled()) RaiseCopy(onClick);
+  if (m_interactable && isActiveAndEnabled()) onClick.Raise();
 }
 
 void Button::OnEnabled() { UpdateTint(); }
