@@ -51,9 +51,7 @@ BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   sp::Log::SetEcho(false);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  sp::bench::RunBenchmarks(argc, argv, sp::bench::Repetitions::InOrder);
   sp::bench::Ratio("frame_loop_per_behaviour", g_engine, g_plain, 1.5);
   sp::bench::Figure("frame_loop_per_behaviour", g_engine * 1e9 / kBehaviours, "ns");
   return 0;

@@ -6,12 +6,11 @@
 #include <cairo.h>
 
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "bench_report.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -175,51 +174,30 @@ BENCHMARK(PenCairo)->Unit(benchmark::kNanosecond)->Repetitions(15)->ReportAggreg
 BENCHMARK(IdleFrame)->Unit(benchmark::kMicrosecond)->Repetitions(31)->MinTime(0.2)->ReportAggregatesOnly(true);
 BENCHMARK(StrokeFrame)->Unit(benchmark::kMicrosecond)->Repetitions(31)->MinTime(0.2)->ReportAggregatesOnly(true);
 
-// Keeps the console table and remembers each benchmark's median time.
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        cpuMedians[run.run_name.function_name] = run.GetAdjustedCPUTime();
-      }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> medians{};     // in each benchmark's unit
-  std::map<std::string, double> cpuMedians{};  // the frame thread's own time
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   MakeSetup(true);
-  // Interleaved repetitions so drift in the machine's load hits both sides alike.
-  std::vector<char*> args(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  args.push_back(interleave.data());
-  int count = int(args.size());
-  benchmark::Initialize(&count, args.data());
-  MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  sp::bench::MedianReporter reporter;
+  sp::bench::RunBenchmarks(argc, argv, sp::bench::Repetitions::Interleaved, &reporter);
 
+  using sp::bench::Figure;
   auto& m = reporter.medians;
   if (m["SprayOurs"] > 0 && m["SprayCairo"] > 0) {
-    std::printf("RATIO paint_spray_stamp_vs_cairo %.3f goal <= 1.0\n", m["SprayOurs"] / m["SprayCairo"]);
-    std::printf("FIGURE paint_spray_stamp %.0f ns\n", m["SprayOurs"]);
-    std::printf("FIGURE paint_spray_stamp_cairo %.0f ns\n", m["SprayCairo"]);
+    sp::bench::Ratio("paint_spray_stamp_vs_cairo", m["SprayOurs"], m["SprayCairo"], 1.0);
+    Figure("paint_spray_stamp", m["SprayOurs"], "ns", 0);
+    Figure("paint_spray_stamp_cairo", m["SprayCairo"], "ns", 0);
   }
   if (m["PenOurs"] > 0 && m["PenCairo"] > 0) {
-    std::printf("RATIO paint_pen_stamp_vs_cairo %.3f goal <= 1.0\n", m["PenOurs"] / m["PenCairo"]);
-    std::printf("FIGURE paint_pen_stamp %.0f ns\n", m["PenOurs"]);
-    std::printf("FIGURE paint_pen_stamp_cairo %.0f ns\n", m["PenCairo"]);
+    sp::bench::Ratio("paint_pen_stamp_vs_cairo", m["PenOurs"], m["PenCairo"], 1.0);
+    Figure("paint_pen_stamp", m["PenOurs"], "ns", 0);
+    Figure("paint_pen_stamp_cairo", m["PenCairo"], "ns", 0);
   }
   if (m["IdleFrame"] > 0 && m["StrokeFrame"] > 0) {
     auto& c = reporter.cpuMedians;
-    std::printf("FIGURE paint_idle_frame %.0f us\n", m["IdleFrame"]);
-    std::printf("FIGURE paint_stroke_frame_extra_wall %.1f us\n", m["StrokeFrame"] - m["IdleFrame"]);
-    std::printf("FIGURE paint_stroke_frame_extra_cpu %.1f us\n", c["StrokeFrame"] - c["IdleFrame"]);
+    Figure("paint_idle_frame", m["IdleFrame"], "us", 0);
+    Figure("paint_stroke_frame_extra_wall", m["StrokeFrame"] - m["IdleFrame"], "us", 1);
+    Figure("paint_stroke_frame_extra_cpu", c["StrokeFrame"] - c["IdleFrame"], "us", 1);
   }
   for (auto& [size, mask] : g->masks) cairo_surface_destroy(mask);
   cairo_destroy(g->cr);

@@ -8,13 +8,11 @@
 #include <stdlib.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench_report.h"
 #include "platform/core/log.h"
 #include "platform/render/model.h"
 #include "platform/render/texture.h"
@@ -153,33 +151,17 @@ BENCHMARK(StbDefault)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAgg
 BENCHMARK(LibspngFast)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(LibpngFast)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> medians{};  // milliseconds
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   sp::Log::SetEcho(false);
-  std::string pattern = (std::filesystem::temp_directory_path() / "sp-png-bench-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return 1;
-  g_dir = pattern;
+  const sp::bench::ScratchDir dir("sp-png-bench");
+  if (!dir.ok()) return 1;
+  g_dir = dir.path();
   MakeLook();
 
-  std::vector<char*> args(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  args.push_back(interleave.data());
-  int count = int(args.size());
-  benchmark::Initialize(&count, args.data());
-  MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  sp::bench::MedianReporter reporter;
+  sp::bench::RunBenchmarks(argc, argv, sp::bench::Repetitions::Interleaved, &reporter);
 
   size_t oursBytes = 0, stbBytes = 0;
   for (auto& t : g_look) {
@@ -189,18 +171,17 @@ int main(int argc, char** argv) {
     free(stbi_write_png_to_mem(t->rawData() + size_t(t->height() - 1) * size_t(stride), -stride, t->width(), t->height(), 4, &len));
     stbBytes += size_t(len);
   }
-  std::error_code ec;
-  std::filesystem::remove_all(g_dir, ec);
 
-  auto& m = reporter.medians;
+  using sp::bench::Figure;
+  auto& m = reporter.medians;  // milliseconds
   if (m["OursEncode"] <= 0 || m["StbDefault"] <= 0) return 1;
-  std::printf("RATIO png_save_look %.3f goal <= 0.2\n", m["OursEncode"] / m["StbDefault"]);
-  std::printf("FIGURE png_save_look_encode %.2f ms\n", m["OursEncode"]);
-  std::printf("FIGURE png_save_look_encode_and_write %.2f ms\n", m["OursEncodeAndWrite"]);
-  std::printf("FIGURE png_save_look_libspng_fastest %.2f ms\n", m["LibspngFast"]);
-  std::printf("FIGURE png_save_look_libpng_fastest %.2f ms\n", m["LibpngFast"]);
-  std::printf("FIGURE png_save_look_stb_default %.2f ms\n", m["StbDefault"]);
-  std::printf("FIGURE png_save_look_bytes_ours %.0f KiB\n", double(oursBytes) / 1024.0);
-  std::printf("FIGURE png_save_look_bytes_stb %.0f KiB\n", double(stbBytes) / 1024.0);
+  sp::bench::Ratio("png_save_look", m["OursEncode"], m["StbDefault"], 0.2);
+  Figure("png_save_look_encode", m["OursEncode"], "ms", 2);
+  Figure("png_save_look_encode_and_write", m["OursEncodeAndWrite"], "ms", 2);
+  Figure("png_save_look_libspng_fastest", m["LibspngFast"], "ms", 2);
+  Figure("png_save_look_libpng_fastest", m["LibpngFast"], "ms", 2);
+  Figure("png_save_look_stb_default", m["StbDefault"], "ms", 2);
+  Figure("png_save_look_bytes_ours", double(oursBytes) / 1024.0, "KiB", 0);
+  Figure("png_save_look_bytes_stb", double(stbBytes) / 1024.0, "KiB", 0);
   return 0;
 }

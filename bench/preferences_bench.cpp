@@ -2,14 +2,12 @@
 // the same way (WAL, synchronous=NORMAL, a statement prepared once).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench_report.h"
 #include "platform/core/log.h"
 #include "platform/storage/preferences.h"
 
@@ -57,42 +55,21 @@ void BareSqliteCoinWrite(benchmark::State& state) {
 BENCHMARK(PreferencesCoinWrite)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(25)->ReportAggregatesOnly(true);
 BENCHMARK(BareSqliteCoinWrite)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(25)->ReportAggregatesOnly(true);
 
-// Keeps the console table and remembers each benchmark's median per-write time.
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  MedianReporter() : ConsoleReporter(OO_Tabular) {}  // no colour: the RATIO and FIGURE lines stay free of escape codes
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> medians{};  // microseconds
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "sp-prefs-bench-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return 1;
-  g_dir = pattern;
+  const sp::bench::ScratchDir dir("sp-prefs-bench");
+  if (!dir.ok()) return 1;
+  g_dir = dir.path();
   sp::Log::SetEcho(false);  // each repetition reopens the store; its info line is noise here
   std::filesystem::create_directory(g_dir + "/ours");
 
-  // Interleaved repetitions so drift in the machine's disk cache hits both sides alike.
-  std::vector<char*> args(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  args.push_back(interleave.data());
-  int count = int(args.size());
-  benchmark::Initialize(&count, args.data());
-  MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  std::error_code ec;
-  std::filesystem::remove_all(g_dir, ec);
+  sp::bench::MedianReporter reporter;
+  sp::bench::RunBenchmarks(argc, argv, sp::bench::Repetitions::Interleaved, &reporter);
 
-  double ours = reporter.medians["PreferencesCoinWrite"], bare = reporter.medians["BareSqliteCoinWrite"];
+  double ours = reporter.medians["PreferencesCoinWrite"], bare = reporter.medians["BareSqliteCoinWrite"];  // microseconds
   if (ours <= 0 || bare <= 0) return 1;
-  std::printf("RATIO preferences_coin_write %.3f goal <= 1.2\n", ours / bare);
-  std::printf("FIGURE preferences_coin_write %.2f us\n", ours);
+  sp::bench::Ratio("preferences_coin_write", ours, bare, 1.2);
+  sp::bench::Figure("preferences_coin_write", ours, "us", 2);
   return 0;
 }

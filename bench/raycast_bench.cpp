@@ -5,13 +5,11 @@
 #include <embree3/rtcore.h>
 
 #include <cmath>
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <random>
-#include <string>
 #include <vector>
 
+#include "bench_report.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -166,16 +164,6 @@ BENCHMARK(RaycastEmbree)->Unit(benchmark::kNanosecond)->Repetitions(15)->ReportA
 BENCHMARK(BvhBuild)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BvhRefit)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> medians{};
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -191,25 +179,20 @@ int main(int argc, char** argv) {
     if (ours != theirs || (ours && std::abs(hit.distance - d) > 1e-3f)) ++mismatches;
   }
 
-  std::vector<char*> args(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  args.push_back(interleave.data());
-  int count = int(args.size());
-  benchmark::Initialize(&count, args.data());
-  MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  sp::bench::MedianReporter reporter;
+  sp::bench::RunBenchmarks(argc, argv, sp::bench::Repetitions::Interleaved, &reporter);
 
+  using sp::bench::Figure;
   auto& m = reporter.medians;
   if (m["RaycastOurs"] > 0 && m["RaycastEmbree"] > 0) {
-    std::printf("RATIO raycast_20k_triangles_vs_embree %.3f goal <= 3.0\n", m["RaycastOurs"] / m["RaycastEmbree"]);
-    std::printf("FIGURE raycast_20k_triangles %.0f ns\n", m["RaycastOurs"]);
-    std::printf("FIGURE raycast_20k_triangles_embree %.0f ns\n", m["RaycastEmbree"]);
+    sp::bench::Ratio("raycast_20k_triangles_vs_embree", m["RaycastOurs"], m["RaycastEmbree"], 3.0);
+    Figure("raycast_20k_triangles", m["RaycastOurs"], "ns", 0);
+    Figure("raycast_20k_triangles_embree", m["RaycastEmbree"], "ns", 0);
   }
-  std::printf("FIGURE raycast_hit_share %.2f fraction\n", double(hits) / double(g->rays.size()));
-  std::printf("FIGURE raycast_disagreements_with_embree %d rays\n", mismatches);
-  if (m["BvhBuild"] > 0) std::printf("FIGURE mesh_tree_build_20k_triangles %.0f us\n", m["BvhBuild"]);
-  if (m["BvhRefit"] > 0) std::printf("FIGURE mesh_tree_refit_20k_triangles %.0f us\n", m["BvhRefit"]);
+  Figure("raycast_hit_share", double(hits) / double(g->rays.size()), "fraction", 2);
+  Figure("raycast_disagreements_with_embree", mismatches, "rays", 0);
+  if (m["BvhBuild"] > 0) Figure("mesh_tree_build_20k_triangles", m["BvhBuild"], "us", 0);
+  if (m["BvhRefit"] > 0) Figure("mesh_tree_refit_20k_triangles", m["BvhRefit"], "us", 0);
 
   rtcReleaseScene(g->scene);
   rtcReleaseDevice(g->device);

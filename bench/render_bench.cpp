@@ -2,12 +2,12 @@
 // with 20 skinned, animated characters added. Each frame waits for the GPU so its work is counted.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench_report.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -76,16 +76,6 @@ void TwentyCharactersFrame(benchmark::State& state) { Run(state, 20, "TwentyChar
 BENCHMARK(RenderCheckFrame)->Unit(benchmark::kMillisecond)->Iterations(120)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(TwentyCharactersFrame)->Unit(benchmark::kMillisecond)->Iterations(60)->Repetitions(7)->ReportAggregatesOnly(true);
 
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> medians{};  // milliseconds
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,16 +83,13 @@ int main(int argc, char** argv) {
   sp::RegisterRenderComponents();
   sp::RegisterUIComponents();
   sp::Assets::SetRoot(SPRAYSHOP_ASSET_DIR);
-  int count = argc;
-  benchmark::Initialize(&count, argv);
-  MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  auto& m = reporter.medians;
+  sp::bench::MedianReporter reporter;
+  sp::bench::RunBenchmarks(argc, argv, sp::bench::Repetitions::InOrder, &reporter);
+  auto& m = reporter.medians;  // milliseconds
   if (m["RenderCheckFrame"] <= 0) return 1;
-  std::printf("FIGURE render_check_frame %.2f ms\n", m["RenderCheckFrame"]);
-  std::printf("FIGURE render_check_draw_calls %d calls\n", g_drawCalls["RenderCheckFrame"]);
-  std::printf("FIGURE render_check_20_characters_frame %.2f ms\n", m["TwentyCharactersFrame"]);
-  std::printf("FIGURE render_check_20_characters_draw_calls %d calls\n", g_drawCalls["TwentyCharactersFrame"]);
+  sp::bench::Figure("render_check_frame", m["RenderCheckFrame"], "ms", 2);
+  sp::bench::Figure("render_check_draw_calls", g_drawCalls["RenderCheckFrame"], "calls", 0);
+  sp::bench::Figure("render_check_20_characters_frame", m["TwentyCharactersFrame"], "ms", 2);
+  sp::bench::Figure("render_check_20_characters_draw_calls", g_drawCalls["TwentyCharactersFrame"], "calls", 0);
   return 0;
 }

@@ -4,19 +4,18 @@
 //  - what a playing 30 fps tile adds to the frame thread's time per frame of a 60 fps loop, and the
 //    decoder thread's CPU time per second of video.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <thread>
 #include <time.h>
 #include <vector>
 
+#include "bench_report.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -256,24 +255,12 @@ BENCHMARK_CAPTURE(VideoDecode, h264, "libx264")->Unit(benchmark::kMicrosecond)->
 BENCHMARK_CAPTURE(BareFfmpegDecode, h264, "libx264")->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(TileFrame)->Arg(0)->Arg(1)->UseManualTime()->Iterations(240)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  MedianReporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-        medians[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> medians{};  // microseconds
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "sp-video-bench-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return 1;
-  g_dir = pattern;
+  const sp::bench::ScratchDir dir("sp-video-bench");
+  if (!dir.ok()) return 1;
+  g_dir = dir.path();
   av_log_set_level(AV_LOG_QUIET);
   sp::Log::SetEcho(false);
   for (const char* encoder : {"libx264", "mpeg4"}) {
@@ -293,29 +280,20 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // Interleaved repetitions, so load from the rest of the machine hits every side alike.
-  std::vector<char*> args(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  args.push_back(interleave.data());
-  int count = int(args.size());
-  benchmark::Initialize(&count, args.data());
-  MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  std::error_code ec;
-  std::filesystem::remove_all(g_dir, ec);
+  sp::bench::MedianReporter reporter;
+  sp::bench::RunBenchmarks(argc, argv, sp::bench::Repetitions::Interleaved, &reporter);
 
-  auto m = reporter.medians;
+  auto& m = reporter.medians;  // microseconds
   const double ours = m["VideoDecode/h264"], bare = m["BareFfmpegDecode/h264"];
   const double with = m["TileFrame/1"], without = m["TileFrame/0"];
   if (ours <= 0 || bare <= 0 || with <= 0 || without <= 0) {
     for (auto& [k, v] : m) std::fprintf(stderr, "%s = %f\n", k.c_str(), v);
     return 1;
   }
-  std::printf("RATIO video_decode_h264_360x640 %.3f goal <= 1.1\n", ours / bare);
-  std::printf("FIGURE video_decode_upload_h264_360x640 %.0f us\n", m["DecodeAndUpload/h264"]);
-  std::printf("FIGURE video_decode_upload_mpeg4_360x640 %.0f us\n", m["DecodeAndUpload/mpeg4"]);
-  std::printf("FIGURE video_tile_frame_cost_30fps %.0f us\n", with - without);
-  std::printf("FIGURE video_tile_decoder_cpu_30fps %.1f ms_per_s\n", g_decoderCpuMsPerSecond);
+  sp::bench::Ratio("video_decode_h264_360x640", ours, bare, 1.1);
+  sp::bench::Figure("video_decode_upload_h264_360x640", m["DecodeAndUpload/h264"], "us", 0);
+  sp::bench::Figure("video_decode_upload_mpeg4_360x640", m["DecodeAndUpload/mpeg4"], "us", 0);
+  sp::bench::Figure("video_tile_frame_cost_30fps", with - without, "us", 0);
+  sp::bench::Figure("video_tile_decoder_cpu_30fps", g_decoderCpuMsPerSecond, "ms_per_s", 1);
   return 0;
 }
