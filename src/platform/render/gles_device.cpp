@@ -124,21 +124,25 @@ void main() {
 }
 )";
 
+// Whether a shader compiled or a program linked; when not, logs the driver's message and deletes `id`.
+bool Built(GLuint id, GLenum status, decltype(&glGetShaderiv) getStatus, decltype(&glGetShaderInfoLog) getLog, decltype(&glDeleteShader) remove,
+           const char* failure) {
+  GLint ok = 0;
+  getStatus(id, status, &ok);
+  if (ok) return true;
+  char log[2048] = {};
+  getLog(id, sizeof log, nullptr, log);
+  Log::Error("{}: {}", failure, log);
+  remove(id);
+  return false;
+}
+
 GLuint Compile(GLenum kind, const std::string& src) {
   GLuint s = glCreateShader(kind);
   const char* p = src.c_str();
   glShaderSource(s, 1, &p, nullptr);
   glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    Log::Error("A shader did not compile: {}", log);
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
+  return Built(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader, "A shader did not compile") ? s : 0;
 }
 
 GLuint Link(const std::string& vs, const std::string& fs) {
@@ -150,16 +154,7 @@ GLuint Link(const std::string& vs, const std::string& fs) {
   glLinkProgram(p);
   glDeleteShader(v);
   glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    Log::Error("A shader program did not link: {}", log);
-    glDeleteProgram(p);
-    return 0;
-  }
-  return p;
+  return Built(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram, "A shader program did not link") ? p : 0;
 }
 
 std::string FragmentSource(const char* body) {
@@ -193,6 +188,16 @@ struct MeshVertex {
   float uv[2];
   uint8_t color[4];
 };
+
+// The UI vertex layout, shared by the UI batch and the blit quad.
+void DescribeUiVertex() {
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, position));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, uv));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), (void*)offsetof(UiVertex, color));
+}
 
 }  // namespace
 
@@ -260,12 +265,7 @@ bool GlesDevice::Init(int screenWidth, int screenHeight) {
   glGenBuffers(1, &d.uiVbo);
   glBindVertexArray(d.uiVao);
   glBindBuffer(GL_ARRAY_BUFFER, d.uiVbo);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, position));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, uv));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), (void*)offsetof(UiVertex, color));
+  DescribeUiVertex();
 
   // A full-target quad for blits, drawn through the UI program.
   glGenVertexArrays(1, &d.quadVao);
@@ -273,12 +273,7 @@ bool GlesDevice::Init(int screenWidth, int screenHeight) {
   glBindVertexArray(d.quadVao);
   glBindBuffer(GL_ARRAY_BUFFER, d.quadVbo);
   glBufferData(GL_ARRAY_BUFFER, sizeof(UiVertex) * 4, nullptr, GL_DYNAMIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, position));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, uv));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), (void*)offsetof(UiVertex, color));
+  DescribeUiVertex();
   glBindVertexArray(0);
 
   glFrontFace(GL_CW);  // left-handed space: front faces wind clockwise as seen
@@ -339,14 +334,24 @@ bool GlesDevice::ReadScreen(std::vector<uint8_t>& rgba) {
 // ---- textures and targets ---------------------------------------------------------------------
 
 namespace {
-void ApplySampler(TextureBase& t, FilterMode filter, WrapMode wrap) {
+void ApplySampler(FilterMode filter, WrapMode wrap) {
   const GLint f = filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
   const GLint w = wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-  (void)t;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
+}
+
+// Uploads a w x h rectangle at (x, y) of a bound texture from an image `rowLength` pixels wide.
+void UploadRect(int x, int y, int w, int h, int rowLength, GLenum format, const void* image) {
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, x);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, y);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, format, GL_UNSIGNED_BYTE, image);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
 }
 }  // namespace
 
@@ -366,14 +371,7 @@ uint32_t GlesDevice::TextureName(TextureBase& base) {
       t->m_fullUpload = false;
       t->m_dirty = false;
     } else if (t->m_dirty) {
-      glPixelStorei(GL_UNPACK_ROW_LENGTH, t->m_width);
-      glPixelStorei(GL_UNPACK_SKIP_PIXELS, t->m_dirtyX0);
-      glPixelStorei(GL_UNPACK_SKIP_ROWS, t->m_dirtyY0);
-      glTexSubImage2D(GL_TEXTURE_2D, 0, t->m_dirtyX0, t->m_dirtyY0, t->m_dirtyX1 - t->m_dirtyX0, t->m_dirtyY1 - t->m_dirtyY0, GL_RGBA,
-                      GL_UNSIGNED_BYTE, t->m_pixels.data());
-      glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-      glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-      glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+      UploadRect(t->m_dirtyX0, t->m_dirtyY0, t->m_dirtyX1 - t->m_dirtyX0, t->m_dirtyY1 - t->m_dirtyY0, t->m_width, GL_RGBA, t->m_pixels.data());
       t->m_dirty = false;
     }
   } else if (auto* rt = dynamic_cast<RenderTexture*>(&base)) {
@@ -403,7 +401,7 @@ uint32_t GlesDevice::TextureName(TextureBase& base) {
     }
   }
   if (base.m_samplerDirty) {
-    ApplySampler(base, base.m_filter, base.m_wrap);
+    ApplySampler(base.m_filter, base.m_wrap);
     base.m_samplerDirty = false;
   }
   return base.m_glTexture;
@@ -654,11 +652,15 @@ void GlesDevice::BeginUi(int width, int height) {
 void GlesDevice::DrawUi(const std::vector<UiVertex>& vertices, TextureBase* texture, bool alphaTexture) {
   Impl& d = *m_impl;
   if (vertices.empty()) return;
-  const uint32_t tex = texture ? TextureName(*texture) : d.white;
+  DrawUiTriangles(vertices, texture ? TextureName(*texture) : d.white, alphaTexture);
+}
+
+void GlesDevice::DrawUiTriangles(const std::vector<UiVertex>& vertices, uint32_t texture, bool alphaTexture) {
+  Impl& d = *m_impl;
   glUseProgram(d.ui);
   glUniform1f(d.uiAlpha, alphaTexture ? 1.0f : 0.0f);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, tex);
+  glBindTexture(GL_TEXTURE_2D, texture);
   glBindVertexArray(d.uiVao);
   glBindBuffer(GL_ARRAY_BUFFER, d.uiVbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(UiVertex)), vertices.data(), GL_STREAM_DRAW);
@@ -673,37 +675,17 @@ uint32_t GlesDevice::CreateAlphaTexture(int width, int height) {
   glBindTexture(GL_TEXTURE_2D, t);
   std::vector<uint8_t> zero(size_t(width) * size_t(height), 0);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  ApplySampler(FilterMode::Bilinear, WrapMode::Clamp);
   return t;
 }
 
 void GlesDevice::UploadAlpha(uint32_t texture, int x, int y, int w, int h, const uint8_t* pixels, int width) {
   glBindTexture(GL_TEXTURE_2D, texture);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, width);
-  glPixelStorei(GL_UNPACK_SKIP_PIXELS, x);
-  glPixelStorei(GL_UNPACK_SKIP_ROWS, y);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RED, GL_UNSIGNED_BYTE, pixels);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  UploadRect(x, y, w, h, width, GL_RED, pixels);
 }
 
 void GlesDevice::DrawUiAlpha(const std::vector<UiVertex>& vertices, uint32_t alphaTexture) {
-  Impl& d = *m_impl;
-  if (vertices.empty()) return;
-  glUseProgram(d.ui);
-  glUniform1f(d.uiAlpha, 1.0f);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, alphaTexture);
-  glBindVertexArray(d.uiVao);
-  glBindBuffer(GL_ARRAY_BUFFER, d.uiVbo);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(UiVertex)), vertices.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
-  ++m_drawCalls;
-  glBindVertexArray(0);
+  if (!vertices.empty()) DrawUiTriangles(vertices, alphaTexture, true);
 }
 
 void GlesDevice::SetScissor(bool enabled, Rect r) {

@@ -99,6 +99,7 @@ class GlesDevice {
   struct Impl;
   uint32_t TextureName(TextureBase& texture);
   void PrepareMesh(const Mesh& mesh);
+  void DrawUiTriangles(const std::vector<UiVertex>& vertices, uint32_t texture, bool alphaTexture);
   std::unique_ptr<Impl> m_impl;
   uint64_t m_generation{0};
   int m_screenWidth{0};
