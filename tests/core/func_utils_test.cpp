@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "common/render_fixture.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -92,24 +93,16 @@ TEST(FuncUtilsCopy, GpuCopiesWithoutARendererGiveNoneAndSaySo) {
   Log::SetEcho(true);
 }
 
-// A headless engine with the real renderer.
-class FuncUtilsGpu : public ::testing::Test {
+// A headless engine with the real renderer, drawing to the screen.
+class FuncUtilsGpu : public test::RenderFixture {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
-    Log::ClearLines();
-    DisplayOptions options;
-    options.headless = true;
-    engine = std::make_unique<Engine>();
-    engine->AddSystem(std::make_unique<GlesRenderer>(options));
-    auto* renderer = engine->GetSystem<GlesRenderer>();
-    ASSERT_TRUE(renderer && renderer->ok()) << "the headless renderer did not start";
+    RenderFixture::SetUp();
     RenderTexture::setActive(nullptr);
   }
   void TearDown() override {
     RenderTexture::setActive(nullptr);
-    engine.reset();
-    Log::SetEcho(true);
+    RenderFixture::TearDown();
   }
 
   std::shared_ptr<RenderTexture> FilledRenderTexture(int w, int h, Color c) {
@@ -120,11 +113,7 @@ class FuncUtilsGpu : public ::testing::Test {
 
   // A red unlit cube in front of a camera that clears to blue.
   Camera* CubeScene() {
-    SceneObject* o = SceneObject::Create("Camera");
-    o->transform().setPosition({0, 0, -5});
-    o->transform().LookAt({0, 0, 0});
-    Camera* camera = o->AddComponent<Camera>();
-    camera->setBackgroundColor(Color(0, 0, 1, 1));
+    Camera* camera = MakeCamera({0, 0, -5}, {0, 0, 0}, Color(0, 0, 1, 1));
     SceneObject* cube = SceneObject::Create("Cube");
     auto* r = cube->AddComponent<MeshRenderer>();
     r->setMesh(Mesh::CreateCube());
@@ -133,8 +122,6 @@ class FuncUtilsGpu : public ::testing::Test {
     r->setSharedMaterial(m);
     return camera;
   }
-
-  std::unique_ptr<Engine> engine{};
 };
 
 TEST_F(FuncUtilsGpu, TextureToTexture2DOfARenderTextureKeepsItsSizeAndPixels) {

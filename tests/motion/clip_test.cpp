@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/quiet_log_test.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -29,17 +30,12 @@ std::shared_ptr<Sprite> MakeSprite(const char* name) {
   return s;
 }
 
-struct ClipTest : ::testing::Test {
+struct ClipTest : test::QuietLogTest {
   Engine engine;
   std::vector<std::shared_ptr<Sprite>> frames{MakeSprite("f0"), MakeSprite("f1"), MakeSprite("f2"), MakeSprite("f3")};
   std::shared_ptr<Sprite> authored{MakeSprite("authored")};
   Image* image{nullptr};
 
-  void SetUp() override {
-    Log::SetEcho(false);
-    Log::ClearLines();
-  }
-  void TearDown() override { Log::SetEcho(true); }
 
   // A clip on an image that already shows `authored`; hidden objects start when first shown.
   FrameClip* MakeClip(std::vector<std::shared_ptr<Sprite>> sprites, int startFrame = 0, bool shown = true) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/quiet_log_test.h"
 #include "core/app.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -16,17 +17,15 @@
 namespace sp {
 namespace {
 
-struct TextLange : ::testing::Test {
+struct TextLange : test::QuietLogTest {
   Engine engine;
   App* app{nullptr};
   Text* text{nullptr};
 
   void SetUp() override {
-    Log::SetEcho(false);
-    Log::ClearLines();
+    QuietLogTest::SetUp();
     app = SceneObject::Create("App")->AddComponent<App>();
   }
-  void TearDown() override { Log::SetEcho(true); }
 
   // A hidden text showing "authored", with an adapter filled as the scene file would fill it.
   TextLangeAdapter* MakeAdapter(const nlohmann::json& fields) {

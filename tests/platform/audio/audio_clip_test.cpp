@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/quiet_log_test.h"
 #include "platform/audio/test_wav.h"
 #include "platform/core/log.h"
 #include "platform/storage/temp_dir.h"
@@ -12,13 +13,8 @@
 namespace sp {
 namespace {
 
-class AudioClipLoad : public ::testing::Test {
+class AudioClipLoad : public test::QuietLogTest {
  protected:
-  void SetUp() override {
-    Log::SetEcho(false);
-    Log::ClearLines();
-  }
-  void TearDown() override { Log::SetEcho(true); }
   test::TempDir dir;
 };
 

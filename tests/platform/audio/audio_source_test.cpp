@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "common/quiet_log_test.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/test_wav.h"
@@ -18,14 +19,12 @@ namespace {
 
 constexpr float kFrame = 1.0f / 64;  // exact in binary, so clip ends land on frame boundaries
 
-class AudioSourcePlayback : public ::testing::Test {
+class AudioSourcePlayback : public test::QuietLogTest {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
-    Log::ClearLines();
+    QuietLogTest::SetUp();
     engine.AddSystem(std::make_unique<AudioSystem>(true));
   }
-  void TearDown() override { Log::SetEcho(true); }
 
   AudioSource* MakeSource(double seconds, bool loop = false) {
     SceneObject* o = SceneObject::Create("speaker");

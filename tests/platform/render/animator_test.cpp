@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "common/quiet_log_test.h"
 #include "gltf_test_model.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -15,11 +16,10 @@
 namespace sp {
 namespace {
 
-class AnimatorPlay : public ::testing::Test {
+class AnimatorPlay : public test::QuietLogTest {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
-    Log::ClearLines();
+    QuietLogTest::SetUp();
     test::WriteTestGltf(dir / "quad.gltf");
     std::string error;
     auto model = Model::Load(dir / "quad.gltf", &error);
@@ -30,7 +30,6 @@ class AnimatorPlay : public ::testing::Test {
     top = root->transform().Find("Model/Hips/Top");
     hips = root->transform().Find("Model/Hips");
   }
-  void TearDown() override { Log::SetEcho(true); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Step(0.02f);
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/quiet_log_test.h"
 #include "gltf_test_model.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -12,17 +13,15 @@
 namespace sp {
 namespace {
 
-class ModelLoad : public ::testing::Test {
+class ModelLoad : public test::QuietLogTest {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
-    Log::ClearLines();
+    QuietLogTest::SetUp();
     test::WriteTestGltf(dir / "quad.gltf");
     std::string error;
     model = Model::Load(dir / "quad.gltf", &error);
     ASSERT_TRUE(model) << error;
   }
-  void TearDown() override { Log::SetEcho(true); }
   test::TempDir dir;
   Engine engine;
   std::shared_ptr<Model> model;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "common/render_fixture.h"
 #include "platform/render/graphics.h"
 #include "platform/render/mesh_renderer.h"
-#include "render_fixture.h"
 
 namespace sp {
 namespace {

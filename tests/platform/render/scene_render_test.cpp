@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/render_fixture.h"
 #include "gltf_test_model.h"
 #include "platform/core/transform.h"
 #include "platform/render/decal_projector.h"
@@ -7,7 +8,6 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/model.h"
 #include "platform/storage/temp_dir.h"
-#include "render_fixture.h"
 
 namespace sp {
 namespace {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "common/quiet_log_test.h"
 #include "platform/core/log.h"
 #include "platform/render/material.h"
 #include "platform/render/render_texture.h"
@@ -24,13 +25,8 @@
 namespace sp {
 namespace {
 
-class TextureTest : public ::testing::Test {
+class TextureTest : public test::QuietLogTest {
  protected:
-  void SetUp() override {
-    Log::SetEcho(false);
-    Log::ClearLines();
-  }
-  void TearDown() override { Log::SetEcho(true); }
   test::TempDir dir;
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/quiet_log_test.h"
 #include "platform/core/log.h"
 #include "platform/storage/temp_dir.h"
 
@@ -15,14 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FilesTest : public ::testing::Test {
+class FilesTest : public test::QuietLogTest {
  protected:
-  void SetUp() override {
-    Log::SetEcho(false);
-    Log::ClearLines();
-  }
-  void TearDown() override { Log::SetEcho(true); }
-
   test::TempDir m_dir;
 };
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/quiet_log_test.h"
 #include "platform/core/log.h"
 #include "platform/storage/temp_dir.h"
 
@@ -61,13 +62,8 @@ std::vector<std::string> DamagedCopies(const std::string& dir) {
   return found;
 }
 
-class PreferencesTest : public ::testing::Test {
+class PreferencesTest : public test::QuietLogTest {
  protected:
-  void SetUp() override {
-    Log::SetEcho(false);
-    Log::ClearLines();
-  }
-  void TearDown() override { Log::SetEcho(true); }
   std::string File() const { return m_dir / "preferences.sqlite"; }
 
   test::TempDir m_dir;

@@ -1,12 +1,12 @@
 #pragma once
 // A headless engine with the real renderer and one canvas, to lay out, draw and tap UI elements.
+#include "common/render_fixture.h"
 #include "platform/core/input.h"
 #include "platform/render/texture.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/render/render_fixture.h"
 
 namespace sp::test {
 

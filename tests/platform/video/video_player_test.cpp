@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/quiet_log_test.h"
 #include "platform/audio/test_wav.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -21,14 +22,12 @@ namespace {
 
 constexpr float kFrame = 1.0f / 30;
 
-class VideoPlayerTest : public ::testing::Test {
+class VideoPlayerTest : public test::QuietLogTest {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
-    Log::ClearLines();
+    QuietLogTest::SetUp();
     player = SceneObject::Create("tile")->AddComponent<VideoPlayer>();
   }
-  void TearDown() override { Log::SetEcho(true); }
 
   std::string MakeVideo(const char* name, const test::VideoSpec& spec) {
     const std::string path = dir / name;

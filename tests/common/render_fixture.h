@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "common/quiet_log_test.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -14,11 +15,10 @@
 
 namespace sp::test {
 
-class RenderFixture : public ::testing::Test {
+class RenderFixture : public QuietLogTest {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
-    Log::ClearLines();
+    QuietLogTest::SetUp();
     DisplayOptions options;
     options.headless = true;
     options.width = width;
@@ -30,7 +30,7 @@ class RenderFixture : public ::testing::Test {
   }
   void TearDown() override {
     engine.reset();
-    Log::SetEcho(true);
+    QuietLogTest::TearDown();
   }
 
   void Step(int frames = 1) {
