@@ -14,15 +14,6 @@ using glm::vec3;
 using glm::vec4;
 constexpr float kPi = 3.14159265f;
 
-Part MakePart(const std::string& name, std::vector<Patch> patches, glm::mat4 transform, PaintFn paint) {
-  Part p;
-  p.name = name;
-  p.patches = std::move(patches);
-  p.transform = transform;
-  p.paint = std::move(paint);
-  return p;
-}
-
 // Transform whose local +Z points along `forward`.
 glm::mat4 Facing(vec3 at, vec3 forward, float spinDegrees = 0.0f) {
   const glm::quat q = RotationBetween(vec3(0, 0, 1), forward) * glm::angleAxis(glm::radians(spinDegrees), vec3(0, 0, 1));

@@ -32,15 +32,6 @@ struct GoodsDesign {
   float standRadius{0.4f};
 };
 
-Part MakePart(const std::string& name, std::vector<Patch> patches, glm::mat4 transform, PaintFn paint) {
-  Part p;
-  p.name = name;
-  p.patches = std::move(patches);
-  p.transform = transform;
-  p.paint = std::move(paint);
-  return p;
-}
-
 // A seam of stitches along a curve given by distance `d` from it.
 vec4 Stitches(vec4 base, float d, float along, float aa, vec4 color) {
   const float dash = std::fabs(std::fmod(std::fabs(along), 1.0f) - 0.5f) - 0.22f;

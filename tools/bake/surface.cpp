@@ -125,6 +125,15 @@ std::vector<Patch> TorusPatches(float R, float r, int segments, int sides, float
   return {p};
 }
 
+Part MakePart(const std::string& name, std::vector<Patch> patches, glm::mat4 transform, PaintFn paint) {
+  Part p;
+  p.name = name;
+  p.patches = std::move(patches);
+  p.transform = transform;
+  p.paint = std::move(paint);
+  return p;
+}
+
 glm::mat4 Place(glm::vec3 position, glm::vec3 eulerDegrees, glm::vec3 scale) {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), position);
   m = glm::rotate(m, glm::radians(eulerDegrees.y), glm::vec3(0, 1, 0));

@@ -44,6 +44,9 @@ struct Part {
   float density{1.0f};        // texel density relative to the model's
 };
 
+// A part of joint 0 on the first primitive, at the model's texel density.
+Part MakePart(const std::string& name, std::vector<Patch> patches, glm::mat4 transform, PaintFn paint);
+
 // ---- shapes ----
 
 // Rounded solid from a cube projected onto a superellipsoid: six patches, one per face, ordered
