@@ -7,7 +7,8 @@ namespace sp {
 
 bool Graphics::available() { return GlesDevice::current() != nullptr; }
 
-void Graphics::Blit(const std::shared_ptr<TextureBase>& source, const std::shared_ptr<RenderTexture>& dest) {
+namespace {
+void TintedBlit(const std::shared_ptr<TextureBase>& source, const std::shared_ptr<RenderTexture>& dest, Color tint) {
   GlesDevice* device = GlesDevice::current();
   if (!device) {
     Log::Error("Graphics::Blit needs the renderer, and none is running.");
@@ -17,20 +18,16 @@ void Graphics::Blit(const std::shared_ptr<TextureBase>& source, const std::share
     Log::Error("Graphics::Blit: the source texture is missing or destroyed.");
     return;
   }
-  device->Blit(source.get(), dest.get(), Color(1, 1, 1, 1));
+  device->Blit(source.get(), dest.get(), tint);
+}
+}  // namespace
+
+void Graphics::Blit(const std::shared_ptr<TextureBase>& source, const std::shared_ptr<RenderTexture>& dest) {
+  TintedBlit(source, dest, Color(1, 1, 1, 1));
 }
 
 void Graphics::Blit(const std::shared_ptr<TextureBase>& source, const std::shared_ptr<RenderTexture>& dest, const Material& material) {
-  GlesDevice* device = GlesDevice::current();
-  if (!device) {
-    Log::Error("Graphics::Blit needs the renderer, and none is running.");
-    return;
-  }
-  if (!source || source->isDestroyed()) {
-    Log::Error("Graphics::Blit: the source texture is missing or destroyed.");
-    return;
-  }
-  device->Blit(source.get(), dest.get(), material.color());
+  TintedBlit(source, dest, material.color());
 }
 
 int Graphics::drawCallsLastFrame() {

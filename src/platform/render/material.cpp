@@ -19,8 +19,7 @@ std::shared_ptr<Material> Material::Create(Shading shading) {
 bool Material::IsMainTextureName(const std::string& name) { return name == "Base_Map" || name == "_BaseMap" || name == "_MainTex"; }
 bool Material::IsMainColorName(const std::string& name) { return name == "_Color" || name == "_BaseColor" || name == "Base_Color"; }
 
-namespace {
-bool ParseShading(const std::string& s, Shading& out) {
+bool Material::ParseShading(const std::string& s, Shading& out) {
   if (s == "lit") out = Shading::Lit;
   else if (s == "unlit") out = Shading::Unlit;
   else if (s == "transparent") out = Shading::Transparent;
@@ -28,7 +27,6 @@ bool ParseShading(const std::string& s, Shading& out) {
   else return false;
   return true;
 }
-}  // namespace
 
 std::shared_ptr<Material> Material::LoadAsset(const std::string& fullPath, std::string* error) {
   (void)error;

@@ -50,6 +50,8 @@ class Material : public Object {
 
   static bool IsMainTextureName(const std::string& name);
   static bool IsMainColorName(const std::string& name);
+  // A scene file's shading name: "lit", "unlit", "transparent" or "unlitTransparent".
+  static bool ParseShading(const std::string& name, Shading& out);
 
  private:
   std::string m_name{"Material"};

@@ -45,16 +45,6 @@ void Renderer::OnEnabled() { RenderWorld::Join(RenderWorld::instance().renderers
 void Renderer::OnDisabled() { RenderWorld::Leave(RenderWorld::instance().renderers, this); }
 
 namespace {
-bool ReadShading(const nlohmann::json& j, Shading& out) {
-  const std::string s = j.get<std::string>();
-  if (s == "lit") out = Shading::Lit;
-  else if (s == "unlit") out = Shading::Unlit;
-  else if (s == "transparent") out = Shading::Transparent;
-  else if (s == "unlitTransparent") out = Shading::UnlitTransparent;
-  else return false;
-  return true;
-}
-
 // One entry of "m_materials": an asset path or an inline description.
 bool ReadMaterial(const nlohmann::json& j, std::shared_ptr<Material>& out, FieldReader& r) {
   if (j.is_string()) return ReadValue(j, out, r);
@@ -66,7 +56,7 @@ bool ReadMaterial(const nlohmann::json& j, std::shared_ptr<Material>& out, Field
     const auto& v = it.value();
     if (key == "shading") {
       Shading s{};
-      if (!v.is_string() || !ReadShading(v, s)) ok = r.Error("\"shading\" must be \"lit\", \"unlit\", \"transparent\" or \"unlitTransparent\"");
+      if (!v.is_string() || !Material::ParseShading(v.get<std::string>(), s)) ok = r.Error("\"shading\" must be \"lit\", \"unlit\", \"transparent\" or \"unlitTransparent\"");
       out->setShading(s);
     } else if (key == "texture") {
       std::shared_ptr<Texture> t;
