@@ -113,6 +113,16 @@ bool WriteVideo(const std::string& path, const char* encoder) {
 // One engine with the headless renderer for the whole program: the GL context the uploads go to.
 sp::Engine* g_engine{nullptr};
 
+// The next picture, starting the video over at its end; the rewind is not timed.
+void NextPicture(benchmark::State& state, sp::VideoDecoder& decoder, sp::VideoFrame& frame, std::string& error) {
+  if (decoder.Next(frame, &error) == sp::VideoDecoder::Result::End) {
+    state.PauseTiming();
+    decoder.Rewind(&error);
+    state.ResumeTiming();
+    decoder.Next(frame, &error);
+  }
+}
+
 void DecodeAndUpload(benchmark::State& state, const char* encoder) {
   sp::VideoDecoder decoder;
   std::string error;
@@ -124,12 +134,7 @@ void DecodeAndUpload(benchmark::State& state, const char* encoder) {
   auto target = sp::RenderTexture::Create(4, 4, 0);  // tiny target: the blit's draw costs next to nothing
   sp::VideoFrame frame;
   for (auto _ : state) {
-    if (decoder.Next(frame, &error) == sp::VideoDecoder::Result::End) {
-      state.PauseTiming();
-      decoder.Rewind(&error);
-      state.ResumeTiming();
-      decoder.Next(frame, &error);
-    }
+    NextPicture(state, decoder, frame, error);
     const size_t row = size_t(kWidth) * 4;
     for (int y = 0; y < kHeight; ++y) std::memcpy(texture->rawPixel(0, kHeight - 1 - y), frame.pixels.data() + size_t(y) * row, row);
     texture->ApplyRect(0, 0, kWidth, kHeight);
@@ -146,12 +151,7 @@ void VideoDecode(benchmark::State& state, const char* encoder) {
   }
   sp::VideoFrame frame;
   for (auto _ : state) {
-    if (decoder.Next(frame, &error) == sp::VideoDecoder::Result::End) {
-      state.PauseTiming();
-      decoder.Rewind(&error);
-      state.ResumeTiming();
-      decoder.Next(frame, &error);
-    }
+    NextPicture(state, decoder, frame, error);
     benchmark::DoNotOptimize(frame.pixels.data());
   }
 }
