@@ -2,6 +2,7 @@
 // same number of objects.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -34,15 +35,23 @@ void BM_EngineFrame(benchmark::State& state) {
   for (int i = 0; i < kBehaviours; ++i) g_spinners.push_back(sp::SceneObject::Create("s")->AddComponent<Spinner>());
   engine.Step(0.016f);
   for (auto _ : state) engine.Step(0.016f);
-  g_engine = sp::bench::MedianSeconds([&] { engine.Step(0.016f); }, 50);
-  state.counters["ns_per_behaviour"] = g_engine * 1e9 / kBehaviours;
 
-  // The same behaviours, called straight through their virtual OnFrame.
+  // The same behaviours, called straight through their virtual OnFrame. The two are timed in
+  // alternation, so a change in the machine's load falls on both alike.
   auto plain = [&] {
     for (Spinner* s : g_spinners) s->OnFrame();
     benchmark::ClobberMemory();
   };
-  g_plain = sp::bench::MedianSeconds(plain, 50);
+  std::vector<double> ours, peer;
+  for (int r = 0; r < 31; ++r) {
+    ours.push_back(sp::bench::MedianSeconds([&] { engine.Step(0.016f); }, 20, 1));
+    peer.push_back(sp::bench::MedianSeconds(plain, 20, 1));
+  }
+  std::sort(ours.begin(), ours.end());
+  std::sort(peer.begin(), peer.end());
+  g_engine = ours[ours.size() / 2];
+  g_plain = peer[peer.size() / 2];
+  state.counters["ns_per_behaviour"] = g_engine * 1e9 / kBehaviours;
 }
 
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
