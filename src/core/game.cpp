@@ -31,17 +31,18 @@ void Game::setCoin(int value) {
   msgManager.Send(GameMsg(GameMsg::UPDATE_INFO_TEXT, {}));
 }
 
-std::string Game::Key(const char* prefix, int type, int index) const {
-  return type < 0 ? fmt::format("{}{}_{}", prefix, playerIndex, index) : fmt::format("{}{}_{}_{}", prefix, playerIndex, type, index);
-}
-
+namespace {
 // Only exactly 1 counts as unlocked.
-bool Game::GetColorItemUnlock(int type, int index) const { return Preferences::instance().GetInt(Key("colorItem", type, index), 0) == 1; }
-void Game::SetColorItemUnlock(int type, int index, bool value) { Preferences::instance().SetInt(Key("colorItem", type, index), value ? 1 : 0); }
-bool Game::GetDcorationItemUnlock(int type, int index) const { return Preferences::instance().GetInt(Key("decorationItem", type, index), 0) == 1; }
-void Game::SetDecorationItemUnlock(int type, int index, bool value) { Preferences::instance().SetInt(Key("decorationItem", type, index), value ? 1 : 0); }
-bool Game::GetGoodsItemUnlock(int index) const { return Preferences::instance().GetInt(Key("goods", -1, index), 0) == 1; }
-void Game::SetGoodsItemUnlock(int index, bool value) { Preferences::instance().SetInt(Key("goods", -1, index), value ? 1 : 0); }
+bool ReadUnlock(const std::string& key) { return Preferences::instance().GetInt(key, 0) == 1; }
+void WriteUnlock(const std::string& key, bool value) { Preferences::instance().SetInt(key, value ? 1 : 0); }
+}  // namespace
+
+bool Game::GetColorItemUnlock(int type, int index) const { return ReadUnlock(fmt::format("colorItem{}_{}_{}", playerIndex, type, index)); }
+void Game::SetColorItemUnlock(int type, int index, bool value) { WriteUnlock(fmt::format("colorItem{}_{}_{}", playerIndex, type, index), value); }
+bool Game::GetDcorationItemUnlock(int type, int index) const { return ReadUnlock(fmt::format("decorationItem{}_{}_{}", playerIndex, type, index)); }
+void Game::SetDecorationItemUnlock(int type, int index, bool value) { WriteUnlock(fmt::format("decorationItem{}_{}_{}", playerIndex, type, index), value); }
+bool Game::GetGoodsItemUnlock(int index) const { return ReadUnlock(fmt::format("goods{}_{}", playerIndex, index)); }
+void Game::SetGoodsItemUnlock(int index, bool value) { WriteUnlock(fmt::format("goods{}_{}", playerIndex, index), value); }
 
 void Game::InitGame() {
   if (!Preferences::instance().HasKey("coin")) {

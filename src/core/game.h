@@ -79,7 +79,7 @@ class Game : public Behaviour {
   void CreatePath();
   std::shared_ptr<Texture> ReadTexture(const std::string& path, const std::string& dataName) const;
   Task SaveTexture(std::string path, std::string dataName, std::shared_ptr<Texture> texture2D);
-  std::string Key(const char* prefix, int type, int index) const;
+  void StartSave(const std::string& path, const std::string& dataName, std::shared_ptr<Texture> texture);
 };
 
 }  // namespace sp

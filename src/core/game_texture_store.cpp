@@ -47,12 +47,17 @@ Task Game::SaveTexture(std::string path, std::string dataName, std::shared_ptr<T
   Files::WriteBytes(path, png);  // atomic: a crash leaves the old file or the new one, never half
 }
 
+// Path and data name are fixed when a save starts, so a change of character before the end of
+// the frame does not redirect it.
+void Game::StartSave(const std::string& path, const std::string& dataName, std::shared_ptr<Texture> texture) {
+  if (texture) StartTask(SaveTexture(path, dataName, std::move(texture)));
+}
+
 std::shared_ptr<Texture> Game::curSkinTexture() const {
   return ReadTexture(SkinPath(savePath, playerIndex), fmt::format("skinTexture{}", playerIndex));
 }
 void Game::setCurSkinTexture(std::shared_ptr<Texture> texture) {
-  if (!texture) return;
-  StartTask(SaveTexture(SkinPath(savePath, playerIndex), fmt::format("skinTexture{}", playerIndex), std::move(texture)));
+  StartSave(SkinPath(savePath, playerIndex), fmt::format("skinTexture{}", playerIndex), std::move(texture));
 }
 
 int Game::curNeckDecorationIndex() const { return Preferences::instance().GetInt(fmt::format("neckDecorationIndex{}", playerIndex), -1); }
@@ -65,8 +70,7 @@ std::shared_ptr<Texture> Game::curNeckDecorationTexture() const {
   return ReadTexture(DecorationPath(savePath, "Neck", playerIndex), fmt::format("neckDecorationTexture{}", playerIndex));
 }
 void Game::setCurNeckDecorationTexture(std::shared_ptr<Texture> texture) {
-  if (!texture) return;
-  StartTask(SaveTexture(DecorationPath(savePath, "Neck", playerIndex), fmt::format("neckDecorationTexture{}", playerIndex), std::move(texture)));
+  StartSave(DecorationPath(savePath, "Neck", playerIndex), fmt::format("neckDecorationTexture{}", playerIndex), std::move(texture));
 }
 
 std::shared_ptr<Texture> Game::curHeadDecorationTexture() const {
@@ -74,8 +78,7 @@ std::shared_ptr<Texture> Game::curHeadDecorationTexture() const {
   return ReadTexture(DecorationPath(savePath, "Head", playerIndex), fmt::format("headDecorationTexture{}", playerIndex));
 }
 void Game::setCurHeadDecorationTexture(std::shared_ptr<Texture> texture) {
-  if (!texture) return;
-  StartTask(SaveTexture(DecorationPath(savePath, "Head", playerIndex), fmt::format("headDecorationTexture{}", playerIndex), std::move(texture)));
+  StartSave(DecorationPath(savePath, "Head", playerIndex), fmt::format("headDecorationTexture{}", playerIndex), std::move(texture));
 }
 
 void Game::SaveNeckDecoration(int index, std::shared_ptr<Texture> texture) {

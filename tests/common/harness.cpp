@@ -76,16 +76,6 @@ void Harness::Drag(Vector2 from, Vector2 to, int frames) {
   RunFrames(1);
 }
 
-SceneObject* Harness::Find(const std::string& path) const {
-  auto& sm = m_runtime->engine().sceneManager();
-  for (const std::string& name : {std::string("Main"), std::string("UI"), std::string("Level0"), std::string("Level1"),
-                                  std::string("LevelSoldCG"), m_runtime->options().scene}) {
-    if (Scene* s = sm.GetSceneByName(name))
-      if (SceneObject* o = s->Find(path)) return o;
-  }
-  return nullptr;
-}
-
 bool Harness::Screenshot(const std::string& path) {
   auto* r = m_runtime->engine().GetSystem<GlesRenderer>();
   return r && r->SaveScreenshot(path);

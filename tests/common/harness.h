@@ -48,7 +48,6 @@ class Harness {
   bool Screenshot(const std::string& pngPath);  // the last drawn frame
   Color PixelAt(int x, int y);                  // of the last drawn frame, origin bottom-left
 
-  SceneObject* Find(const std::string& scenePathInAnyScene) const;
   Preferences& prefs();
   bool Logged(const std::string& text) const { return Log::Contains(text); }
 

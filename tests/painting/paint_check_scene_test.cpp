@@ -2,41 +2,27 @@
 // spray across the cushion, so paint shows on the model with the can and its droplets at the end.
 #include <gtest/gtest.h>
 
+#include "app/game_runtime.h"
 #include "painting/color_brush.h"
-#include "painting/painting_components.h"
 #include "painting/paint_check_autopilot.h"
 #include "painting/spray_effect.h"
-#include "platform/audio/audio_components.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/paint/paint_canvas.h"
-#include "platform/paint/paint_components.h"
-#include "platform/physics/physics_components.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/render/gles_renderer.h"
-#include "platform/render/render_components.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/assets.h"
-#include "platform/scene/component_registry.h"
 #include "platform/scene/scene_manager.h"
-#include "platform/ui/ui_components.h"
 
 namespace sp {
 namespace {
 
-// Whichever areas this test process has not registered yet.
-void EnsureComponents() {
-  auto& r = ComponentRegistry::instance();
-  if (!r.Find("Camera")) RegisterRenderComponents();
-  if (!r.Find("Canvas")) RegisterUIComponents();
-  if (!r.Find("BoxCollider")) RegisterPhysicsComponents();
-  if (!r.Find("PaintCanvas")) RegisterPaintComponents();
-  if (!r.Find("AudioSource")) RegisterAudioComponents();
-  if (!r.Find("MousePainter")) RegisterPaintingComponents();
-}
+// The same list the game registers at boot.
+void EnsureComponents() { RegisterAllComponents(); }
 
 class PaintCheckScene : public ::testing::Test {
  protected:
