@@ -34,6 +34,13 @@ const Mesh* MeshCollider::mesh() const {
   return CurrentMesh(*this, m_sharedMesh, posed);
 }
 
+void MeshCollider::OnEnabled() {
+  Collider::OnEnabled();
+  // Quietly: a renderer added after the collider brings the mesh later, and Prepare warns then.
+  bool posed = false;
+  if (const Mesh* mesh = CurrentMesh(*this, m_sharedMesh, posed)) m_surface.Update(*mesh, posed);
+}
+
 const Mesh* MeshCollider::Prepare() const {
   bool posed = false;
   const Mesh* mesh = CurrentMesh(*this, m_sharedMesh, posed);

@@ -26,6 +26,7 @@ class MeshCollider : public Collider {
   ColliderShape shape() const override;
 
  protected:
+  void OnEnabled() override;  // builds the triangle tree while the scene loads, not at a stroke's first ray
   bool RaycastShape(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
 
  private:
