@@ -22,6 +22,7 @@ void AdsManager::Update() {
   if (adState > 1) adState = adState + 1 > 50 ? 0 : adState + 1;
 }
 
-void AdsManager::LoadIad() { ++iadLoadRequests; }
+// The interstitial itself comes with the ads work; the level flow already asks for it here.
+void AdsManager::LoadIad() {}
 
 }  // namespace sp

@@ -14,7 +14,6 @@ class AdsManager {
 
   int adState{0};
   bool isInit{false};
-  int iadLoadRequests{0};
 };
 
 }  // namespace sp

@@ -7,7 +7,6 @@ namespace sp {
 void GoogleInAppReview::StartReview() { StartTask(RequestReview()); }
 
 Task GoogleInAppReview::RequestReview() {
-  ++reviewsRequested;
   Log::Info("In-app review requested");
   co_return;
 }

@@ -7,7 +7,6 @@ namespace sp {
 class GoogleInAppReview : public Behaviour {
  public:
   void StartReview();
-  int reviewsRequested{0};
 
  private:
   Task RequestReview();

@@ -179,12 +179,6 @@ void Engine::SetAppPaused(bool paused) {
     if (ref && ref->isActiveAndEnabled()) ref->OnAppPause(paused);
 }
 
-size_t Engine::runningBehaviours() const {
-  size_t n = 0;
-  for (Behaviour* b : m_running) n += b != nullptr;
-  return n;
-}
-
 void Engine::Shutdown() {
   m_scenes->UnloadAll();
   TaskScheduler::instance().Clear();

@@ -47,7 +47,6 @@ class Engine {
   void RequestQuit() { m_quit = true; }
   bool quitRequested() const { return m_quit; }
   void Shutdown();  // unloads every scene (disabled and destroyed handlers run) and ends all tasks
-  size_t runningBehaviours() const;
 
   // Called by components and objects, not by game code.
   void Live(Behaviour* b);

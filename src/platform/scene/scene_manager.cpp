@@ -118,7 +118,6 @@ void SceneManager::ProcessCompletions() {
     if (Scene* s = u.scene.get()) {
       s->DestroyAll();
       Log::Info("Scene \"{}\" unloaded", s->name());
-      sceneUnloaded.Raise(*s);
       std::erase_if(m_scenes, [s](auto& p) { return p.get() == s; });
     }
     u.op->m_done = true;

@@ -52,12 +52,10 @@ class SceneManager {
   Scene* GetSceneByName(const std::string& name) const;
   int sceneCount() const { return int(m_scenes.size()); }
   const std::vector<std::unique_ptr<Scene>>& scenes() const { return m_scenes; }
-  bool busy() const { return !m_loads.empty() || !m_unloads.empty(); }
   // Fixed-step runs wait for a background read at its first check, so every run takes the same frames.
   void setDeterministic(bool deterministic) { m_deterministic = deterministic; }
 
   Event<Scene&, LoadSceneMode> sceneLoaded;
-  Event<Scene&> sceneUnloaded;
   Event<const std::string&> sceneLoadFailed;  // the scene's name; the error is in the log
 
   void ProcessCompletions();  // the frame loop's scene step
