@@ -42,7 +42,8 @@ void StartClockAndRandom(const LaunchOptions& options) {
   if (options.now) Clock::Set(*options.now);
   else if (options.fixedStep > 0) Clock::Set(Clock::now());
   Random::Seed(options.seed ? *options.seed : std::uint64_t(Clock::now()));
-  Log::Info("Clock starts at {}; random seed {} (--now and --seed repeat this run)", Clock::FormatIso8601(Clock::now()), Random::seed());
+  const std::string start = Clock::FormatIso8601(Clock::now());
+  Log::Info("Clock starts at {}, random seed {} (--now {} --seed {} repeats them)", start, Random::seed(), start, Random::seed());
 }
 }  // namespace
 

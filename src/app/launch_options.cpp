@@ -17,7 +17,7 @@ const char* LaunchOptionsHelp() {
          "  --assets DIR          the assets folder (default: assets/ beside the binary)\n"
          "  --frames N            quit after N frames with exit code 0\n"
          "  --fixed-step SECONDS  every frame lasts exactly this long (deterministic runs; headless: 1/60 unless given)\n"
-         "  --now DATETIME        the game's UTC clock starts here, e.g. 2026-12-23T10:00:00Z (advances with --fixed-step)\n"
+         "  --now DATETIME        the game's UTC clock starts here, e.g. 2026-12-23T10:00:00Z (with --fixed-step it advances by the step)\n"
          "  --seed N              the run's random seed (default: from the clock), to repeat a run's draws\n"
          "  --lang en|zh          the simulated device language (default: the system's)\n"
          "  --scene NAME          open a content scene directly\n"
