@@ -7,8 +7,10 @@
 #include "platform/audio/audio_system.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/gles_renderer.h"
+#include "platform/core/clock.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -31,6 +33,17 @@ std::string ExecutableDir() {
 double ClockSeconds() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A fixed-step run's clock advances with its frames, from --now or from when it started; with
+// --now and --seed (or --now alone, which seeds from the clock) the run repeats exactly.
+void StartClockAndRandom(const LaunchOptions& options) {
+  Time::setDeterministic(options.fixedStep > 0);
+  if (options.now) Clock::Set(*options.now);
+  else if (options.fixedStep > 0) Clock::Set(Clock::now());
+  Random::Seed(options.seed ? *options.seed : std::uint64_t(Clock::now()));
+  const std::string start = Clock::FormatIso8601(Clock::now());
+  Log::Info("Clock starts at {}, random seed {} (--now {} --seed {} repeats them)", start, Random::seed(), start, Random::seed());
 }
 }  // namespace
 
@@ -57,7 +70,7 @@ std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, st
 
   RegisterAllComponents();
   rt->m_engine = std::make_unique<Engine>();
-  rt->m_engine->sceneManager().setDeterministic(rt->m_options.fixedStep > 0);
+  StartClockAndRandom(rt->m_options);
   // Window, input and drawing first, so the UI sees a press before the frame's behaviours do.
   DisplayOptions display;
   display.headless = options.headless;

@@ -1,5 +1,7 @@
 #include "app/launch_options.h"
 
+#include "platform/core/clock.h"
+
 #include <charconv>
 #include <cstdio>
 #include <fmt/format.h>
@@ -15,6 +17,8 @@ const char* LaunchOptionsHelp() {
          "  --assets DIR          the assets folder (default: assets/ beside the binary)\n"
          "  --frames N            quit after N frames with exit code 0\n"
          "  --fixed-step SECONDS  every frame lasts exactly this long (deterministic runs; headless: 1/60 unless given)\n"
+         "  --now DATETIME        the game's UTC clock starts here, e.g. 2026-12-23T10:00:00Z (with --fixed-step it advances by the step)\n"
+         "  --seed N              the run's random seed (default: from the clock), to repeat a run's draws\n"
          "  --lang en|zh          the simulated device language (default: the system's)\n"
          "  --scene NAME          open a content scene directly\n"
          "  --screenshot FILE     write the last frame as PNG on exit\n"
@@ -25,7 +29,7 @@ const char* LaunchOptionsHelp() {
 }
 
 namespace {
-bool ToInt(std::string_view s, int& out) {
+template <class T> bool ToNumber(std::string_view s, T& out) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
@@ -54,19 +58,26 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
     else if (a == "--scene") { if (!value(o.scene)) return fail("--scene needs a scene name"); }
     else if (a == "--screenshot") { if (!value(o.screenshot)) return fail("--screenshot needs a file"); }
     else if (a == "--frames") {
-      if (!value(v) || !ToInt(v, o.frames) || o.frames < 0) return fail("--frames needs a number of frames (0 or more)");
+      if (!value(v) || !ToNumber(v, o.frames) || o.frames < 0) return fail("--frames needs a number of frames (0 or more)");
     } else if (a == "--fixed-step") {
       char* end = nullptr;
       if (!value(v)) return fail("--fixed-step needs seconds");
       o.fixedStep = std::strtod(v.c_str(), &end);
       if (end == v.c_str() || *end || o.fixedStep <= 0 || o.fixedStep > 1) return fail("--fixed-step needs seconds between 0 and 1, e.g. 0.02");
+    } else if (a == "--now") {
+      if (!value(v) || !(o.now = Clock::ParseIso8601(v)))
+        return fail("--now needs a UTC date and time in the form YYYY-MM-DDTHH:MM:SSZ, e.g. 2026-12-23T10:00:00Z");
+    } else if (a == "--seed") {
+      std::uint64_t seed = 0;
+      if (!value(v) || !ToNumber(v, seed)) return fail("--seed needs a whole number from 0 to 18446744073709551615");
+      o.seed = seed;
     } else if (a == "--lang") {
       if (!value(o.lang) || (o.lang != "en" && o.lang != "zh")) return fail("--lang takes en or zh");
     } else if (a == "--window") {
       if (!value(v)) return fail("--window needs WxH");
       const size_t x = v.find('x');
-      if (x == std::string::npos || !ToInt(std::string_view(v).substr(0, x), o.windowWidth) ||
-          !ToInt(std::string_view(v).substr(x + 1), o.windowHeight) || o.windowWidth < 64 || o.windowHeight < 64 ||
+      if (x == std::string::npos || !ToNumber(std::string_view(v).substr(0, x), o.windowWidth) ||
+          !ToNumber(std::string_view(v).substr(x + 1), o.windowHeight) || o.windowWidth < 64 || o.windowHeight < 64 ||
           o.windowWidth > 8192 || o.windowHeight > 8192)
         return fail("--window needs WxH, e.g. 540x960");
     } else if (a == "--safe-area") {

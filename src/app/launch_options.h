@@ -1,5 +1,6 @@
 #pragma once
 // The desktop command line.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,8 @@ struct LaunchOptions {
   std::string assetsDir;       // empty: assets/ beside the binary
   int frames{-1};              // quit after this many frames; -1 runs until closed
   double fixedStep{0};         // every frame lasts exactly this long; 0 follows the clock
+  std::optional<std::int64_t> now{};    // the game's UTC clock starts here (seconds since 1970); unset: the system clock
+  std::optional<std::uint64_t> seed{};  // the run's random seed; unset: taken from the clock
   std::string lang;            // simulated device language: en or zh; empty uses the system's
   std::string scene;           // open this content scene directly (development checks)
   std::string screenshot;      // write the last frame as PNG on exit

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "painting/random_range.h"
+#include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/scene/fields.h"
 #include "platform/ui/graphic.h"
@@ -73,18 +73,18 @@ void SprayEffect::InitParticles() {
 
 void SprayEffect::ResetParticleColor(SceneObject& particle) {
   Vector3 hsv = RgbToHsv(m_color);
-  if (hsv.z == 0) hsv.z = RandomRange(0, 0.02f);
-  else if (hsv.z == 1) hsv.z = RandomRange(0.9f, 1);
-  else hsv.y = std::max(0.0f, hsv.y - RandomRange(0, 0.4f));
+  if (hsv.z == 0) hsv.z = Random::effects().Range(0.0f, 0.02f);
+  else if (hsv.z == 1) hsv.z = Random::effects().Range(0.9f, 1.0f);
+  else hsv.y = std::max(0.0f, hsv.y - Random::effects().Range(0.0f, 0.4f));
   const Vector3 rgb = HsvToRgb(hsv);
-  const float a = RandomRange(0.5f, 1);
+  const float a = Random::effects().Range(0.5f, 1.0f);
   if (Graphic* g = particle.GetComponent<Graphic>()) g->setColor(Color(rgb, a));
 }
 
 void SprayEffect::ResetParticle(SceneObject& particle) {
-  const float k = RandomRange(m_minScale, m_maxScale);
+  const float k = Random::effects().Range(m_minScale, m_maxScale);
   particle.transform().setLocalScale({k, k, 1});
-  particle.transform().setLocalEulerAngles({0, 0, RandomRange(minAngle, maxAngle)});
+  particle.transform().setLocalEulerAngles({0, 0, Random::effects().Range(minAngle, maxAngle)});
   particle.transform().setLocalPosition({0, 0, 0});
   particle.SetActive(true);
 }
@@ -102,7 +102,7 @@ void SprayEffect::OnFrame() {
   for (auto& ref : m_particles) {
     SceneObject* p = ref.get();
     if (!p || !p->activeInHierarchy()) break;  // the rest have not been launched yet
-    const float v = RandomRange(minSpeed, maxSpeed);
+    const float v = Random::effects().Range(minSpeed, maxSpeed);
     Transform& t = p->transform();
     const Vector3 moved = t.localPosition() + t.right() * v * dt;
     t.setLocalPosition(moved);

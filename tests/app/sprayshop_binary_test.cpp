@@ -74,14 +74,15 @@ TEST_F(Binary, BadOptionsAreNamed) {
     const char* says;
   };
   for (const Case c : {Case{"--frames lots", "--frames"}, Case{"--lang fr", "--lang"}, Case{"--fixed-step 0", "--fixed-step"},
-                       Case{"--bogus", "unknown option --bogus"}}) {
+                       Case{"--now 2026-12-23", "--now needs a UTC date and time in the form YYYY-MM-DDTHH:MM:SSZ"},
+                       Case{"--seed -3", "--seed"}, Case{"--bogus", "unknown option --bogus"}}) {
     Outcome r = Sprayshop(c.args);
     EXPECT_EQ(r.exitCode, 2) << c.args;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << ": " << r.output;
   }
   Outcome help = Sprayshop("--help");
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* o : {"--headless", "--data-dir", "--config", "--frames", "--fixed-step", "--lang"})
+  for (const char* o : {"--headless", "--data-dir", "--config", "--frames", "--fixed-step", "--now", "--seed", "--lang"})
     EXPECT_NE(help.output.find(o), std::string::npos) << o;
 }
 

@@ -34,6 +34,8 @@ Harness::Harness(HarnessOptions o) {
   lo.headless = true;
   lo.dataDir = m_dataDir;
   lo.fixedStep = o.fixedStep;
+  lo.now = o.now;
+  lo.seed = o.seed;
   lo.lang = o.lang;
   lo.scene = o.scene;
   lo.assetsDir = SPRAYSHOP_ASSET_DIR;

@@ -1,7 +1,9 @@
 #pragma once
 // Boots the game headless the way the binary does, with a fresh data directory, a fixed frame
 // duration and scripted input, and offers what a test needs to play it.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,8 @@ struct HarnessOptions {
   std::string lang{"en"};
   double fixedStep{1.0 / 60};
   std::string dataDir;       // empty: a fresh temporary directory, removed afterwards
+  std::optional<std::int64_t> now{};    // the clock's start, UTC seconds since 1970 (Clock::ParseIso8601); unset: the system's
+  std::optional<std::uint64_t> seed{};  // the run's random seed; unset: from the clock
 };
 
 class Harness {

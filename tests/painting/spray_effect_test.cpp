@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "painting/random_range.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/image.h"
 
@@ -18,7 +18,7 @@ class SprayEffectTest : public ::testing::Test {
  protected:
   SprayEffectTest() {
     Log::SetEcho(false);
-    SeedRandomRange(7);
+    Random::Seed(7);
   }
   ~SprayEffectTest() override { Log::SetEcho(true); }
 
@@ -181,17 +181,6 @@ TEST_F(SprayEffectTest, EmptyPoolRunsWithoutLaunching) {
   root->SetActive(true);
   for (int f = 0; f < 10; ++f) engine.Step(0.1f);
   EXPECT_EQ(effect->step, 0);
-}
-
-TEST(RandomRange, StaysInsideTheRangeWhicheverWayItIsGiven) {
-  SeedRandomRange(1);
-  for (int i = 0; i < 10000; ++i) {
-    for (float v : {RandomRange(2, 3), RandomRange(3, 2)}) {
-      ASSERT_GE(v, 2);
-      ASSERT_LE(v, 3);
-    }
-  }
-  EXPECT_EQ(RandomRange(5, 5), 5);
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <cassert>
 
+#include "platform/core/clock.h"
 #include "platform/core/component.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/task_scheduler.h"
 #include "platform/core/time.h"
@@ -20,6 +22,8 @@ Engine::Engine() : m_scenes(std::make_unique<SceneManager>()) {
   assert(!g_engine && "only one Engine at a time");
   g_engine = this;
   Time::Reset();
+  Clock::Reset();
+  Random::Reset();
   Input::Reset();
 }
 

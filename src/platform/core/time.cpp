@@ -9,6 +9,7 @@ void Time::Reset() {
   s_unscaledTime = 0;
   s_timeScale = 1;
   s_frameCount = 0;
+  s_deterministic = false;
 }
 
 void Time::Advance(float unscaledSeconds) {

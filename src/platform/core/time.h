@@ -12,6 +12,11 @@ class Time {
   static float timeScale() { return s_timeScale; }
   static void setTimeScale(float scale) { s_timeScale = scale < 0 ? 0 : scale; }
   static long long frameCount() { return s_frameCount; }
+  // On in fixed-step runs: work that finishes in the background (scene reads, video pictures, web
+  // requests, service answers) is delivered at a frame the run decides, waiting for it if need be,
+  // so the run repeats exactly. Off, nothing waits and work arrives whenever it is done.
+  static bool deterministic() { return s_deterministic; }
+  static void setDeterministic(bool on) { s_deterministic = on; }
 
   static void Reset();
   static void Advance(float unscaledSeconds);  // the engine's time step, once per frame
@@ -23,6 +28,7 @@ class Time {
   static inline double s_unscaledTime{0};
   static inline float s_timeScale{1};
   static inline long long s_frameCount{0};
+  static inline bool s_deterministic{false};
 };
 
 }  // namespace sp

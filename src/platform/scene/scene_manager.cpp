@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/scene_file.h"
 
@@ -137,7 +138,8 @@ void SceneManager::ProcessCompletions() {
     } else if (!load.background) {
       doc = SceneFile::Read(ScenePath(name), &error);
     } else {
-      if (m_deterministic) load.parsed.wait();
+      // Fixed-step runs wait for the read at its first check, so every run takes the same frames.
+      if (Time::deterministic()) load.parsed.wait();
       if (load.parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
       load.op->m_progress = 0.9f;
       if (!load.op->m_allowActivation) continue;

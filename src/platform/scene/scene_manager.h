@@ -52,8 +52,6 @@ class SceneManager {
   Scene* GetSceneByName(const std::string& name) const;
   int sceneCount() const { return int(m_scenes.size()); }
   const std::vector<std::unique_ptr<Scene>>& scenes() const { return m_scenes; }
-  // Fixed-step runs wait for a background read at its first check, so every run takes the same frames.
-  void setDeterministic(bool deterministic) { m_deterministic = deterministic; }
 
   Event<Scene&, LoadSceneMode> sceneLoaded;
   Event<const std::string&> sceneLoadFailed;  // the scene's name; the error is in the log
@@ -79,7 +77,6 @@ class SceneManager {
   std::vector<std::unique_ptr<Scene>> m_scenes;
   std::vector<std::unique_ptr<Load>> m_loads;
   std::vector<Unload> m_unloads;
-  bool m_deterministic{false};
 };
 
 }  // namespace sp

@@ -1,11 +1,12 @@
 #include <sqlite3.h>
-#include <time.h>
 
 #include <climits>
 #include <filesystem>
+#include <fmt/format.h>
 #include <string>
 #include <string_view>
 
+#include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/storage/preferences.h"
 
@@ -115,12 +116,8 @@ Attempt CheckSchema(sqlite3* db, bool* isEmpty) {
 }
 
 std::string UtcStamp() {
-  time_t now = time(nullptr);
-  tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32] = {};
-  strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
+  const DateTime d = Clock::utcNow();
+  return fmt::format("{:04}{:02}{:02}T{:02}{:02}{:02}Z", d.year, d.month, d.day, d.hour, d.minute, d.second);
 }
 
 // Keeps the damaged file (and its journal files, so a stale log is never replayed into the fresh

@@ -67,20 +67,31 @@ void VideoPlayer::OnDisabled() { Stop(); }
 
 void VideoPlayer::OnLateFrame() {
   if (!m_playing || !m_stream) return;
-  if (std::string why = m_stream->error(); !why.empty()) {
-    Fail(why);
-    return;
-  }
+  // Deterministic runs wait for the picture due at each frame, and show every picture decoded
+  // before an error, so the error too lands at the same frame in every run.
+  const bool wait = Time::deterministic();
+  if (!wait && FailOnError()) return;
   const double now = Time::unscaledTime();
   if (!m_clockStarted) {
     double first = 0;
-    if (!m_stream->FirstFrameTime(&first)) return;  // still opening or decoding the first picture
+    if (!m_stream->FirstFrameTime(&first, wait)) {  // still opening or decoding the first picture
+      if (!FailOnError() && m_stream->ended()) Stop();  // a video without pictures
+      return;
+    }
     m_clockStart = now - first;
     m_clockStarted = true;
   }
   const double t = now - m_clockStart;
-  if (m_stream->TakeFrame(t + kDueSlack, m_frame)) Upload();
+  if (m_stream->TakeFrame(t + kDueSlack, m_frame, wait)) Upload();
+  if (!m_stream || (wait && m_stream->framesReady() == 0 && FailOnError())) return;
   if (m_stream->ended() && t >= m_stream->endTime()) Stop();
+}
+
+bool VideoPlayer::FailOnError() {
+  std::string why = m_stream->error();
+  if (why.empty()) return false;
+  Fail(why);
+  return true;
 }
 
 void VideoPlayer::Upload() {

@@ -2,7 +2,10 @@
 // Plays the picture of a local video file (MP4 with H.264 or MPEG-4 video) into a texture that a raw
 // image shows. Decoding runs on a worker thread ahead of the frame loop; each frame the player shows
 // the newest decoded picture that is due, and never waits for one. Playback follows the engine's
-// unscaled clock, from the moment the first picture is ready. The audio track is not played.
+// unscaled clock, from the moment the first picture is ready. Deterministic runs
+// (Time::deterministic) differ: the first picture shows at the first frame after Play and each
+// frame waits for the picture due then, so every run shows the same pictures at the same frames.
+// The audio track is not played.
 #include <memory>
 #include <string>
 
@@ -50,6 +53,7 @@ class VideoPlayer : public Behaviour {
  private:
   void Upload();
   void Fail(const std::string& why);
+  bool FailOnError();  // fails when the decoder has stopped with an error
 
   std::string m_url{};
   bool m_isLooping{false};

@@ -30,6 +30,11 @@ VideoStream::~VideoStream() {
 }
 
 void VideoStream::Run(std::string path) {
+  Decode(path);
+  m_delivered.notify_all();
+}
+
+void VideoStream::Decode(const std::string& path) {
   VideoDecoder decoder;
   std::string error;
   if (!decoder.Open(path, &error)) {
@@ -39,6 +44,7 @@ void VideoStream::Run(std::string path) {
   }
   double offset = 0;   // where the current pass starts on the timeline
   double passEnd = 0;  // end of the last frame decoded in this pass, from its start
+  bool passHadFrame = false;
   VideoFrame frame;
   while (!m_stop) {
     {
@@ -54,16 +60,22 @@ void VideoStream::Run(std::string path) {
     m_cpuSeconds = ThreadCpuSeconds();
     if (r == VideoDecoder::Result::Frame) {
       passEnd = frame.time + frame.duration;
+      passHadFrame = true;
       frame.time += offset;
-      std::lock_guard lock(m_mutex);
-      m_ready.push_back(std::move(frame));
+      {
+        std::lock_guard lock(m_mutex);
+        m_ready.push_back(std::move(frame));
+      }
+      m_delivered.notify_all();
       frame = VideoFrame{};
       continue;
     }
-    if (r == VideoDecoder::Result::End && m_loop) {
+    // A pass without a picture would rewind forever.
+    if (r == VideoDecoder::Result::End && m_loop && passHadFrame) {
       if (decoder.Rewind(&error)) {
         offset += passEnd;
         passEnd = 0;
+        passHadFrame = false;
         continue;
       }
     }
@@ -72,29 +84,33 @@ void VideoStream::Run(std::string path) {
       m_decoderDone = true;
       m_endTime = offset + passEnd;
     } else {
-      m_error = error;
+      m_error = error.empty() ? "decoding stopped" : error;
     }
     return;
   }
 }
 
-bool VideoStream::TakeFrame(double time, VideoFrame& frame) {
+bool VideoStream::TakeFrame(double time, VideoFrame& frame, bool wait) {
   bool took = false;
-  {
-    std::lock_guard lock(m_mutex);
+  std::unique_lock lock(m_mutex);
+  for (;;) {
+    bool freed = false;
     while (!m_ready.empty() && m_ready.front().time <= time) {
       std::swap(frame, m_ready.front());
       m_pool.push_back(std::move(m_ready.front()));
       m_ready.pop_front();
-      took = true;
+      took = freed = true;
     }
+    if (freed) m_wake.notify_one();
+    // A ready frame later than `time` proves nothing due now is still to come.
+    if (!wait || !m_ready.empty() || Stopped()) return took;
+    m_delivered.wait(lock);
   }
-  if (took) m_wake.notify_one();
-  return took;
 }
 
-bool VideoStream::FirstFrameTime(double* time) const {
-  std::lock_guard lock(m_mutex);
+bool VideoStream::FirstFrameTime(double* time, bool wait) const {
+  std::unique_lock lock(m_mutex);
+  if (wait) m_delivered.wait(lock, [&] { return !m_ready.empty() || Stopped(); });
   if (m_ready.empty()) return false;
   *time = m_ready.front().time;
   return true;
@@ -107,7 +123,7 @@ size_t VideoStream::framesReady() const {
 
 bool VideoStream::decoding() const {
   std::lock_guard lock(m_mutex);
-  return !m_decoderDone && m_error.empty();
+  return !Stopped();
 }
 
 bool VideoStream::ended() const {

@@ -1,6 +1,7 @@
 #pragma once
 // Decodes a video on a worker thread, a few frames ahead of playback, and hands finished frames to
-// the frame thread. The frame thread never waits for the decoder: it takes what is ready.
+// the frame thread. Normally the frame thread never waits for the decoder: it takes what is ready.
+// Deterministic runs pass `wait`, so the picture due at a frame is the same in every run.
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -26,8 +27,10 @@ class VideoStream {
 
   // Frame thread. Moves the newest ready frame whose time is at or before `time` into `frame`
   // (older ones are dropped) and recycles the buffer `frame` held. False when none is due yet.
-  bool TakeFrame(double time, VideoFrame& frame);
-  bool FirstFrameTime(double* time) const;  // time of the oldest ready frame, if any
+  // With `wait`, first decodes until a later frame is ready or the decoder stops (end or error).
+  bool TakeFrame(double time, VideoFrame& frame, bool wait = false);
+  // Time of the oldest ready frame, if any; with `wait`, false only once none will come.
+  bool FirstFrameTime(double* time, bool wait = false) const;
   size_t framesReady() const;
   bool decoding() const;     // more pictures may come: not failed, not at the end of a non-looping video
   bool ended() const;        // a non-looping video was decoded to its end and every frame taken
@@ -37,9 +40,12 @@ class VideoStream {
 
  private:
   void Run(std::string path);
+  void Decode(const std::string& path);
+  bool Stopped() const { return m_decoderDone || !m_error.empty(); }  // under m_mutex
 
   mutable std::mutex m_mutex{};
-  std::condition_variable m_wake{};
+  std::condition_variable m_wake{};       // the worker: room in the queue, or stop
+  mutable std::condition_variable m_delivered{};  // a waiting frame thread: a frame, the end or an error
   std::deque<VideoFrame> m_ready{};
   std::vector<VideoFrame> m_pool{};  // buffers coming back from the frame thread
   std::string m_error{};

@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/scene_manager.h"
@@ -128,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SceneFiles, AsyncLoadHoldsAtNinetyUntilActivationIsAllowed) {
   Write("Later", R"({"objects": [{"name": "A", "components": [{"type": "Probe"}]}]})");
-  engine.sceneManager().setDeterministic(true);
+  Time::setDeterministic(true);
   auto op = engine.sceneManager().LoadSceneAsync("Later");
   op->setAllowSceneActivation(false);
   int loadedEvents = 0;

@@ -249,5 +249,59 @@ TEST_F(VideoPlayerTest, DestroyingAPlayingPlayerEndsItsDecoder) {
   SUCCEED();  // the worker was joined; sanitizers catch a thread left touching the player
 }
 
+// Fixed-step runs: nothing here waits on the wall clock, so only the player's own waiting can make
+// each step show the picture due at it.
+class DeterministicVideoTest : public VideoPlayerTest {
+ protected:
+  void SetUp() override {
+    VideoPlayerTest::SetUp();
+    Time::setDeterministic(true);
+  }
+  // Plays `path` from the start, one step at a time until it stops; the pixels after each step.
+  std::vector<std::vector<uint8_t>> Play(const std::string& path, float step, int maxSteps = 100) {
+    std::vector<std::vector<uint8_t>> pictures;
+    player->Stop();
+    player->setUrl(path);
+    player->Play();
+    while (player->isPlaying() && int(pictures.size()) < maxSteps) {
+      engine.Step(step);
+      pictures.push_back(Pixels());
+      bottomReds.push_back(BottomRed());
+    }
+    return pictures;
+  }
+  std::vector<int> bottomReds;
+};
+
+TEST_F(DeterministicVideoTest, EachStepShowsThePictureDueAtItAndRunsRepeat) {
+  const std::string path = MakeVideo("clip.mp4", {.encoder = "libx264", .frames = 12, .fps = 30});
+  for (float step : {1.0f / 60, 1.0f / 30, 0.1f}) {
+    SCOPED_TRACE(step);
+    bottomReds.clear();
+    const auto first = Play(path, step);
+    // The last step is the one at which the 12 pictures' 0.4 s are over.
+    ASSERT_EQ(int(first.size()), int(0.4f / step + 0.5f) + 1);
+    for (size_t k = 0; k + 1 < first.size(); ++k) {
+      const int due = int(float(k) * step * 30 + 1e-3f);
+      EXPECT_NEAR(bottomReds[k], GrayToRed(test::BottomGray(due)), 6) << "step " << k;
+    }
+    EXPECT_TRUE(Play(path, step) == first) << "a second run shows the same pixels at the same steps";
+  }
+}
+
+TEST_F(DeterministicVideoTest, DamagedVideosRepeatToo) {
+  std::vector<uint8_t> bytes;
+  {
+    std::ifstream in(MakeVideo("good.mp4", {.frames = 30}), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // The mp4 muxer writes the index last: the damage lands in the coded pictures.
+  for (size_t i = bytes.size() / 3; i < bytes.size() / 2; ++i) bytes[i] = uint8_t(i * 2654435761u >> 11);
+  test::WriteFile(dir / "damaged.mp4", bytes);
+  const auto first = Play(dir / "damaged.mp4", kFrame);
+  EXPECT_FALSE(player->isPlaying());
+  for (int run = 0; run < 2; ++run) EXPECT_TRUE(Play(dir / "damaged.mp4", kFrame) == first) << "run " << run;
+}
+
 }  // namespace
 }  // namespace sp
