@@ -3,7 +3,6 @@
 #include "painting/color_brush.h"
 #include "painting/mouse_painter.h"
 #include "platform/paint/paint_canvas.h"
-#include "platform/physics/mesh_collider.h"
 #include "platform/render/texture.h"
 #include "platform/scene/fields.h"
 #include "platform/ui/button.h"
@@ -14,35 +13,11 @@ void PaintCheckToolbar::DescribeFields(Fields<PaintCheckToolbar>& f) {
   f.Field("m_painter", &PaintCheckToolbar::m_painter);
   f.Field("m_brushs", &PaintCheckToolbar::m_brushs);
   f.Field("m_brushTextures", &PaintCheckToolbar::m_brushTextures);
-  f.Field("m_toolButtons", &PaintCheckToolbar::m_toolButtons);
   f.Field("m_colorButtons", &PaintCheckToolbar::m_colorButtons);
-  f.Field("m_resetButton", &PaintCheckToolbar::m_resetButton);
   f.Field("m_paintTargets", &PaintCheckToolbar::m_paintTargets);
-}
-
-void PaintCheckToolbar::OnCreated() {
-  // Model nodes come from the glTF file, so the scene cannot list components for them.
-  for (auto& target : m_paintTargets) {
-    if (!target) continue;
-    if (!target->GetComponent<MeshCollider>()) target->AddComponent<MeshCollider>();
-    if (!target->GetComponent<PaintCanvas>()) target->AddComponent<PaintCanvas>();
-  }
-}
-
-void PaintCheckToolbar::OnEnabled() {
-  for (size_t i = 0; i < m_toolButtons.size(); ++i)
-    if (Button* b = m_toolButtons[i].get()) b->onClick.Add(this, [this, i] { SelectTool(int(i)); });
-  for (size_t i = 0; i < m_colorButtons.size(); ++i)
-    if (Button* b = m_colorButtons[i].get()) b->onClick.Add(this, [this, i] { SelectColor(int(i)); });
-  if (m_resetButton) m_resetButton->onClick.Add(this, [this] { ResetPaint(); });
-}
-
-void PaintCheckToolbar::OnDisabled() {
-  for (auto& b : m_toolButtons)
-    if (b) b->onClick.Remove(this);
-  for (auto& b : m_colorButtons)
-    if (b) b->onClick.Remove(this);
-  if (m_resetButton) m_resetButton->onClick.Remove(this);
+  f.Method("SelectTool", &PaintCheckToolbar::SelectTool);
+  f.Method("SelectColor", &PaintCheckToolbar::SelectColor);
+  f.Method("ResetPaint", &PaintCheckToolbar::ResetPaint);
 }
 
 void PaintCheckToolbar::OnFirstFrame() {

@@ -1,6 +1,6 @@
 #pragma once
-// Development scene "PaintCheck": makes the chosen models paintable and lets the buttons pick the
-// tool (spray or pen), the paint color and a fresh start, the way a level's palettes and steps do.
+// Development scene "PaintCheck": the toolbar's buttons are bound in the scene to pick the tool
+// (spray or pen), the paint color and a fresh start, the way a level's palettes and steps do.
 #include <memory>
 #include <vector>
 
@@ -20,7 +20,8 @@ class PaintCheckToolbar : public Behaviour {
   static constexpr float kSpraySize = 0.03f;
   static constexpr float kPenSize = 0.005f;
 
-  // m_painter, m_brushs, m_brushTextures, m_toolButtons, m_colorButtons, m_resetButton, m_paintTargets
+  // m_painter, m_brushs, m_brushTextures, m_colorButtons, m_paintTargets; operations SelectTool,
+  // SelectColor, ResetPaint
   static void DescribeFields(Fields<PaintCheckToolbar>& f);
 
   void SelectTool(int index);   // 0 spray, 1 pen
@@ -33,15 +34,10 @@ class PaintCheckToolbar : public Behaviour {
   Ref<MousePainter> m_painter{};
   std::vector<Ref<ColorBrush>> m_brushs{};
   std::vector<std::shared_ptr<Texture>> m_brushTextures{};
-  std::vector<Ref<Button>> m_toolButtons{};   // one per brush
-  std::vector<Ref<Button>> m_colorButtons{};  // swatches
-  Ref<Button> m_resetButton{};
-  std::vector<Ref<SceneObject>> m_paintTargets{};  // given a MeshCollider and a PaintCanvas when missing
+  std::vector<Ref<Button>> m_colorButtons{};  // swatches: SelectColor(i) takes the color of button i
+  std::vector<Ref<SceneObject>> m_paintTargets{};  // objects with a PaintCanvas, cleared by ResetPaint
 
  protected:
-  void OnCreated() override;
-  void OnEnabled() override;
-  void OnDisabled() override;
   void OnFirstFrame() override;
 
  private:

@@ -15,6 +15,40 @@ void AnimatorState::DescribeFields(Fields<AnimatorState>& f) {
   f.Field("clip", &AnimatorState::clip);
   f.Field("loop", &AnimatorState::loop);
   f.Field("speed", &AnimatorState::speed);
+  // Each event is a binding with its "time" beside it: {"time": 0.5, "target": ..., "call": ..., "arg": ...}.
+  f.Add({"events",
+         [](AnimatorState& s, const nlohmann::json& j, FieldReader& r) {
+           if (!j.is_array()) return r.Error("expected an array of events {\"time\": 0..1, \"target\": ..., \"call\": ...}");
+           s.events.clear();
+           s.events.resize(j.size());  // sized first: the bindings' targets resolve into these elements
+           bool ok = true;
+           const std::string outer = r.field;
+           for (size_t i = 0; i < j.size(); ++i) {
+             r.field = fmt::format("{}[{}]", outer, i);
+             if (!j[i].is_object() || !j[i].contains("time") || !j[i]["time"].is_number()) {
+               ok = r.Error("an event needs a \"time\": a normalized time from 0 to 1");
+               continue;
+             }
+             const float t = j[i]["time"].get<float>();
+             if (!(t >= 0 && t <= 1)) {
+               ok = r.Error(fmt::format("the event time {} is not a normalized time from 0 to 1", j[i]["time"].dump()));
+               continue;
+             }
+             s.events[i].time = t;
+             nlohmann::json call = j[i];
+             call.erase("time");
+             ok = ReadValue(call, s.events[i].call, r) && ok;
+           }
+           r.field = outer;
+           return ok;
+         },
+         [](const AnimatorState& s, AnimatorState& d, const CloneMap& m) {
+           d.events.resize(s.events.size());
+           for (size_t i = 0; i < s.events.size(); ++i) {
+             d.events[i].time = s.events[i].time;
+             CopyValue(s.events[i].call, d.events[i].call, m);
+           }
+         }});
 }
 
 void Animator::setModel(std::shared_ptr<Model> model) {
@@ -41,6 +75,8 @@ void Animator::Setup() {
         Log::Warning("Animator on \"{}\": the state \"{}\" names the animation \"{}\", which \"{}\" does not have.", sceneObject().path(), s.name,
                      s.clip.empty() ? s.name : s.clip, m_model->path());
       m_resolved.push_back({s, clip});
+      auto& events = m_resolved.back().state.events;
+      std::stable_sort(events.begin(), events.end(), [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
     }
   }
   m_current = m_resolved.empty() ? -1 : 0;
@@ -50,7 +86,13 @@ void Animator::Setup() {
     else Log::Warning("Animator on \"{}\": the default state \"{}\" does not exist.", sceneObject().path(), m_defaultState);
   }
   m_time = 0;
+  Restarted();
   Bind();
+}
+
+void Animator::Restarted() {
+  m_eventsFromStart = true;
+  ++m_restarts;
 }
 
 void Animator::Bind() {
@@ -88,11 +130,13 @@ void Animator::Play(const std::string& state, int layer, float normalizedTime) {
   m_current = target;
   if (changed) {
     m_time = 0;
+    Restarted();
     Bind();
   }
   if (normalizedTime != kKeepTime) {
     const float len = m_resolved[size_t(m_current)].clip ? m_resolved[size_t(m_current)].clip->length : 0;
     m_time = normalizedTime * len;
+    Restarted();
   }
   Apply();
 }
@@ -135,9 +179,41 @@ void Animator::OnFrame() { Update(m_unscaledTime ? Time::unscaledDeltaTime() : T
 void Animator::Update(float seconds) {
   Setup();
   if (m_current < 0) return;
+  const float before = m_time;
   m_time += seconds * m_speed * m_resolved[size_t(m_current)].state.speed;
   if (m_time < 0) m_time = 0;
   Apply();
+  if (m_time > before) FireEvents(before, m_time);
+}
+
+void Animator::FireEvents(float from, float to) {
+  const bool fromStart = m_eventsFromStart;
+  m_eventsFromStart = false;
+  const Resolved& r = m_resolved[size_t(m_current)];
+  if (r.state.events.empty() || !r.clip || r.clip->length <= 0) return;
+  // In passes of the clip: pass k covers normalized times k..k+1.
+  const double a = double(from) / r.clip->length, b = double(to) / r.clip->length;
+  double first = 0, last = 0;
+  if (r.state.loop) {
+    first = std::floor(a);
+    last = std::floor(b);
+    // A very long frame over a very short clip: only the latest passes, so one frame stays cheap.
+    constexpr double kMaxPasses = 1000;
+    if (last - first > kMaxPasses) first = last - kMaxPasses;
+  }
+  const std::vector<AnimationEvent> events = r.state.events;  // a call may change the states
+  const Ref<Animator> self(this);
+  const int restarts = m_restarts;
+  for (double k = first; k <= last; ++k) {
+    for (const AnimationEvent& e : events) {
+      const double t = k + e.time;
+      if (t > b) break;
+      if (t < a || (t == a && !fromStart)) continue;
+      e.call.Invoke();
+      // Destroyed, or restarted by the call: the rest belongs to a clock that no longer runs.
+      if (!self || m_restarts != restarts) return;
+    }
+  }
 }
 
 namespace {
@@ -191,7 +267,7 @@ void Animator::Apply() {
   // A looping state at exactly a whole number of passes shows its last pose, not its first.
   if (len > 0 && r.state.loop && t == 0 && m_time > 0) t = len;
   bool stale = false;
-  for (const Binding& b : m_bindings) {
+  for (const ChannelTarget& b : m_bindings) {
     SceneObject* o = b.target.get();
     if (!o) {
       stale = true;

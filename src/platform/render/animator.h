@@ -5,6 +5,13 @@
 // does not loop). Only layer 0 exists. Curves bind by node path below the animator's object; a
 // path that is not there binds without its first name, so a file holding only animations (for a
 // UI element, say) moves the animator's own object and its children.
+//
+// A state's "events" call scene bindings when its clip passes a normalized time 0..1:
+//   "m_states": [{"name": "Pop", "loop": false,
+//                 "events": [{"time": 1, "target": "Effect/Star", "call": "Type.Method", "arg": 2}]}]
+// Each fires once per pass of its time (once per loop), all those a long frame passes fire in time
+// order, a restart at a later time skips the earlier ones of that pass, and nothing fires while the
+// clock does not move forward (speed 0, time scale 0).
 #include <limits>
 #include <memory>
 #include <string>
@@ -15,15 +22,22 @@
 #include "platform/core/scene_object.h"
 #include "platform/render/animation_clip.h"
 #include "platform/render/model.h"
+#include "platform/scene/binding.h"
 #include "platform/scene/fields.h"
 
 namespace sp {
+
+struct AnimationEvent {
+  float time{0};  // normalized time in the state's clip, 0 to 1
+  Binding call{};
+};
 
 struct AnimatorState {
   std::string name{};
   std::string clip{};  // the model's animation; the state's name when empty
   bool loop{true};
   float speed{1};
+  std::vector<AnimationEvent> events{};
   static void DescribeFields(Fields<AnimatorState>& f);
 };
 
@@ -64,7 +78,7 @@ class Animator : public Behaviour {
   void OnFrame() override;
 
  private:
-  struct Binding {
+  struct ChannelTarget {
     Ref<SceneObject> target{};
     const AnimationChannel* channel{nullptr};
   };
@@ -75,6 +89,8 @@ class Animator : public Behaviour {
   void Setup();
   void Bind();
   void Apply();
+  void Restarted();  // the clock was set, not advanced: events at the new time may fire
+  void FireEvents(float from, float to);
 
   std::shared_ptr<Model> m_model{};
   std::vector<AnimatorState> m_states{};
@@ -85,8 +101,10 @@ class Animator : public Behaviour {
   std::vector<Resolved> m_resolved{};
   int m_current{-1};
   float m_time{0};  // seconds into the current state
-  std::vector<Binding> m_bindings{};
+  std::vector<ChannelTarget> m_bindings{};
   bool m_setup{false};
+  bool m_eventsFromStart{true};  // the next advance includes its starting time
+  int m_restarts{0};             // changes when the clock is set; events stop when a call does that
 };
 
 }  // namespace sp

@@ -1,5 +1,5 @@
 #pragma once
-// Every component type a scene file may name, with its scene-configured fields.
+// Every component type a scene file may name, with its scene-configured fields and operations.
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +14,7 @@ namespace sp {
 struct ComponentType {
   std::string name;
   std::function<Component*(SceneObject&)> add;
+  std::function<Component*(SceneObject&)> find;  // the object's first component of this type (or derived), or nullptr
   Fields<Component> fields;
 };
 
@@ -26,12 +27,17 @@ class ComponentRegistry {
     ComponentType t;
     t.name = name;
     t.add = [](SceneObject& o) -> Component* { return o.AddComponent<T>(); };
+    t.find = [](SceneObject& o) -> Component* { return o.GetComponent<T>(); };
     if constexpr (detail::Described<T>) {
       for (auto& e : Fields<T>::Of().entries()) {
         auto rd = e.read;
         auto cp = e.copy;
         t.fields.Add({e.name, [rd](Component& c, const nlohmann::json& j, FieldReader& r) { return rd(static_cast<T&>(c), j, r); },
                                      [cp](const Component& s, Component& d, const CloneMap& m) { cp(static_cast<const T&>(s), static_cast<T&>(d), m); }});
+      }
+      for (auto& m : Fields<T>::Of().methods()) {
+        auto call = m.call;
+        t.fields.AddMethod({m.name, m.arg, [call](Component& c, const MethodArg& a) { call(static_cast<T&>(c), a); }});
       }
     }
     Add(std::type_index(typeid(T)), std::move(t));

@@ -1,16 +1,19 @@
 #pragma once
-// Scene-configured fields, declared once per class:
+// Scene-configured fields and callable operations, declared once per class:
 //
 //   void Level::DescribeFields(Fields<Level>& f) {
 //     f.Field("m_missionCompletedUI", &Level::m_missionCompletedUI);
 //     f.Field("m_cameraYDistance", &Level::m_cameraYDistance);
+//     f.Method("CameraRotationDown", &Level::CameraRotationDown);  // no argument, or one int, float, bool or string
 //   }
 //
 // The same description fills a component from a scene file, copies it in Clone, fills plain
-// records from JSON (a struct with its own DescribeFields), and names the field in errors.
+// records from JSON (a struct with its own DescribeFields), names the field in errors, and lets
+// scene bindings call the operations by name.
 // Values: bool, integers, enums (as integers), floats, strings, Vector2/3/4 and Color ([r,g,b,a] or
 // "#RRGGBB[AA]"), Ref<T> to objects and components (a path from the scene root), std::shared_ptr<T>
-// to assets (a path under assets/, loaded by T::LoadAsset), vectors of these, and described structs.
+// to assets (a path under assets/, loaded by T::LoadAsset), Binding (see binding.h), vectors of
+// these, and described structs.
 #include <fmt/format.h>
 #include <functional>
 #include <memory>
@@ -18,6 +21,7 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -60,6 +64,14 @@ class FieldReader {
 };
 
 template <class T> class Fields;
+struct Binding;
+
+// The argument a binding passes to an operation: none, or one int, float, bool or string.
+using MethodArg = std::variant<std::monostate, int, float, bool, std::string>;
+enum class ArgKind { None, Int, Float, Bool, String };  // the index of the alternative in MethodArg
+
+bool ReadBinding(const nlohmann::json& j, Binding& b, FieldReader& r);  // binding.cpp
+void CopyBinding(const Binding& src, Binding& dst, const CloneMap& map);
 
 namespace detail {
 template <class T> struct IsRef : std::false_type {};
@@ -73,6 +85,14 @@ template <glm::length_t N, glm::qualifier Q> struct IsGlmVec<glm::vec<N, float, 
   static constexpr int size = N;
 };
 template <class T> concept Described = requires(Fields<T>& f) { T::DescribeFields(f); };
+template <class A> constexpr ArgKind ArgKindOf() {
+  using V = std::remove_cvref_t<A>;
+  if constexpr (std::is_same_v<V, int>) return ArgKind::Int;
+  else if constexpr (std::is_same_v<V, float>) return ArgKind::Float;
+  else if constexpr (std::is_same_v<V, bool>) return ArgKind::Bool;
+  else if constexpr (std::is_same_v<V, std::string>) return ArgKind::String;
+  else static_assert(sizeof(V) == 0, "a bound operation takes no argument or one int, float, bool or string");
+}
 
 bool ParseHexColor(const std::string& text, Color& out);
 SceneObject* ResolveObject(const FieldReader::Resolver& resolve, const std::string& path);
@@ -90,6 +110,11 @@ class Fields {
     std::function<bool(T&, const nlohmann::json&, FieldReader&)> read;
     std::function<void(const T&, T&, const CloneMap&)> copy;
   };
+  struct MethodEntry {
+    std::string name;
+    ArgKind arg{ArgKind::None};
+    std::function<void(T&, const MethodArg&)> call;  // the argument holds the alternative `arg` names
+  };
 
   template <class V>
   Fields& Field(const char* name, V T::*member) {
@@ -98,7 +123,20 @@ class Fields {
     return *this;
   }
 
-  // A derived class's fields include its base's: f.Inherit<Level>();
+  // An operation scene bindings may call; its result, if any, is dropped.
+  template <class R>
+  Fields& Method(const char* name, R (T::*method)()) {
+    m_methods.push_back({name, ArgKind::None, [method](T& o, const MethodArg&) { (o.*method)(); }});
+    return *this;
+  }
+  template <class R, class A>
+  Fields& Method(const char* name, R (T::*method)(A)) {
+    using V = std::remove_cvref_t<A>;
+    m_methods.push_back({name, detail::ArgKindOf<A>(), [method](T& o, const MethodArg& a) { (o.*method)(std::get<V>(a)); }});
+    return *this;
+  }
+
+  // A derived class's fields and operations include its base's: f.Inherit<Level>();
   template <class Base>
   Fields& Inherit() {
     Fields<Base> base;
@@ -109,14 +147,26 @@ class Fields {
       m_entries.push_back({e.name, [rd](T& o, const nlohmann::json& j, FieldReader& r) { return rd(static_cast<Base&>(o), j, r); },
                            [cp](const T& s, T& d, const CloneMap& m) { cp(static_cast<const Base&>(s), static_cast<Base&>(d), m); }});
     }
+    for (auto& m : base.methods()) {
+      auto call = m.call;
+      m_methods.push_back({m.name, m.arg, [call](T& o, const MethodArg& a) { call(static_cast<Base&>(o), a); }});
+    }
     return *this;
   }
 
   void Add(Entry e) { m_entries.push_back(std::move(e)); }
+  void AddMethod(MethodEntry m) { m_methods.push_back(std::move(m)); }
   const std::vector<Entry>& entries() const { return m_entries; }
+  const std::vector<MethodEntry>& methods() const { return m_methods; }
   const Entry* Find(const std::string& name) const {
     for (auto& e : m_entries)
       if (e.name == name) return &e;
+    return nullptr;
+  }
+  // The last declaration wins, so a derived class that declares an inherited name again calls its own.
+  const MethodEntry* FindMethod(const std::string& name) const {
+    for (auto it = m_methods.rbegin(); it != m_methods.rend(); ++it)
+      if (it->name == name) return &*it;
     return nullptr;
   }
 
@@ -131,6 +181,7 @@ class Fields {
 
  private:
   std::vector<Entry> m_entries;
+  std::vector<MethodEntry> m_methods;
 };
 
 // Fills a described record from a JSON object; unknown keys are errors, missing keys keep their defaults.
@@ -219,6 +270,8 @@ bool ReadValue(const nlohmann::json& j, V& v, FieldReader& r) {
     v = Assets::Load<T>(j.get<std::string>(), &error);
     if (!v) return r.Error(error.empty() ? fmt::format("the asset \"{}\" could not be loaded", j.get<std::string>()) : error);
     return true;
+  } else if constexpr (std::is_same_v<V, Binding>) {
+    return ReadBinding(j, v, r);
   } else if constexpr (IsVector<V>::value) {
     if (!j.is_array()) return r.Error("expected an array");
     v.clear();
@@ -246,6 +299,8 @@ void CopyValue(const V& src, V& dst, const CloneMap& map) {
     T* s = src.get();
     Object* m = s ? map.Find(static_cast<const Object*>(s)) : nullptr;
     dst = m ? static_cast<T*>(m) : s;
+  } else if constexpr (std::is_same_v<V, Binding>) {
+    CopyBinding(src, dst, map);
   } else if constexpr (IsVector<V>::value) {
     dst.resize(src.size());
     for (size_t i = 0; i < src.size(); ++i) CopyValue(src[i], dst[i], map);
@@ -259,3 +314,4 @@ void CopyValue(const V& src, V& dst, const CloneMap& map) {
 }  // namespace sp
 
 #include "platform/scene/fields_resolve.h"
+#include "platform/scene/binding.h"

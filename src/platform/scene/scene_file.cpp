@@ -76,6 +76,39 @@ struct SceneFileBuilder {
     }
   }
 
+  // Components for the nodes a model built under the object: [{"path": "Cushion/Body", "components": [...]}].
+  void ReadNodes(const nlohmann::json& nodes, SceneObject& o, const std::string& path, FieldReader& r) {
+    static constexpr const char* kShape = "expected {\"path\": \"Node/Path\", \"components\": [...]}";
+    r.field = "nodes";
+    if (!nodes.is_array()) {
+      r.Error("expected an array of nodes");
+      r.field.clear();
+      return;
+    }
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      const nlohmann::json& n = nodes[i];
+      r.field = fmt::format("nodes[{}]", i);
+      if (!n.is_object() || !n.contains("path") || !n["path"].is_string()) {
+        r.Error(kShape);
+        continue;
+      }
+      bool shaped = true;
+      for (auto it = n.begin(); it != n.end(); ++it)
+        if (it.key() != "path" && it.key() != "components") shaped = r.Error(fmt::format("unknown node key \"{}\"; {}", it.key(), kShape));
+      if (n.contains("components") && !n["components"].is_array()) shaped = r.Error(kShape);
+      if (!shaped) continue;
+      const std::string nodePath = n["path"].get<std::string>();
+      Transform* node = nodePath.empty() ? nullptr : o.transform().Find(nodePath);
+      if (!node) {
+        r.Error(fmt::format("the model has no node \"{}\" below this object", nodePath));
+        continue;
+      }
+      if (n.contains("components"))
+        for (auto& c : n["components"]) ReadComponent(c, node->sceneObject(), path + "/" + nodePath);
+    }
+    r.field.clear();
+  }
+
   void ReadObject(const nlohmann::json& j, SceneObject* parent, const std::string& parentPath, size_t index) {
     std::string name = fmt::format("#{}", index);
     if (j.is_object() && j.contains("name") && j["name"].is_string()) name = j["name"].get<std::string>();
@@ -90,7 +123,7 @@ struct SceneFileBuilder {
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& k = it.key();
       r.field = k;
-      if (k == "name" || k == "position" || k == "euler" || k == "scale" || k == "components" || k == "children") continue;
+      if (k == "name" || k == "position" || k == "euler" || k == "scale" || k == "components" || k == "nodes" || k == "children") continue;
       if (k == "active") {
         bool a = true;
         if (ReadValue(it.value(), a, r)) o->m_activeSelf = a;
@@ -110,6 +143,7 @@ struct SceneFileBuilder {
       if (!j["components"].is_array()) r.field = "components", r.Error("expected an array");
       else for (auto& c : j["components"]) ReadComponent(c, *o, path);
     }
+    if (j.contains("nodes")) ReadNodes(j["nodes"], *o, path, r);
     if (j.contains("children")) {
       if (!j["children"].is_array()) r.field = "children", r.Error("expected an array");
       else for (size_t i = 0; i < j["children"].size(); ++i) ReadObject(j["children"][i], o, path, i);

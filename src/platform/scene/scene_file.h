@@ -4,9 +4,17 @@
 //   { "objects": [ { "name": "Game", "active": true, "layer": 0,
 //                    "position": [0, 0, 0], "euler": [0, 0, 0], "scale": [1, 1, 1],
 //                    "components": [ { "type": "Game", "enabled": true, "colors": ["#FF8FA3"] } ],
+//                    "nodes": [ { "path": "Cushion/Body", "components": [ { "type": "PaintCanvas" } ] } ],
 //                    "children": [ ... ] } ] }
 //
-// An unknown type or field, a value of the wrong type or a reference that resolves to nothing
+// "nodes" adds components to nodes a ModelInstance built below the object (the path is below it).
+// A binding calls an operation declared with f.Method (fields.h):
+//   "onClick": [ { "target": "Canvas/Title", "call": "UITitle.ChooseLevel", "arg": 1 } ]
+// with no "arg" or one int, float, bool or string, as the operation takes; Animator states hold
+// them as events with a normalized "time" beside them (animator.h).
+//
+// An unknown type or field, a value of the wrong type, a reference or binding target that resolves
+// to nothing, an unknown operation, an argument of the wrong type or a node path that is not there
 // fails the whole load with messages naming the file, the object path and the field.
 #include <nlohmann/json.hpp>
 #include <optional>

@@ -17,21 +17,30 @@ void Button::UpdateTint() {
   if (Graphic* g = targetGraphic()) g->setTint(!m_interactable ? m_disabledColor : m_pressed ? m_pressedColor : m_normalColor);
 }
 
+namespace {
+// Scene bindings first, then code listeners; a call may destroy the button, so look again between.
+void Raise(Button& button, const std::vector<Binding>& bindings, Event<>& event) {
+  Ref<Button> alive(&button);
+  Invoke(bindings);
+  if (alive) event.Raise();
+}
+}  // namespace
+
 void Button::PointerDown() {
   m_pressed = true;
   UpdateTint();
-  onPointerDown.Raise();
+  Raise(*this, m_onPointerDown, onPointerDown);
 }
 
 void Button::PointerUp() {
   m_pressed = false;
   UpdateTint();
-  onPointerUp.Raise();
+  Raise(*this, m_onPointerUp, onPointerUp);
 }
 
 // A listener may destroy the button, and with it the event; Event::Raise stops safely then.
 void Button::Click() {
-  if (m_interactable && isActiveAndEnabled()) onClick.Raise();
+  if (m_interactable && isActiveAndEnabled()) Raise(*this, m_onClick, onClick);
 }
 
 void Button::OnEnabled() { UpdateTint(); }
@@ -47,6 +56,9 @@ void Button::DescribeFields(Fields<Button>& f) {
   f.Field("m_normalColor", &Button::m_normalColor);
   f.Field("m_pressedColor", &Button::m_pressedColor);
   f.Field("m_disabledColor", &Button::m_disabledColor);
+  f.Field("onClick", &Button::m_onClick);
+  f.Field("onPointerDown", &Button::m_onPointerDown);
+  f.Field("onPointerUp", &Button::m_onPointerUp);
 }
 
 }  // namespace sp

@@ -1,10 +1,14 @@
 #pragma once
 // A pressable element. A press selects it (the event system's selected object) and tints its
-// graphic; releasing over it raises onClick. Pointer down and up are raised for every press.
+// graphic; releasing over it raises onClick. Pointer down and up are raised for every press; the
+// up goes to the button that took the press wherever the pointer is released.
 // While not interactable it ignores the pointer and shows its disabled tint.
+// Scene files bind "onClick", "onPointerDown" and "onPointerUp" to lists of bindings (binding.h);
+// those run before the listeners code added to the events of the same name.
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/object.h"
+#include "platform/scene/binding.h"
 #include "platform/scene/fields.h"
 #include "platform/ui/graphic.h"
 
@@ -26,7 +30,10 @@ class Button : public Component {
   void PointerUp();
   void Click();
 
-  static void DescribeFields(Fields<Button>& f);  // m_interactable, m_targetGraphic, m_normalColor, m_pressedColor, m_disabledColor
+  const std::vector<Binding>& clickBindings() const { return m_onClick; }
+
+  // m_interactable, m_targetGraphic, m_normalColor, m_pressedColor, m_disabledColor, onClick, onPointerDown, onPointerUp
+  static void DescribeFields(Fields<Button>& f);
 
  protected:
   void OnEnabled() override;
@@ -41,6 +48,9 @@ class Button : public Component {
   Color m_pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color m_disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   bool m_pressed{false};
+  std::vector<Binding> m_onClick{};
+  std::vector<Binding> m_onPointerDown{};
+  std::vector<Binding> m_onPointerUp{};
 };
 
 }  // namespace sp

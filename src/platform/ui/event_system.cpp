@@ -3,6 +3,7 @@
 #include "platform/core/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/drag_area.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui_world.h"
@@ -16,6 +17,7 @@ constexpr float kDragThreshold = 10;  // pixels the pointer moves before a press
 struct PointerState {
   Ref<SceneObject> selected{};
   Ref<Button> pressed{};
+  Ref<DragArea> area{};  // the drag area that took the press; it gets the release wherever it is
   Ref<ScrollRect> dragTarget{};
   bool dragging{false};
   bool eligibleForClick{false};
@@ -46,6 +48,19 @@ template <class T> T* Handler(Graphic* hit) {
   return nullptr;
 }
 
+// The nearest button or drag area at or above the hit; one of the two, or neither.
+struct PressTarget {
+  Button* button{nullptr};
+  DragArea* area{nullptr};
+};
+PressTarget PressHandler(Graphic* hit) {
+  for (SceneObject* o = hit ? &hit->sceneObject() : nullptr; o; o = o->parentObject()) {
+    if (Button* b = o->GetComponent<Button>(); b && b->isActiveAndEnabled()) return {b, nullptr};
+    if (DragArea* a = o->GetComponent<DragArea>(); a && a->isActiveAndEnabled()) return {nullptr, a};
+  }
+  return {};
+}
+
 }  // namespace
 
 SceneObject* EventSystem::currentSelectedGameObject() {
@@ -62,11 +77,18 @@ void EventSystem::ProcessPointer() {
   if (Input::pointerDown()) {
     Graphic* hit = HitTest(pos);
     g.overUI = hit != nullptr;
-    g.dragTarget = Handler<ScrollRect>(hit);
+    const PressTarget target = PressHandler(hit);
+    g.dragTarget = target.area ? nullptr : Handler<ScrollRect>(hit);
     g.dragging = false;
     g.pressPosition = pos;
-    Button* button = Handler<Button>(hit);
-    if (button && button->interactable()) {
+    g.area = target.area;
+    Button* button = target.button;
+    if (target.area) {
+      g.selected = nullptr;
+      g.pressed = nullptr;
+      g.eligibleForClick = false;
+      target.area->PointerDown();
+    } else if (button && button->interactable()) {
       g.selected = &button->sceneObject();
       g.pressed = button;
       g.eligibleForClick = true;
@@ -96,6 +118,10 @@ void EventSystem::ProcessPointer() {
     }
     g.pressed = nullptr;
     g.eligibleForClick = false;
+    if (DragArea* a = g.area.get()) {
+      g.area = nullptr;
+      a->PointerUp();
+    }
     if (g.dragging)
       if (ScrollRect* s = g.dragTarget.get()) s->EndDrag();
     g.dragging = false;

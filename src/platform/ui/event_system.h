@@ -1,7 +1,8 @@
 #pragma once
 // Routes the pointer to the UI: hit-tests it against the enabled canvases in drawing order (the
-// topmost element first), presses, releases, clicks and drags buttons and scroll views, and holds
-// the selected object: a press on a button selects it, a press anywhere else clears it.
+// topmost element first), presses, releases, clicks and drags buttons, drag areas and scroll views,
+// and holds the selected object: a press on a button selects it, a press anywhere else clears it.
+// The release goes to the button or drag area that took the press, wherever the pointer is then.
 // The renderer runs it once per frame after input is read and before the behaviours' OnFrame.
 #include "platform/core/object.h"
 #include "platform/core/scene_object.h"

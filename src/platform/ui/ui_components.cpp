@@ -3,6 +3,7 @@
 #include "platform/scene/component_registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/drag_area.h"
 #include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/rect_mask.h"
@@ -20,6 +21,7 @@ void RegisterUIComponents() {
   r.Register<RawImage>("RawImage");
   r.Register<Text>("Text");
   r.Register<Button>("Button");
+  r.Register<DragArea>("DragArea");
   r.Register<ScrollRect>("ScrollRect");
   r.Register<RectMask>("RectMask");
 }

@@ -4,13 +4,15 @@
 #include <fstream>
 
 #include "common/quiet_log_test.h"
-#include "gltf_test_model.h"
+#include "common/test_scenes.h"
+#include "common/gltf_test_model.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/render/animator.h"
 #include "platform/render/model_instance.h"
+#include "platform/render/render_components.h"
 #include "platform/storage/temp_dir.h"
 
 namespace sp {
@@ -161,6 +163,98 @@ TEST(AnimatorStates, AnAnimationOnlyFileMovesTheAnimatorsOwnObject) {
   EXPECT_NEAR(win->transform().localScale().x, 0.4f, 1e-4f);
   Log::SetEcho(true);
 }
+
+// Events on "Lift" (1 s, looping) at 0.25 and 0.75, listed out of order; "Slide" (2 s, once) at 0.
+class AnimatorEvents : public test::QuietLogTest {
+ protected:
+  void SetUp() override {
+    QuietLogTest::SetUp();
+    RegisterRenderComponents();
+    test::Recorder::Register();
+    test::WriteTestGltf(scenes.path("quad.gltf"));
+  }
+  bool Load(const std::string& events = R"([{"time": 0.75, "target": "Player", "call": "Recorder.Count", "arg": 3},
+                                            {"time": 0.25, "target": "Player", "call": "Recorder.Count", "arg": 1}])") {
+    Scene* s = scenes.Load("Events", R"({"objects": [{"name": "Player", "components": [
+      {"type": "Recorder"}, {"type": "ModelInstance", "m_model": "quad.gltf"},
+      {"type": "Animator", "m_states": [{"name": "Lift", "events": )" + events + R"(},
+        {"name": "Slide", "loop": false, "events": [{"time": 0, "target": "Player", "call": "Recorder.Say", "arg": "slide"}]}]}]}]})");
+    if (!s) return false;
+    animator = s->Find("Player")->GetComponent<Animator>();
+    calls = &s->Find("Player")->GetComponent<test::Recorder>()->calls;
+    return true;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine.Step(0.02f);
+  }
+  using Calls = std::vector<std::string>;
+  Engine engine;
+  test::TestScenes scenes;
+  Animator* animator{nullptr};
+  std::vector<std::string>* calls{nullptr};
+};
+
+TEST_F(AnimatorEvents, EachFiresOncePerLoopInTimeOrder) {
+  ASSERT_TRUE(Load());
+  Frames(10);
+  EXPECT_TRUE(calls->empty()) << "0.2 s: nothing passed yet";
+  Frames(140);
+  EXPECT_EQ(*calls, (Calls{"Count(1)", "Count(3)", "Count(1)", "Count(3)", "Count(1)", "Count(3)"})) << "three passes";
+}
+
+TEST_F(AnimatorEvents, OneLongFrameFiresEveryEventItPassesInOrder) {
+  ASSERT_TRUE(Load());
+  animator->Update(2.6f);
+  EXPECT_EQ(*calls, (Calls{"Count(1)", "Count(3)", "Count(1)", "Count(3)", "Count(1)"}));
+}
+
+TEST_F(AnimatorEvents, ARestartPastAnEventSkipsItForThatPassOnly) {
+  ASSERT_TRUE(Load());
+  Frames(5);
+  animator->Play("", 0, 0.5f);
+  Frames(25);  // to 1.0
+  EXPECT_EQ(*calls, Calls{"Count(3)"});
+  Frames(15);  // to 1.3
+  EXPECT_EQ(*calls, (Calls{"Count(3)", "Count(1)"}));
+  calls->clear();
+  animator->Play("", 0, 0.25f);
+  Frames(1);
+  EXPECT_EQ(*calls, Calls{"Count(1)"}) << "a restart exactly at an event's time still passes it";
+}
+
+TEST_F(AnimatorEvents, NothingFiresWhileTheSpeedIsZero) {
+  ASSERT_TRUE(Load());
+  animator->setSpeed(0);
+  Frames(100);
+  animator->Play("Slide");
+  Frames(10);
+  EXPECT_TRUE(calls->empty());
+  animator->setSpeed(1);
+  Frames(1);
+  EXPECT_EQ(*calls, Calls{"Say(slide)"}) << "an event at 0 fires when the clock first moves";
+  Frames(200);
+  EXPECT_EQ(calls->size(), 1u) << "a state that does not loop passes each time once";
+}
+
+struct BadEvent {
+  const char* events;
+  const char* message;
+};
+
+class BadAnimatorEvents : public AnimatorEvents, public ::testing::WithParamInterface<BadEvent> {};
+
+TEST_P(BadAnimatorEvents, FailTheLoadNamingTheEvent) {
+  EXPECT_FALSE(Load(GetParam().events));
+  EXPECT_TRUE(test::Logged({"Events.json: object \"Player\", component Animator, field \"m_states[0].events[0]\": ", GetParam().message}))
+      << GetParam().events;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadAnimatorEvents,
+    ::testing::Values(BadEvent{R"([{"target": "Player", "call": "Recorder.Ping"}])", "an event needs a \"time\""},
+                      BadEvent{R"([{"time": 1.5, "target": "Player", "call": "Recorder.Ping"}])", "the event time 1.5 is not a normalized time from 0 to 1"},
+                      BadEvent{R"([{"time": 0.5, "target": "Player", "call": "Recorder.Ping", "arg": 2}])", "takes no \"arg\", not 2"},
+                      BadEvent{R"([{"time": 0.5, "target": "Nobody", "call": "Recorder.Ping"}])", "the binding target \"Nobody\" resolves to nothing"}));
 
 }  // namespace
 }  // namespace sp

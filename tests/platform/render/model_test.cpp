@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/quiet_log_test.h"
-#include "gltf_test_model.h"
+#include "common/gltf_test_model.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"

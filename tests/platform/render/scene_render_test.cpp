@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/render_fixture.h"
-#include "gltf_test_model.h"
+#include "common/gltf_test_model.h"
 #include "platform/core/transform.h"
 #include "platform/render/decal_projector.h"
 #include "platform/render/light.h"

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "app/game_runtime.h"
+#include "common/gltf_test_model.h"
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -13,6 +14,7 @@
 #include "platform/core/time.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/component_registry.h"
+#include "platform/render/render_components.h"
 #include "platform/scene/scene_manager.h"
 
 namespace sp {
@@ -49,10 +51,12 @@ class SceneFiles : public ::testing::Test {
   void SetUp() override {
     static bool registered = false;
     if (!registered) ComponentRegistry::instance().Register<Probe>("Probe");
+    RegisterRenderComponents();
     registered = true;
     dir = (std::filesystem::temp_directory_path() / ("sprayshop-scenes-" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(dir + "/scenes");
     Assets::SetRoot(dir);
+    test::WriteTestGltf(dir + "/quad.gltf");  // nodes Model/Hips/Top and Model/Quad
     Log::SetEcho(false);
     Log::ClearLines();
     Probe::created = 0;
@@ -124,6 +128,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "field \"m_peer\": the object \"B\" has no component"},
         BadCase{"nested record field", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "m_tints": [{"colour": "#FFF"}]}]}]})",
                 "field \"m_tints[0].colour\": unknown field"},
+        BadCase{"node path that is not there",
+                R"({"objects": [{"name": "P", "components": [{"type": "ModelInstance", "m_model": "quad.gltf"}],
+                                 "nodes": [{"path": "Model/Body", "components": [{"type": "Probe"}]}]}]})",
+                "object \"P\", field \"nodes[0]\": the model has no node \"Model/Body\" below this object"},
+        BadCase{"node entry without a path", R"({"objects": [{"name": "P", "nodes": [{"components": []}]}]})",
+                "object \"P\", field \"nodes[0]\": expected {\"path\": \"Node/Path\", \"components\": [...]}"},
+        BadCase{"field of a node's component",
+                R"({"objects": [{"name": "P", "components": [{"type": "ModelInstance", "m_model": "quad.gltf"}],
+                                 "nodes": [{"path": "Model/Hips/Top", "components": [{"type": "Probe", "m_nope": 1}]}]}]})",
+                "object \"P/Model/Hips/Top\", component Probe, field \"m_nope\": unknown field"},
         BadCase{"unknown object key", R"({"objects": [{"name": "A", "visible": true}]})", "field \"visible\": unknown object key"},
         BadCase{"not JSON", R"({"objects": [)", "not valid JSON"}));
 
@@ -168,6 +182,28 @@ TEST_F(SceneFiles, CloneCopiesFieldsAndPointsInsideTheCopy) {
   EXPECT_EQ(p->m_target.get(), copy->transform().Find("Child") ? &copy->transform().Find("Child")->sceneObject() : nullptr);
   EXPECT_NE(p->m_target.get(), s->Find("Tpl/Child"));
   EXPECT_EQ(Probe::created, 1);
+}
+
+TEST_F(SceneFiles, ModelNodesTakeComponentsWithTheirFieldsAndClonesKeepThem) {
+  Write("Nodes", R"({"objects": [{"name": "Player",
+    "components": [{"type": "ModelInstance", "m_model": "quad.gltf"}],
+    "nodes": [{"path": "Model/Hips/Top", "components": [{"type": "Probe", "m_count": 2, "m_target": "Player"}]},
+              {"path": "Model/Quad", "components": [{"type": "Probe", "m_peer": "Player/Model/Hips/Top"}]}]}]})");
+  Scene* s = engine.sceneManager().LoadNow("Nodes");
+  ASSERT_NE(s, nullptr);
+  Probe* top = s->Find("Player/Model/Hips/Top")->GetComponent<Probe>();
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->m_count, 2);
+  EXPECT_EQ(top->m_target.get(), s->Find("Player"));
+  EXPECT_EQ(s->Find("Player/Model/Quad")->GetComponent<Probe>()->m_peer.get(), top);
+  EXPECT_EQ(Probe::created, 2);
+
+  SceneObject* copy = SceneObject::Clone(*s->Find("Player"));
+  Probe* copiedTop = copy->transform().Find("Model/Hips/Top")->sceneObject().GetComponent<Probe>();
+  ASSERT_NE(copiedTop, nullptr);
+  EXPECT_EQ(copiedTop->m_count, 2);
+  EXPECT_EQ(copiedTop->m_target.get(), copy);
+  EXPECT_EQ(copy->transform().Find("Model/Quad")->sceneObject().GetComponent<Probe>()->m_peer.get(), copiedTop);
 }
 
 TEST(Boot, UnwritableDataDirectoryFailsClearly) {
