@@ -4,6 +4,7 @@
 #include "ui/text_lange_adapter.h"
 #include "ui/ui_adapter.h"
 #include "ui/ui_lange_adapter.h"
+#include "ui/ui_level_end.h"
 
 namespace sp {
 
@@ -14,6 +15,7 @@ void RegisterGameUIComponents() {
   ComponentRegistry::instance().Register<TextLangeAdapter>("TextLangeAdapter");
   ComponentRegistry::instance().Register<UILangeAdapter>("UILangeAdapter");
   ComponentRegistry::instance().Register<UIAdapter>("UIAdapter");
+  ComponentRegistry::instance().Register<UILevelEnd>("UILevelEnd");
 }
 
 }  // namespace sp
