@@ -2,6 +2,9 @@
 // A pressable element. A press selects it (the event system's selected object) and tints its
 // graphic; releasing over it raises onClick. Pointer down and up are raised for every press.
 // While not interactable it ignores the pointer and shows its disabled tint.
+#include <string>
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/object.h"
@@ -16,6 +19,7 @@ class Button : public Component {
   void setInteractable(bool i);
   Graphic* targetGraphic() const;  // m_targetGraphic, or the graphic on this object
   bool pressed() const { return m_pressed; }
+  std::vector<std::string> bindingTexts() const { return {}; }  // its scene click bindings as "Type.Method(arg)"
 
   Event<> onClick;
   Event<> onPointerDown;
