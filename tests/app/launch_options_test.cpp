@@ -32,6 +32,9 @@ struct BadArgs {
   std::vector<std::string> args;
   const char* expected;
 };
+void PrintTo(const BadArgs& b, std::ostream* os) {
+  for (const auto& a : b.args) *os << a << ' ';
+}
 
 class LaunchOptionErrors : public ::testing::TestWithParam<BadArgs> {};
 

@@ -71,10 +71,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
     const std::vector<std::string_view> w = Words(Trim(line.substr(0, std::min(line.find('#'), line.size()))));
     if (w.empty()) continue;
     ScriptedEvent e;
-    if (!ToNumber(w[0], e.frame)) {
-      if (w[0].starts_with('-') && ToNumber(w[0].substr(1), e.frame)) return fail(line, "expected a frame number of 0 or more");
-      return fail(line, fmt::format("expected a frame number first: {}", kEventForms));
-    }
+    if (!ToNumber(w[0], e.frame)) return fail(line, fmt::format("expected a frame number first: {}", kEventForms));
+    if (e.frame < 0) return fail(line, "expected a frame number of 0 or more");
     if (!script.events.empty() && e.frame < script.events.back().frame)
       return fail(line, fmt::format("expected frame {} or later, the frame of the line before", script.events.back().frame));
     const std::string_view kind = w.size() > 1 ? w[1] : std::string_view();

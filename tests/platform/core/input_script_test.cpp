@@ -41,6 +41,9 @@ struct BadScript {
   const char* where;     // file:line
   const char* expected;  // part of the message
 };
+void PrintTo(const BadScript& b, std::ostream* os) {
+  for (const char* c = b.text; *c; ++c) *os << (*c == '\n' ? '|' : *c);
+}
 
 class InputScriptErrors : public ::testing::TestWithParam<BadScript> {};
 
@@ -59,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"3 up 1.5 2\n", "play.txt:1:", "whole window pixels"},
                       BadScript{"down 1 2\n", "play.txt:1:", "expected a frame number first"},
                       BadScript{"1 down 1 2\n-4 up 1 2\n", "play.txt:2:", "expected a frame number of 0 or more"},
+                      BadScript{"-1 down 1 2\n", "play.txt:1:", "expected a frame number of 0 or more"},
                       BadScript{"10 down 1 2\n\n9 up 1 2\n", "play.txt:3:", "expected frame 10 or later"},
                       BadScript{"5 key home\n", "play.txt:1:", "key name back"},
                       BadScript{"5 key\n", "play.txt:1:", "FRAME key NAME"},
