@@ -38,10 +38,11 @@ bool ToInt(std::string_view s, int& out) {
 bool ToFrameFile(std::string_view s, FrameFile& out) {
   const size_t colon = s.find(':');
   if (colon == std::string_view::npos || colon + 1 >= s.size()) return false;
-  const std::string_view frame = s.substr(0, colon);
-  auto r = std::from_chars(frame.data(), frame.data() + frame.size(), out.frame);
+  int frame = -1;
+  if (!ToInt(s.substr(0, colon), frame) || frame < 0) return false;
+  out.frame = frame;
   out.file = std::string(s.substr(colon + 1));
-  return !frame.empty() && r.ec == std::errc() && r.ptr == frame.data() + frame.size() && out.frame >= 0;
+  return true;
 }
 
 // A recording must not fail after the run has started: catch a missing folder now.
