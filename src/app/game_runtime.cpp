@@ -7,8 +7,11 @@
 #include "platform/audio/audio_system.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/gles_renderer.h"
+#include "core/app.h"
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
+#include "platform/core/input_recorder.h"
+#include "platform/core/input_script_player.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
@@ -20,6 +23,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/data_directory.h"
 #include "platform/storage/preferences.h"
+#include "platform/ui/ui_map.h"
 
 namespace sp {
 
@@ -46,6 +50,8 @@ void StartClockAndRandom(const LaunchOptions& options) {
   Log::Info("Clock starts at {}, random seed {} (--now {} --seed {} repeats them)", start, Random::seed(), start, Random::seed());
 }
 }  // namespace
+
+GameRuntime::GameRuntime() = default;
 
 std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, std::string* error) {
   std::unique_ptr<GameRuntime> rt(new GameRuntime());
@@ -85,6 +91,8 @@ std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, st
     if (error) *error = "the window or OpenGL ES could not start; see the log above";
     return nullptr;
   }
+  // The script's events go in at the start of their frame, the same way the window's do.
+  if (options.replayScript) rt->m_engine->AddSystem(std::make_unique<InputScriptPlayer>(*options.replayScript));
   rt->m_engine->AddSystem(std::move(renderer));
   rt->m_engine->AddSystem(std::make_unique<PhysicsWorld>());
   rt->m_engine->AddSystem(std::make_unique<AudioSystem>(options.headless));
@@ -95,11 +103,16 @@ std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, st
     if (error) *error = "The scene \"" + first + "\" could not be loaded; see the log above.";
     return nullptr;
   }
+  if (!options.record.empty()) {
+    rt->m_recorder = std::make_unique<InputRecorder>();
+    if (!rt->m_recorder->Start(options.record, options.windowWidth, options.windowHeight, error)) return nullptr;
+  }
   Log::Info("Spray Shop started{} with data in {}", options.headless ? " headless" : "", rt->m_dataDir);
   return rt;
 }
 
 GameRuntime::~GameRuntime() {
+  m_recorder.reset();
   if (m_engine)
     if (auto* renderer = m_engine->GetSystem<GlesRenderer>()) renderer->SaveScreenshotIfRequested();
   if (m_engine) m_engine->Shutdown();
@@ -117,6 +130,19 @@ void GameRuntime::Step() {
     dt = std::min(dt, 0.1);  // a stall (debugger, window drag) must not become one huge step
   }
   m_engine->Step(float(dt));
+  WriteFrameOutputs(Time::frameCount() - 1);
+}
+
+void GameRuntime::WriteFrameOutputs(long long frame) {
+  for (const FrameFile& at : m_options.screenshotsAt)
+    if (at.frame == frame)
+      if (auto* renderer = m_engine->GetSystem<GlesRenderer>()) renderer->SaveScreenshot(at.file);
+  for (const FrameFile& at : m_options.uiMapsAt) {
+    if (at.frame != frame) continue;
+    // The map speaks the game's language; a scene opened on its own has no App and follows the device.
+    const bool chinese = App::instance() ? App::instance()->Language() == App::Languages::CN : Device::systemLanguageIsChinese();
+    UiMap::Write(at.file, chinese);
+  }
 }
 
 int GameRuntime::Run() {
@@ -125,6 +151,10 @@ int GameRuntime::Run() {
     if (m_options.frames >= 0 && frame >= m_options.frames) break;
     Step();
   }
+  for (const auto* list : {&m_options.screenshotsAt, &m_options.uiMapsAt})
+    for (const FrameFile& at : *list)
+      if (at.frame >= frame)
+        Log::Warning("\"{}\" was not written: the run ended after {} frames, before frame {}.", at.file, frame, at.frame);
   if (m_options.headless) {
     // Without a window nobody saw it, so say what happened.
     std::string scenes;

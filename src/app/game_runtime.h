@@ -9,6 +9,7 @@
 namespace sp {
 
 class Engine;
+class InputRecorder;
 
 class GameRuntime {
  public:
@@ -19,14 +20,16 @@ class GameRuntime {
   Engine& engine() { return *m_engine; }
   const LaunchOptions& options() const { return m_options; }
   const std::string& dataDir() const { return m_dataDir; }
-  void Step();  // one frame of the fixed step, or of the clock
+  void Step();  // one frame of the fixed step, or of the clock, then that frame's --screenshot-at / --ui-map-at
   int Run();    // frames until quit or --frames; the exit code
 
  private:
-  GameRuntime() = default;
+  GameRuntime();
+  void WriteFrameOutputs(long long frame);
   LaunchOptions m_options;
   std::string m_dataDir;
   std::unique_ptr<Engine> m_engine;
+  std::unique_ptr<InputRecorder> m_recorder;
   double m_lastClock{-1};
 };
 

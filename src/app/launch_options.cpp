@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fmt/format.h>
 #include <string_view>
 
@@ -22,6 +23,10 @@ const char* LaunchOptionsHelp() {
          "  --lang en|zh          the simulated device language (default: the system's)\n"
          "  --scene NAME          open a content scene directly\n"
          "  --screenshot FILE     write the last frame as PNG on exit\n"
+         "  --screenshot-at FRAME:FILE  write that frame's picture as PNG (repeatable; frames count from 0)\n"
+         "  --ui-map-at FRAME:FILE      write the UI a tap could reach at that frame as JSON (repeatable)\n"
+         "  --replay FILE         feed the input script FILE as the player's input\n"
+         "  --record FILE         write the player's input to FILE as an input script\n"
          "  --window WxH          window size in pixels (default 540x960)\n"
          "  --safe-area X,Y,W,H   simulate a notch: the safe area in pixels\n"
          "  --landscape           simulate a landscape screen\n"
@@ -32,6 +37,25 @@ namespace {
 template <class T> bool ToNumber(std::string_view s, T& out) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool ToFrameFile(std::string_view s, FrameFile& out) {
+  const size_t colon = s.find(':');
+  if (colon == std::string_view::npos || colon + 1 >= s.size()) return false;
+  int frame = -1;
+  if (!ToInt(s.substr(0, colon), frame) || frame < 0) return false;
+  out.frame = frame;
+  out.file = std::string(s.substr(colon + 1));
+  return true;
+}
+
+// A recording must not fail after the run has started: catch a missing folder now.
+bool WritablePath(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path p(path);
+  const fs::path parent = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+  return !p.filename().empty() && fs::is_directory(parent, ec) && !fs::is_directory(p, ec);
 }
 }  // namespace
 
@@ -57,6 +81,17 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
     else if (a == "--assets") { if (!value(o.assetsDir)) return fail("--assets needs a directory"); }
     else if (a == "--scene") { if (!value(o.scene)) return fail("--scene needs a scene name"); }
     else if (a == "--screenshot") { if (!value(o.screenshot)) return fail("--screenshot needs a file"); }
+    else if (a == "--screenshot-at" || a == "--ui-map-at") {
+      FrameFile at;
+      if (!value(v) || !ToFrameFile(v, at))
+        return fail(fmt::format("{} needs FRAME:FILE with a frame number of 0 or more, e.g. 60:{}; got \"{}\"", a, a == "--ui-map-at" ? "map.json" : "shot.png", v));
+      (a == "--ui-map-at" ? o.uiMapsAt : o.screenshotsAt).push_back(std::move(at));
+    } else if (a == "--replay") {
+      if (!value(o.replay)) return fail("--replay needs an input script file");
+    } else if (a == "--record") {
+      if (!value(o.record) || !WritablePath(o.record))
+        return fail(fmt::format("--record needs a file to write in an existing folder; got \"{}\"", o.record));
+    }
     else if (a == "--frames") {
       if (!value(v) || !ToNumber(v, o.frames) || o.frames < 0) return fail("--frames needs a number of frames (0 or more)");
     } else if (a == "--fixed-step") {
@@ -89,6 +124,15 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
     } else {
       return fail(fmt::format("unknown option {} (see --help)", a));
     }
+  }
+  if (!o.replay.empty()) {
+    std::string why;
+    o.replayScript = InputScript::Load(o.replay, &why);
+    if (!o.replayScript) return fail(why);
+    const InputScript& s = *o.replayScript;
+    if (s.windowWidth > 0 && (s.windowWidth != o.windowWidth || s.windowHeight != o.windowHeight))
+      return fail(fmt::format("{}:1: the script was recorded in a {}x{} window; expected --window {}x{} to replay it (the window is {}x{})", o.replay,
+                              s.windowWidth, s.windowHeight, s.windowWidth, s.windowHeight, o.windowWidth, o.windowHeight));
   }
   return o;
 }

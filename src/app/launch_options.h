@@ -3,8 +3,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/core/input_script.h"
 
 namespace sp {
+
+struct FrameFile {  // FRAME:FILE
+  long long frame{0};
+  std::string file{};
+};
 
 struct LaunchOptions {
   bool headless{false};        // no window, no sound device
@@ -18,6 +26,11 @@ struct LaunchOptions {
   std::string lang;            // simulated device language: en or zh; empty uses the system's
   std::string scene;           // open this content scene directly (development checks)
   std::string screenshot;      // write the last frame as PNG on exit
+  std::vector<FrameFile> screenshotsAt{};  // write these frames' pictures at the end of the frame
+  std::vector<FrameFile> uiMapsAt{};       // write what a tap could reach at the end of these frames
+  std::string replay{};                    // input script fed as outside input
+  std::optional<InputScript> replayScript{};  // read and checked while parsing
+  std::string record{};                    // outside input written here as an input script
   int windowWidth{540};
   int windowHeight{960};
   bool hasSafeArea{false};
@@ -26,6 +39,7 @@ struct LaunchOptions {
   bool help{false};
 };
 
+// nullopt with *error naming the option (or the input script's file and line) and what was expected.
 std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* argv, std::string* error);
 const char* LaunchOptionsHelp();
 

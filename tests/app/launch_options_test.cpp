@@ -1,7 +1,10 @@
 #include "app/launch_options.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,9 +12,10 @@
 namespace sp {
 namespace {
 
-std::optional<LaunchOptions> Parse(std::vector<const char*> args, std::string* error) {
-  args.insert(args.begin(), "sprayshop");
-  return ParseLaunchOptions(int(args.size()), args.data(), error);
+std::optional<LaunchOptions> Parse(std::vector<std::string> args, std::string* error) {
+  std::vector<const char*> argv{"sprayshop"};
+  for (auto& a : args) argv.push_back(a.c_str());
+  return ParseLaunchOptions(int(argv.size()), argv.data(), error);
 }
 
 TEST(LaunchOptions, NowTakesAUtcDateAndTime) {
@@ -56,6 +60,73 @@ TEST(LaunchOptions, SeedTakesAnUnsigned64BitNumber) {
     EXPECT_FALSE(Parse({"--seed", bad}, &error)) << bad;
     EXPECT_NE(error.find("--seed"), std::string::npos) << bad << ": " << error;
   }
+}
+
+TEST(LaunchOptions, FrameOutputsAreRepeatableAndKeepTheirOrder) {
+  std::string error;
+  auto o = Parse({"--screenshot-at", "0:a.png", "--ui-map-at", "60:map.json", "--screenshot-at", "120:dir/b:c.png"}, &error);
+  ASSERT_TRUE(o) << error;
+  ASSERT_EQ(o->screenshotsAt.size(), 2u);
+  EXPECT_EQ(o->screenshotsAt[0].frame, 0);
+  EXPECT_EQ(o->screenshotsAt[1].frame, 120);
+  EXPECT_EQ(o->screenshotsAt[1].file, "dir/b:c.png");
+  ASSERT_EQ(o->uiMapsAt.size(), 1u);
+  EXPECT_EQ(o->uiMapsAt[0].file, "map.json");
+}
+
+struct BadArgs {
+  std::vector<std::string> args;
+  const char* expected;
+};
+void PrintTo(const BadArgs& b, std::ostream* os) {
+  for (const auto& a : b.args) *os << a << ' ';
+}
+
+class LaunchOptionErrors : public ::testing::TestWithParam<BadArgs> {};
+
+TEST_P(LaunchOptionErrors, NameTheOptionAndWhatWasExpected) {
+  std::string error;
+  EXPECT_FALSE(Parse(GetParam().args, &error));
+  EXPECT_NE(error.find(GetParam().expected), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LaunchOptionErrors,
+                         ::testing::Values(BadArgs{{"--screenshot-at", "shot.png"}, "--screenshot-at needs FRAME:FILE"},
+                                           BadArgs{{"--screenshot-at", "-1:shot.png"}, "0 or more"},
+                                           BadArgs{{"--ui-map-at", "60:"}, "--ui-map-at needs FRAME:FILE"},
+                                           BadArgs{{"--ui-map-at", "x:map.json"}, "got \"x:map.json\""},
+                                           BadArgs{{"--ui-map-at"}, "--ui-map-at needs FRAME:FILE"},
+                                           BadArgs{{"--replay"}, "--replay needs an input script"},
+                                           BadArgs{{"--replay", "/nonexistent/a.txt"}, "/nonexistent/a.txt"},
+                                           BadArgs{{"--record", "/nonexistent/dir/b.txt"}, "--record needs a file to write in an existing folder"},
+                                           BadArgs{{"--record", "/tmp"}, "--record needs a file"}));
+
+class ReplayOption : public ::testing::Test {
+ protected:
+  void TearDown() override { std::filesystem::remove(path); }
+  std::string Write(const std::string& text) {
+    std::ofstream(path) << text;
+    return path;
+  }
+  std::string path = (std::filesystem::temp_directory_path() / ("sprayshop-replay-" + std::to_string(getpid()) + ".txt")).string();
+};
+
+TEST_F(ReplayOption, TheScriptIsReadAndCheckedAgainstTheWindowWhateverTheOptionOrder) {
+  std::string error;
+  auto o = Parse({"--replay", Write("# window 600x800\n3 down 1 2\n"), "--window", "600x800"}, &error);
+  ASSERT_TRUE(o) << error;
+  ASSERT_TRUE(o->replayScript);
+  EXPECT_EQ(o->replayScript->events.size(), 1u);
+
+  EXPECT_FALSE(Parse({"--replay", path}, &error)) << "the default window is 540x960";
+  EXPECT_NE(error.find(path + ":1:"), std::string::npos) << error;
+  EXPECT_NE(error.find("expected --window 600x800"), std::string::npos) << error;
+}
+
+TEST_F(ReplayOption, ABadLineFailsTheOptionsWithFileAndLine) {
+  std::string error;
+  EXPECT_FALSE(Parse({"--replay", Write("1 down 1 2\n0 up 1 2\n")}, &error));
+  EXPECT_NE(error.find(path + ":2: expected frame 1 or later"), std::string::npos) << error;
 }
 
 }  // namespace

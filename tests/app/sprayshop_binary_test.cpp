@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -40,6 +42,15 @@ int QueryInt(const std::string& db, const std::string& sql) {
   sqlite3_close(h);
   return value;
 }
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+const std::string kStroke = std::string(SPRAYSHOP_SOURCE_DIR) + "/tests/app/paint_check_stroke.txt";
 
 struct Binary : ::testing::Test {
   std::string dir = (std::filesystem::temp_directory_path() / ("sprayshop-bin-" + std::to_string(getpid()))).string();
@@ -84,6 +95,47 @@ TEST_F(Binary, BadOptionsAreNamed) {
   EXPECT_EQ(help.exitCode, 0);
   for (const char* o : {"--headless", "--data-dir", "--config", "--frames", "--fixed-step", "--now", "--seed", "--lang"})
     EXPECT_NE(help.output.find(o), std::string::npos) << o;
+}
+
+// The replay picks a color and sprays one stroke; the demo autopilot waits two idle seconds after it, past frame 80.
+TEST_F(Binary, AReplayOfPaintCheckDrawsTheSamePictureEveryRun) {
+  std::filesystem::create_directories(dir);
+  const std::string run = "--headless --scene PaintCheck --frames 81 --fixed-step 0.02 --replay " + kStroke;
+  Outcome a = Sprayshop(run + " --data-dir " + dir + "/a --screenshot-at 80:" + dir + "/a.png --ui-map-at 80:" + dir + "/map.json");
+  Outcome b = Sprayshop(run + " --data-dir " + dir + "/b --screenshot-at 80:" + dir + "/b.png");
+  Outcome still = Sprayshop("--headless --scene PaintCheck --frames 81 --fixed-step 0.02 --data-dir " + dir + "/c --screenshot-at 80:" + dir + "/c.png");
+  ASSERT_EQ(a.exitCode, 0) << a.output;
+  ASSERT_EQ(b.exitCode, 0) << b.output;
+  ASSERT_EQ(still.exitCode, 0) << still.output;
+  const std::string pa = ReadFile(dir + "/a.png"), pb = ReadFile(dir + "/b.png"), pc = ReadFile(dir + "/c.png");
+  ASSERT_FALSE(pa.empty());
+  EXPECT_TRUE(pa == pb) << "the same replay gave different pictures";
+  EXPECT_FALSE(pa == pc) << "the replay painted nothing";
+  const std::string map = ReadFile(dir + "/map.json");
+  EXPECT_NE(map.find("\"path\": \"PaintCheck/UI/Toolbar/Color1\""), std::string::npos) << map;
+  EXPECT_NE(map.find("\"text\": \"Blue paint\""), std::string::npos) << map;
+}
+
+TEST_F(Binary, RecordingAReplayWritesTheReplaysEvents) {
+  std::filesystem::create_directories(dir);
+  Outcome r = Sprayshop("--headless --scene PaintCheck --frames 60 --data-dir " + dir + " --replay " + kStroke + " --record " + dir + "/rec.txt");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  // The same events, without the author's comments.
+  std::string expected, line;
+  std::istringstream in(ReadFile(kStroke));
+  for (bool first = true; std::getline(in, line); first = false)
+    if (first || line.rfind('#', 0) != 0) expected += line + "\n";
+  EXPECT_EQ(ReadFile(dir + "/rec.txt"), expected);
+}
+
+TEST_F(Binary, AFaultyInputScriptStopsTheRunBeforeItsFirstFrame) {
+  std::filesystem::create_directories(dir);
+  const std::string script = dir + "/bad.txt";
+  std::ofstream(script) << "# window 540x960\n10 down 1 2\n8 up 1 2\n";
+  Outcome r = Sprayshop("--headless --frames 5 --data-dir " + dir + "/data --replay " + script);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.output.find(script + ":3: expected frame 10 or later"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("started"), std::string::npos) << r.output;
 }
 
 }  // namespace

@@ -1,15 +1,42 @@
 #include "platform/core/input.h"
 
+#include "platform/core/engine.h"
+
 namespace sp {
 
 void Input::FeedPress(Vector2 p) { s_queue.push_back({Kind::Press, p}); }
 void Input::FeedMove(Vector2 p) { s_queue.push_back({Kind::Move, p}); }
 void Input::FeedRelease(Vector2 p) { s_queue.push_back({Kind::Release, p}); }
 
+bool Input::GetKeyDown(Key key) { return key == Key::Back && s_backDown; }
+
+void Input::Feed(const InputEvent& e) {
+  const bool pauseEvent = e.kind == InputEvent::Kind::Pause || e.kind == InputEvent::Kind::Resume;
+  if (pauseEvent && (e.kind == InputEvent::Kind::Pause) == s_appPaused) return;
+  if (s_observer) s_observer(e);
+  const Vector2 screen(e.position.x, float(s_screenHeight) - e.position.y);
+  switch (e.kind) {
+    case InputEvent::Kind::Down: FeedPress(screen); break;
+    case InputEvent::Kind::Move: FeedMove(screen); break;
+    case InputEvent::Kind::Up: FeedRelease(screen); break;
+    case InputEvent::Kind::Key: s_queue.push_back({Kind::BackKey, s_position}); break;
+    case InputEvent::Kind::Pause:
+    case InputEvent::Kind::Resume:
+      s_appPaused = e.kind == InputEvent::Kind::Pause;
+      if (Engine::exists()) Engine::instance().SetAppPaused(s_appPaused);
+      break;
+  }
+}
+
 void Input::BeginFrame() {
   s_down = false;
   s_up = false;
+  s_backDown = false;
   for (const Event& e : s_queue) {
+    if (e.kind == Kind::BackKey) {
+      s_backDown = true;
+      continue;
+    }
     s_position = e.position;
     if (e.kind == Kind::Press && !s_held) {
       s_down = true;
@@ -24,7 +51,7 @@ void Input::BeginFrame() {
 
 void Input::Reset() {
   s_queue.clear();
-  s_down = s_up = s_held = false;
+  s_down = s_up = s_held = s_backDown = s_appPaused = false;
   s_position = {0, 0};
 }
 

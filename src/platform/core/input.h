@@ -1,11 +1,25 @@
 #pragma once
-// The primary pointer (mouse or first touch), in screen pixels with the origin at the bottom-left.
-// Window events and test scripts feed it the same way; the frame loop applies what was fed once per frame.
+// The primary pointer (mouse or first touch), in screen pixels with the origin at the bottom-left,
+// and the keys a phone has. Outside input (the window's events, an input script) comes in through
+// Feed; game-side helpers may push the pointer directly. The frame loop applies what was fed once
+// per frame.
+#include <functional>
 #include <vector>
 
 #include "platform/core/math.h"
 
 namespace sp {
+
+enum class Key { Back };  // Back: the phone's back button (Escape on the desktop)
+
+// One event from outside, as the window reports it and input scripts store it.
+struct InputEvent {
+  enum class Kind { Down, Move, Up, Key, Pause, Resume };
+  Kind kind{Kind::Move};
+  Vector2 position{0, 0};  // Down, Move, Up: window pixels from the top-left corner
+  sp::Key key{sp::Key::Back};
+  bool operator==(const InputEvent&) const = default;
+};
 
 class Input {
  public:
@@ -13,23 +27,37 @@ class Input {
   static bool pointerUp() { return s_up; }      // released this frame
   static bool pointerHeld() { return s_held; }
   static Vector2 pointerPosition() { return s_position; }
+  static bool GetKeyDown(Key key);  // pressed this frame
 
+  // Outside input: the window's event pump and input scripts. Pause and resume reach
+  // Engine::SetAppPaused at once (a repeat of the current state is dropped); the rest waits for
+  // the next BeginFrame.
+  static void Feed(const InputEvent& event);
+  // Sees every event Feed takes, before it is applied (the recorder); empty to stop.
+  static void SetObserver(std::function<void(const InputEvent&)> observer) { s_observer = std::move(observer); }
+  static void SetScreenHeight(int pixels) { s_screenHeight = pixels; }  // kept by the screen, for Feed's flip
+
+  // Game-side pointer pushes in screen pixels, origin bottom-left (demo autopilots, tests).
   static void FeedPress(Vector2 position);
   static void FeedMove(Vector2 position);
   static void FeedRelease(Vector2 position);
   static void BeginFrame();  // applies what was fed since the last frame
-  static void Reset();
+  static void Reset();       // keeps the observer
 
  private:
-  enum class Kind { Press, Move, Release };
+  enum class Kind { Press, Move, Release, BackKey };
   struct Event {
     Kind kind{Kind::Move};
     Vector2 position{0, 0};
   };
   static inline std::vector<Event> s_queue;
+  static inline std::function<void(const InputEvent&)> s_observer;
+  static inline int s_screenHeight{960};
+  static inline bool s_appPaused{false};
   static inline bool s_down{false};
   static inline bool s_up{false};
   static inline bool s_held{false};
+  static inline bool s_backDown{false};
   static inline Vector2 s_position{0, 0};
 };
 

@@ -5,6 +5,9 @@
 // While not interactable it ignores the pointer and shows its disabled tint.
 // Scene files bind "onClick", "onPointerDown" and "onPointerUp" to lists of bindings (binding.h);
 // those run before the listeners code added to the events of the same name.
+#include <string>
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/object.h"

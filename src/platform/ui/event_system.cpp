@@ -26,8 +26,16 @@ struct PointerState {
 };
 PointerState g{};
 
+template <class T> T* Handler(Graphic* hit) {
+  for (SceneObject* o = hit ? &hit->sceneObject() : nullptr; o; o = o->parentObject())
+    if (T* t = o->GetComponent<T>(); t && t->isActiveAndEnabled()) return t;
+  return nullptr;
+}
+
+}  // namespace
+
 // The topmost graphic under the point that takes hits, across canvases (last drawn first).
-Graphic* HitTest(Vector2 p) {
+Graphic* EventSystem::HitTest(Vector2 p) {
   auto canvases = UiWorld::instance().SortedCanvases();
   std::vector<UiElement> elements;
   for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
@@ -42,11 +50,7 @@ Graphic* HitTest(Vector2 p) {
   return nullptr;
 }
 
-template <class T> T* Handler(Graphic* hit) {
-  for (SceneObject* o = hit ? &hit->sceneObject() : nullptr; o; o = o->parentObject())
-    if (T* t = o->GetComponent<T>(); t && t->isActiveAndEnabled()) return t;
-  return nullptr;
-}
+namespace {
 
 // The nearest button or drag area at or above the hit; one of the two, or neither.
 struct PressTarget {

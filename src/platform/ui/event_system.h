@@ -9,11 +9,14 @@
 
 namespace sp {
 
+class Graphic;
+
 class EventSystem {
  public:
   static SceneObject* currentSelectedGameObject();
   static void SetSelectedGameObject(SceneObject* object);
   static bool IsPointerOverUI();  // the pointer is over an element that takes pointer hits
+  static Graphic* HitTest(Vector2 screenPoint);  // the topmost graphic there that takes hits, or nullptr
   static void ProcessPointer();
   static void Reset();
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/ui_components.h"
 
 #include "platform/scene/component_registry.h"
+#include "platform/ui/accessible_label.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/drag_area.h"
@@ -24,6 +25,7 @@ void RegisterUIComponents() {
   r.Register<DragArea>("DragArea");
   r.Register<ScrollRect>("ScrollRect");
   r.Register<RectMask>("RectMask");
+  r.Register<AccessibleLabel>("AccessibleLabel");
 }
 
 }  // namespace sp

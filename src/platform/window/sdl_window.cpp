@@ -91,24 +91,25 @@ void SdlWindow::Close() {
 
 void SdlWindow::PumpEvents() {
   if (!m_window) return;
-  // Window points, origin top-left, to screen pixels, origin bottom-left.
-  auto toScreen = [&](float x, float y) { return Vector2(x * m_scaleX, float(m_drawableHeight) - y * m_scaleY); };
+  // Everything from outside goes through Input::Feed, as input scripts do, so a recording of a
+  // session replays it exactly. Window points become drawable pixels, origin still top-left.
+  auto pointer = [&](InputEvent::Kind kind, float x, float y) { Input::Feed({kind, Vector2(x * m_scaleX, y * m_scaleY)}); };
+  auto finger = [&](InputEvent::Kind kind, float x, float y) {
+    Input::Feed({kind, Vector2(x * float(m_drawableWidth), y * float(m_drawableHeight))});
+  };
+  auto paused = [](bool p) { Input::Feed({p ? InputEvent::Kind::Pause : InputEvent::Kind::Resume}); };
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
         if (Engine::exists()) Engine::instance().RequestQuit();
         break;
-      case SDL_APP_WILLENTERBACKGROUND:
-        if (Engine::exists()) Engine::instance().SetAppPaused(true);
-        break;
-      case SDL_APP_DIDENTERFOREGROUND:
-        if (Engine::exists()) Engine::instance().SetAppPaused(false);
-        break;
+      case SDL_APP_WILLENTERBACKGROUND: paused(true); break;
+      case SDL_APP_DIDENTERFOREGROUND: paused(false); break;
       case SDL_WINDOWEVENT:
         // On the desktop, minimising stands in for the phone's background.
-        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && Engine::exists()) Engine::instance().SetAppPaused(true);
-        if (e.window.event == SDL_WINDOWEVENT_RESTORED && Engine::exists()) Engine::instance().SetAppPaused(false);
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) paused(true);
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED) paused(false);
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           int ww = 0, wh = 0, dw = 0, dh = 0;
           SDL_GetWindowSize(static_cast<SDL_Window*>(m_window), &ww, &wh);
@@ -119,34 +120,39 @@ void SdlWindow::PumpEvents() {
           }
         }
         break;
+      case SDL_KEYDOWN:
+        // Escape is the phone's back button on the desktop; Android reports its own key.
+        if (e.key.repeat == 0 && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+          Input::Feed({InputEvent::Kind::Key, Vector2(0), Key::Back});
+        break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         m_pointerDown = true;
-        Input::FeedPress(toScreen(float(e.button.x), float(e.button.y)));
+        pointer(InputEvent::Kind::Down, float(e.button.x), float(e.button.y));
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        Input::FeedMove(toScreen(float(e.motion.x), float(e.motion.y)));
+        pointer(InputEvent::Kind::Move, float(e.motion.x), float(e.motion.y));
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !m_pointerDown) break;
         m_pointerDown = false;
-        Input::FeedRelease(toScreen(float(e.button.x), float(e.button.y)));
+        pointer(InputEvent::Kind::Up, float(e.button.x), float(e.button.y));
         break;
       // The first finger is the pointer; further fingers are ignored.
       case SDL_FINGERDOWN:
         if (m_fingerId >= 0) break;
         m_fingerId = (long long)e.tfinger.fingerId;
-        Input::FeedPress(Vector2(e.tfinger.x * float(m_drawableWidth), (1 - e.tfinger.y) * float(m_drawableHeight)));
+        finger(InputEvent::Kind::Down, e.tfinger.x, e.tfinger.y);
         break;
       case SDL_FINGERMOTION:
         if ((long long)e.tfinger.fingerId != m_fingerId) break;
-        Input::FeedMove(Vector2(e.tfinger.x * float(m_drawableWidth), (1 - e.tfinger.y) * float(m_drawableHeight)));
+        finger(InputEvent::Kind::Move, e.tfinger.x, e.tfinger.y);
         break;
       case SDL_FINGERUP:
         if ((long long)e.tfinger.fingerId != m_fingerId) break;
         m_fingerId = -1;
-        Input::FeedRelease(Vector2(e.tfinger.x * float(m_drawableWidth), (1 - e.tfinger.y) * float(m_drawableHeight)));
+        finger(InputEvent::Kind::Up, e.tfinger.x, e.tfinger.y);
         break;
       default: break;
     }

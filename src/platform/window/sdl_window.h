@@ -1,6 +1,6 @@
 #pragma once
 // The SDL window with its OpenGL ES 3.0 context (EGL), shown on the desktop or on SDL's offscreen
-// driver when headless. Its event pump feeds Input, pauses and resumes the app and asks to quit.
+// driver when headless. Its event pump feeds Input (pointer, back key, pause and resume) and asks to quit.
 #include <string>
 
 namespace sp {
@@ -23,7 +23,7 @@ class SdlWindow {
   bool Open(const WindowSettings& settings);  // false (and an error in the log) when SDL or GL cannot start
   void Close();
   bool isOpen() const { return m_window != nullptr; }
-  void PumpEvents();  // input to Input, background/foreground to Engine::SetAppPaused, close to RequestQuit
+  void PumpEvents();  // pointer, back key, background/foreground through Input::Feed; close to RequestQuit
   void Swap();
   int drawableWidth() const { return m_drawableWidth; }
   int drawableHeight() const { return m_drawableHeight; }

@@ -1,0 +1,133 @@
+#include "platform/ui/ui_map.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <unordered_set>
+
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/storage/files.h"
+#include "platform/ui/accessible_label.h"
+#include "platform/ui/button.h"
+#include "platform/ui/drag_area.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+#include "platform/ui/raw_image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_world.h"
+#include "platform/window/screen.h"
+
+namespace sp {
+
+namespace {
+
+// The object a tap on this graphic goes to: the nearest button or scroll view above it, as the
+// event system routes it, else the graphic's own object, which only stops the tap.
+SceneObject* TapOwner(Graphic* g) {
+  for (SceneObject* o = g ? &g->sceneObject() : nullptr; o; o = o->parentObject()) {
+    if (auto* b = o->GetComponent<Button>(); b && b->isActiveAndEnabled()) return o;
+    if (auto* s = o->GetComponent<ScrollRect>(); s && s->isActiveAndEnabled()) return o;
+    if (auto* a = o->GetComponent<DragArea>(); a && a->isActiveAndEnabled()) return o;
+  }
+  return g ? &g->sceneObject() : nullptr;
+}
+
+const char* GraphicKind(const Graphic* g) {
+  if (dynamic_cast<const RawImage*>(g)) return "raw image";
+  if (dynamic_cast<const Text*>(g)) return "text";
+  return "image";
+}
+
+std::string FullPath(const SceneObject& o) {
+  return o.scene() ? o.scene()->name() + "/" + o.path() : o.path();
+}
+
+}  // namespace
+
+std::vector<UiMapEntry> UiMap::Build(bool chinese) {
+  std::vector<UiMapEntry> out;
+  std::unordered_set<const SceneObject*> listed;
+  const Rect screen{0, 0, float(Screen::width()), float(Screen::height())};
+  std::vector<UiElement> elements;
+  for (Canvas* canvas : UiWorld::instance().SortedCanvases()) {
+    elements.clear();
+    UiWorld::Collect(*canvas, elements);
+    for (const UiElement& e : elements) {
+      if (!e.graphic->raycastTarget()) continue;
+      SceneObject* owner = TapOwner(e.graphic);
+      if (listed.count(owner)) continue;
+      const RectTransform* rt = owner->GetComponent<RectTransform>();
+      if (!rt) rt = e.graphic->rectTransform();
+      if (!rt) continue;
+      const Rect r = rt->screenRect();
+      // Out of sight (scrolled away, off screen): no tap reaches it.
+      Rect seen = e.clipped ? e.clip : screen;
+      const Vector2 lo = glm::max(glm::max(seen.min(), screen.min()), r.min()), hi = glm::min(glm::min(seen.max(), screen.max()), r.max());
+      if (hi.x <= lo.x || hi.y <= lo.y) continue;
+      listed.insert(owner);
+
+      UiMapEntry m;
+      m.path = FullPath(*owner);
+      const Button* button = owner->GetComponent<Button>();
+      const Text* text = nullptr;
+      if (button && button->isActiveAndEnabled()) {
+        m.kind = "button";
+        m.interactable = button->interactable();
+        for (const Binding& b : button->clickBindings()) m.calls.push_back(b.text);
+        text = owner->GetComponentInChildren<Text>();
+      } else if (const DragArea* area = owner->GetComponent<DragArea>(); area && area->isActiveAndEnabled()) {
+        m.kind = "drag area";
+        m.interactable = true;
+      } else if (const ScrollRect* scroll = owner->GetComponent<ScrollRect>(); scroll && scroll->isActiveAndEnabled()) {
+        m.kind = "scroll view";
+        m.interactable = true;
+      } else {
+        m.kind = GraphicKind(e.graphic);
+        text = dynamic_cast<const Text*>(e.graphic);
+      }
+      if (text && text->isActiveAndEnabled()) m.text = text->text();
+      if (const AccessibleLabel* label = owner->GetComponent<AccessibleLabel>(); label && m.text.empty()) m.text = label->label(chinese);
+      // Screen pixels have the origin at the bottom-left; the map speaks window pixels from the top-left.
+      m.rect[0] = int(std::lround(r.x));
+      m.rect[1] = int(std::lround(screen.height - (r.y + r.height)));
+      m.rect[2] = int(std::lround(r.width));
+      m.rect[3] = int(std::lround(r.height));
+      m.covered = TapOwner(EventSystem::HitTest(r.center())) != owner;
+      out.push_back(std::move(m));
+    }
+  }
+  return out;
+}
+
+std::string UiMap::ToJson(const std::vector<UiMapEntry>& entries) {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const UiMapEntry& e : entries) {
+    nlohmann::ordered_json j;
+    j["path"] = e.path;
+    j["kind"] = e.kind;
+    j["interactable"] = e.interactable;
+    j["text"] = e.text;
+    j["calls"] = e.calls;
+    j["rect"] = {e.rect[0], e.rect[1], e.rect[2], e.rect[3]};
+    j["covered"] = e.covered;
+    list.push_back(std::move(j));
+  }
+  // Texts come from scene files and the player's language; replace what is not UTF-8 rather than fail.
+  return list.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+bool UiMap::Write(const std::string& path, bool chinese) {
+  const std::vector<UiMapEntry> entries = Build(chinese);
+  if (!Files::WriteText(path, ToJson(entries))) {
+    Log::Error("The UI map could not be written to \"{}\".", path);
+    return false;
+  }
+  Log::Info("UI map of {} elements written to \"{}\".", entries.size(), path);
+  return true;
+}
+
+}  // namespace sp

@@ -1,0 +1,71 @@
+#include "platform/core/input_recorder.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/quiet_log_test.h"
+#include "platform/core/engine.h"
+#include "platform/core/input_script_player.h"
+#include "platform/window/screen.h"
+
+namespace sp {
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class Recording : public test::QuietLogTest {
+ protected:
+  void SetUp() override {
+    QuietLogTest::SetUp();
+    Screen::Set(540, 960, ScreenOrientation::Portrait);
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(dir);
+    QuietLogTest::TearDown();
+  }
+  std::string dir = (std::filesystem::temp_directory_path() / ("sprayshop-rec-" + std::to_string(getpid()))).string();
+};
+
+TEST_F(Recording, AReplayRecordsExactlyItsOwnEvents) {
+  const std::string script =
+      "# window 540x960\n"
+      "0 down 5 6\n"
+      "30 down 270 700\n"
+      "31 move 330 690\n"
+      "32 up 330 690\n"
+      "32 key back\n"
+      "40 pause\n"
+      "45 resume\n";
+  // Comments and spacing are the author's; the recording is the plain form.
+  const std::string authored = "# window 540x960\n# a tap first\n0  down 5 6   # here\n" + script.substr(script.find("30 down"));
+  Engine engine;
+  engine.AddSystem(std::make_unique<InputScriptPlayer>(*InputScript::Parse(authored, "a.txt", nullptr)));
+  InputRecorder recorder;
+  std::string error;
+  ASSERT_TRUE(recorder.Start(dir + "/b.txt", 540, 960, &error)) << error;
+  // The game's own pointer pushes (a demo autopilot) are not outside input.
+  Input::FeedPress({1, 1});
+  for (int i = 0; i < 50; ++i) engine.Step(0.02f);
+  recorder.Stop();
+  EXPECT_EQ(ReadAll(dir + "/b.txt"), script);
+}
+
+TEST_F(Recording, AFileThatCannotBeWrittenIsAnErrorNamingIt) {
+  InputRecorder recorder;
+  std::string error;
+  EXPECT_FALSE(recorder.Start(dir + "/no/such/folder/b.txt", 540, 960, &error));
+  EXPECT_NE(error.find(dir + "/no/such/folder/b.txt"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace sp
