@@ -10,7 +10,8 @@
 // records from JSON (a struct with its own DescribeFields), and names the field in errors.
 // Values: bool, integers, enums (as integers), floats, strings, Vector2/3/4 and Color ([r,g,b,a] or
 // "#RRGGBB[AA]"), Ref<T> to objects and components (a path from the scene root), std::shared_ptr<T>
-// to assets (a path under assets/, loaded by T::LoadAsset), vectors of these, and described structs.
+// to assets (a path under assets/, loaded by T::LoadAsset; a missing or damaged file is logged and reads
+// as T::Placeholder()), vectors of these, and described structs.
 #include <fmt/format.h>
 #include <functional>
 #include <memory>
