@@ -49,7 +49,7 @@ void Spray(sp::Texture& t, int seed) {
 // The baked character's own skin and two decoration images when they are there, else painted from scratch.
 void MakeLook() {
   std::string error;
-  auto model = sp::Model::Load(std::string(SPRAYSHOP_ASSET_DIR) + "/models/characters/character0.glb", &error);
+  auto model = sp::Model::LoadAsset(std::string(SPRAYSHOP_ASSET_DIR) + "/models/characters/character0.glb", &error);
   std::vector<std::shared_ptr<sp::Texture>> found;
   if (model) {
     for (auto& t : model->textures())

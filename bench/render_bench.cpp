@@ -39,8 +39,8 @@ struct Stage {
     engine->AddSystem(std::make_unique<sp::GlesRenderer>(o));
     renderer = engine->GetSystem<sp::GlesRenderer>();
     if (!renderer->ok() || !engine->sceneManager().LoadNow("RenderCheck")) return;
-    std::string error;
-    auto model = sp::Assets::Load<sp::Model>("models/characters/character0.glb", &error);
+    auto model = sp::Assets::Load<sp::Model>("models/characters/character0.glb");
+    if (!model) return;
     for (int i = 0; i < characters; ++i) {
       sp::SceneObject* o = sp::SceneObject::Create("Extra");
       o->transform().setPosition({-0.9f + 0.45f * float(i % 5), 0, 0.6f + 0.5f * float(i / 5)});

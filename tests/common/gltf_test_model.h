@@ -3,6 +3,7 @@
 //   Model/Hips/Top (bone at glTF y = 1) and Model/Quad (skinned to Hips and Top, textured).
 //   Animations: "Lift" moves Top from y = 1 to y = 2 in 1 s; "Slide" moves Hips to glTF x = +1 in 2 s.
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -30,7 +31,9 @@ inline std::string Base64(const std::vector<uint8_t>& in) {
   return out;
 }
 
-inline void WriteTestGltf(const std::string& path) {
+// With an `imageUri`, the buffer and the image are files of their own, as 3D tools' "separate"
+// export writes them: the buffer beside the model, the image at `imageFile` (none when empty).
+inline void WriteTestGltf(const std::string& path, const std::string& imageUri = "", const std::string& imageFile = "") {
   std::vector<uint8_t> bin;
   auto put = [&](const void* p, size_t n) {
     const size_t at = bin.size();
@@ -102,7 +105,7 @@ inline void WriteTestGltf(const std::string& path) {
             {"material", 0}}}}}}},
       {"materials", {{{"name", "Skin"}, {"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}, {"baseColorFactor", {1, 1, 1, 1}}}}}}},
       {"textures", {{{"source", 0}}}},
-      {"images", {{{"uri", "data:image/png;base64," + Base64(png)}}}},
+      {"images", {{{"uri", imageUri.empty() ? "data:image/png;base64," + Base64(png) : imageUri}}}},
       {"skins", {{{"joints", {1, 2}}, {"inverseBindMatrices", aIbm}}}},
       {"animations",
        {{{"name", "Lift"},
@@ -111,11 +114,17 @@ inline void WriteTestGltf(const std::string& path) {
         {{"name", "Slide"},
          {"samplers", {{{"input", aSt}, {"output", aSv}, {"interpolation", "LINEAR"}}}},
          {"channels", {{{"sampler", 0}, {"target", {{"node", 1}, {"path", "translation"}}}}}}}}},
-      {"buffers", {{{"byteLength", bin.size()}, {"uri", "data:application/octet-stream;base64," + Base64(bin)}}}},
+      {"buffers", {{{"byteLength", bin.size()}, {"uri", imageUri.empty() ? "data:application/octet-stream;base64," + Base64(bin) : "quad.bin"}}}},
       {"bufferViews", views},
       {"accessors", accessors},
   };
   std::ofstream(path) << doc.dump();
+  if (imageUri.empty()) return;
+  const std::filesystem::path dir = std::filesystem::path(path).parent_path();
+  std::ofstream(dir / "quad.bin", std::ios::binary).write(reinterpret_cast<const char*>(bin.data()), std::streamsize(bin.size()));
+  if (imageFile.empty()) return;
+  std::filesystem::create_directories(std::filesystem::path(imageFile).parent_path());
+  std::ofstream(imageFile, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
 }
 
 }  // namespace sp::test

@@ -36,7 +36,7 @@ std::shared_ptr<Model> ModelWithClip(float seconds) {
   gltf.replace(gltf.find("SECONDS"), 7, std::to_string(seconds));
   std::ofstream(dir / "anim.gltf") << gltf;
   std::string error;
-  auto model = Model::Load((dir / "anim.gltf").string(), &error);
+  auto model = Model::LoadAsset((dir / "anim.gltf").string(), &error);
   std::filesystem::remove_all(dir);
   EXPECT_NE(model, nullptr) << error;
   return model;

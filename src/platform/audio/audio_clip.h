@@ -1,6 +1,6 @@
 #pragma once
-// A sound loaded from a WAV file: 16-bit PCM samples, mono or stereo, at the file's own rate.
-// The mixer converts to the device's rate and layout when it first plays the clip.
+// A sound: 16-bit samples, mono or stereo, at its file's own rate. The mixer converts to the
+// device's rate and layout when it first plays the clip.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,9 +10,9 @@ namespace sp {
 
 class AudioClip {
  public:
-  // A missing, truncated or non-16-bit-PCM file logs an error naming it, sets *error and gives a
-  // silent clip of length 0, so a scene that names it still loads and plays nothing.
+  // A WAV file (see WavDecoder); nullptr and the reason when it is missing, cut off or unreadable.
   static std::shared_ptr<AudioClip> LoadAsset(const std::string& fullPath, std::string* error);
+  static std::shared_ptr<AudioClip> Placeholder();  // silent, of length 0: plays nothing
   // Interleaved samples (frames × channels); for sounds made in code.
   static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<int16_t> samples, int channels, int frequency);
 

@@ -3,7 +3,6 @@
 #define TINYGLTF_IMPLEMENTATION
 #define TINYGLTF_NO_STB_IMAGE
 #define TINYGLTF_NO_STB_IMAGE_WRITE
-#define TINYGLTF_NO_EXTERNAL_IMAGE
 #define TINYGLTF_NOEXCEPTION
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
@@ -13,11 +12,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <glm/gtx/matrix_decompose.hpp>
 
 #include "platform/core/log.h"
 #include "platform/render/image_decoder.h"
 #include "platform/render/model.h"
+#include "platform/storage/files.h"
 
 namespace sp {
 
@@ -117,14 +118,16 @@ struct GltfModelBuilder {
   const tinygltf::Model& g;
   Model& model;
   std::string warnings{};
+  bool placeholders{false};
 
-  std::shared_ptr<Texture> MakeTexture(const tinygltf::Texture& t) {
+  std::shared_ptr<Texture> MakeTexture(const tinygltf::Texture& t, size_t index) {
     const tinygltf::Image* img = t.source >= 0 && size_t(t.source) < g.images.size() ? &g.images[size_t(t.source)] : nullptr;
     std::shared_ptr<Texture> tex;
     if (img && img->width > 0 && img->height > 0 && img->image.size() == size_t(img->width) * size_t(img->height) * 4)
       tex = Texture::Create(img->width, img->height);
     if (!tex) {
-      warnings += fmt::format("texture \"{}\" has no readable image; ", t.name);
+      warnings += fmt::format("texture {} \"{}\" has no readable image and shows the magenta placeholder; ", index, t.name);
+      placeholders = true;
       return Texture::Placeholder();
     }
     std::memcpy(tex->rawData(), img->image.data(), tex->rawSize());
@@ -240,7 +243,7 @@ struct GltfModelBuilder {
   void SetPath(const std::string& p) { model.m_path = p; }
 
   void Build() {
-    for (const auto& t : g.textures) model.m_textures.push_back(MakeTexture(t));
+    for (size_t i = 0; i < g.textures.size(); ++i) model.m_textures.push_back(MakeTexture(g.textures[i], i));
     for (const auto& m : g.materials) model.m_materials.push_back(MakeMaterial(m));
     for (const auto& m : g.meshes) {
       std::vector<int> mats;
@@ -362,24 +365,91 @@ struct GltfModelBuilder {
   }
 };
 
-std::shared_ptr<Model> GltfLoader::Load(const std::string& path, std::string* error) {
+namespace {
+
+// Every file a model reads (itself, its buffers, its images) goes through Files, and nothing outside
+// the assets folder is read: a uri with "../" or an absolute path that leaves it is refused.
+struct ModelFiles {
+  std::filesystem::path root{};
+  std::string besideModel{};  // the model's folder with a trailing '/'
+  std::string refused{};      // one entry per refused file, for the error
+
+  bool Inside(const std::string& path) const {
+    const auto rel = std::filesystem::absolute(path).lexically_normal().lexically_relative(root);
+    return !rel.empty() && *rel.begin() != "..";
+  }
+  static bool Exists(const std::string& path, void* self) {
+    auto* f = static_cast<ModelFiles*>(self);
+    // tinygltf also looks in the working folder; a model's files are only ever beside it.
+    if (!path.starts_with(f->besideModel) || !Files::Exists(path)) return false;
+    if (f->Inside(path)) return true;
+    f->refused += fmt::format("\"{}\" lies outside the assets folder and is not read; ", path);
+    return false;
+  }
+  static std::string Expand(const std::string& path, void*) { return path; }
+  static bool Read(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* self) {
+    if (!static_cast<ModelFiles*>(self)->Inside(path)) {
+      if (err) *err = "outside the assets folder";
+      return false;
+    }
+    std::string why;
+    auto bytes = Files::ReadBytes(path, &why);
+    if (!bytes) {
+      if (err) *err = why;
+      return false;
+    }
+    *out = std::move(*bytes);
+    return true;
+  }
+  static bool Write(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+    if (err) *err = "models are never written";
+    return false;
+  }
+};
+
+// tinygltf's messages end each line with '\n'; ours with "; ". One log line reads better.
+std::string OneLine(std::string s) {
+  for (size_t at = s.find('\n'); at != std::string::npos; at = s.find('\n', at)) s.replace(at, 1, "; ");
+  while (!s.empty() && (s.back() == ' ' || s.back() == ';')) s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+std::shared_ptr<Model> GltfLoader::Load(const std::string& path, const std::string& assetsRoot, std::string* error) {
+  auto fail = [&](std::string why) -> std::shared_ptr<Model> {
+    if (error) *error = OneLine(std::move(why));
+    return nullptr;
+  };
+  ModelFiles files;
+  files.root = std::filesystem::absolute(assetsRoot).lexically_normal();
+  // A model opened from elsewhere (a tool, a test) reads only from its own folder.
+  if (!files.Inside(path)) files.root = std::filesystem::absolute(path).lexically_normal().parent_path();
+  std::string why;
+  const auto bytes = Files::ReadBytes(path, &why);
+  if (!bytes) return fail(why);
+  if (bytes->empty()) return fail("the file is empty");
+  if (bytes->size() > UINT32_MAX) return fail("the file is too large");
   tinygltf::TinyGLTF loader;
   loader.SetImageLoader(DecodeImage, nullptr);
+  loader.SetFsCallbacks({&ModelFiles::Exists, &ModelFiles::Expand, &ModelFiles::Read, &ModelFiles::Write, &files});
   tinygltf::Model g;
   std::string err, warn;
-  const bool binary = path.size() >= 4 && path.compare(path.size() - 4, 4, ".glb") == 0;
-  const bool ok = binary ? loader.LoadBinaryFromFile(&g, &err, &warn, path) : loader.LoadASCIIFromFile(&g, &err, &warn, path);
-  if (!ok) {
-    if (error) *error = err.empty() ? "not a readable glTF file" : err;
-    while (error && !error->empty() && (error->back() == '\n' || error->back() == ' ')) error->pop_back();
-    return nullptr;
-  }
+  std::string baseDir = std::filesystem::path(path).parent_path().string();
+  if (baseDir.empty()) baseDir = ".";
+  files.besideModel = baseDir.back() == '/' ? baseDir : baseDir + "/";
+  const bool binary = bytes->size() >= 4 && std::memcmp(bytes->data(), "glTF", 4) == 0;
+  const bool ok = binary ? loader.LoadBinaryFromMemory(&g, &err, &warn, bytes->data(), unsigned(bytes->size()), baseDir)
+                         : loader.LoadASCIIFromString(&g, &err, &warn, reinterpret_cast<const char*>(bytes->data()), unsigned(bytes->size()), baseDir);
+  if (!ok) return fail(files.refused + (err.empty() ? "not a readable glTF file" : err));
   auto model = std::make_shared<Model>();
   GltfModelBuilder b{g, *model};
   b.SetPath(path);
-  b.warnings = warn;
   b.Build();
-  if (!b.warnings.empty()) Log::Warning("The model \"{}\": {}", path, b.warnings);
+  // A refused or unreadable image shows as the magenta placeholder: a fault in the art, so an error.
+  const std::string problems = OneLine(files.refused + warn + b.warnings);
+  if (!files.refused.empty() || b.placeholders) Log::Error("The model \"{}\": {}", path, problems);
+  else if (!problems.empty()) Log::Warning("The model \"{}\": {}", path, problems);
   return model;
 }
 

@@ -11,7 +11,9 @@ class Model;
 
 class GltfLoader {
  public:
-  static std::shared_ptr<Model> Load(const std::string& path, std::string* error);  // nullptr with *error on failure
+  // nullptr with *error on failure. Buffers and images in files of their own are read relative to
+  // `path`, and only from inside `assetsRoot` (or, for a model outside it, from the model's own folder).
+  static std::shared_ptr<Model> Load(const std::string& path, const std::string& assetsRoot, std::string* error);
 };
 
 }  // namespace sp

@@ -1,12 +1,10 @@
 #include "platform/render/material.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <fmt/ranges.h>
 
-#include "platform/core/log.h"
+#include "platform/render/material_description.h"
 #include "platform/render/texture.h"
-#include "platform/scene/assets.h"
-#include "platform/scene/fields.h"
+#include "platform/storage/files.h"
 
 namespace sp {
 
@@ -29,42 +27,30 @@ bool Material::ParseShading(const std::string& s, Shading& out) {
 }
 
 std::shared_ptr<Material> Material::LoadAsset(const std::string& fullPath, std::string* error) {
-  (void)error;
-  auto m = Create();
+  const auto text = Files::ReadText(fullPath, error);
+  if (!text) return nullptr;
+  const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+  if (j.is_discarded()) {
+    if (error) *error = "not valid JSON";
+    return nullptr;
+  }
+  std::vector<std::string> errors;
+  FieldReader r;
+  r.file = fullPath;
+  r.errors = &errors;
+  std::shared_ptr<Material> m;
+  if (!MaterialDescription::Read(j, m, r)) {
+    if (error) *error = fmt::format("{}", fmt::join(errors, "; "));
+    return nullptr;
+  }
   m->m_name = fullPath;
-  std::ifstream in(fullPath);
-  if (!in) {
-    Log::Error("The material \"{}\" is missing; a plain white one is used.", fullPath);
-    return m;
-  }
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    Log::Error("The material \"{}\" is not a JSON object; a plain white one is used.", fullPath);
-    return m;
-  }
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const std::string& key = it.key();
-    const auto& v = it.value();
-    if (key == "shading" && v.is_string() && ParseShading(v.get<std::string>(), m->m_shading)) continue;
-    if (key == "doubleSided" && v.is_boolean()) {
-      m->m_doubleSided = v.get<bool>();
-      continue;
-    }
-    if (key == "color") {
-      Color c{};
-      if (v.is_string() && detail::ParseHexColor(v.get<std::string>(), c)) {
-        m->m_color = c;
-        continue;
-      }
-    }
-    if (key == "texture" && v.is_string()) {
-      std::string why;
-      m->m_mainTexture = Assets::Load<Texture>(v.get<std::string>(), &why);
-      if (!m->m_mainTexture) Log::Error("The material \"{}\": {}", fullPath, why);
-      continue;
-    }
-    Log::Error("The material \"{}\": the entry \"{}\" is unknown or has the wrong type.", fullPath, key);
-  }
+  return m;
+}
+
+std::shared_ptr<Material> Material::Placeholder() {
+  auto m = Create(Shading::Unlit);
+  m->m_name = "Missing";
+  m->m_mainTexture = Texture::Placeholder();
   return m;
 }
 

@@ -22,9 +22,9 @@ enum class Shading {
 class Material : public Object {
  public:
   static std::shared_ptr<Material> Create(Shading shading = Shading::Lit);
-  // A JSON file: {"shading": "lit" | "unlit" | "transparent" | "unlitTransparent", "texture": "path under assets/",
-  // "color": "#RRGGBB[AA]", "doubleSided": false}. On failure: an error naming the file and a plain white material.
+  // A JSON file read as a MaterialDescription; nullptr and the reason when it is missing or wrong.
   static std::shared_ptr<Material> LoadAsset(const std::string& fullPath, std::string* error);
+  static std::shared_ptr<Material> Placeholder();  // unlit magenta, as a missing texture shows
   std::shared_ptr<Material> Clone() const;  // same properties; the textures are shared, not copied
 
   const std::string& name() const { return m_name; }

@@ -25,8 +25,9 @@ class Mesh : public Object {
   ~Mesh() override;
 
   static std::shared_ptr<Mesh> Create(std::string name = "Mesh");
-  // The first mesh of a glTF file (.glb or .gltf). On failure: an error naming the file and an empty mesh.
+  // The first mesh of a glTF file (.glb or .gltf); nullptr and the reason on failure.
   static std::shared_ptr<Mesh> LoadAsset(const std::string& fullPath, std::string* error);
+  static std::shared_ptr<Mesh> Placeholder() { return Create("Missing"); }  // empty: draws nothing
   static std::shared_ptr<Mesh> CreateCube(float size = 1);  // centred, 24 vertices, each face uv 0..1
   static std::shared_ptr<Mesh> CreateSphere(float radius = 0.5f, int segments = 24, int rings = 16);
   static std::shared_ptr<Mesh> CreateQuad(float width = 1, float height = 1);   // in x-y, facing -Z

@@ -2,34 +2,24 @@
 
 #include <filesystem>
 
-#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/gltf_loader.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/skinned_mesh_renderer.h"
+#include "platform/scene/assets.h"
 
 namespace sp {
 
-std::shared_ptr<Model> Model::Load(const std::string& fullPath, std::string* error) { return GltfLoader::Load(fullPath, error); }
-
 std::shared_ptr<Model> Model::LoadAsset(const std::string& fullPath, std::string* error) {
-  std::string why;
-  auto m = GltfLoader::Load(fullPath, &why);
-  if (m) return m;
-  Log::Error("The model \"{}\" could not be loaded ({}); an empty model is used instead.", fullPath, why);
-  (void)error;
-  m = std::make_shared<Model>();
-  m->m_path = fullPath;
-  return m;
+  return GltfLoader::Load(fullPath, Assets::root(), error);
 }
 
 std::shared_ptr<Mesh> Mesh::LoadAsset(const std::string& fullPath, std::string* error) {
-  (void)error;
-  std::string why;
-  auto m = GltfLoader::Load(fullPath, &why);
-  if (m && !m->meshes().empty()) return m->meshes().front();
-  Log::Error("The mesh \"{}\" could not be loaded ({}); an empty mesh is used instead.", fullPath, m ? "the file has no mesh" : why);
-  return Mesh::Create("Missing");
+  auto m = Model::LoadAsset(fullPath, error);
+  if (!m) return nullptr;
+  if (!m->meshes().empty()) return m->meshes().front();
+  if (error) *error = "the file has no mesh";
+  return nullptr;
 }
 
 const AnimationClip* Model::FindClip(const std::string& name) const {

@@ -36,9 +36,10 @@ class Model : public Object {
     int skeleton{-1};
   };
 
-  // On failure: an error naming the file and an empty model (instantiates to a bare object).
+  // nullptr and the reason on failure. Buffers and images in files of their own are read beside
+  // the model, never from outside the assets folder.
   static std::shared_ptr<Model> LoadAsset(const std::string& fullPath, std::string* error);
-  static std::shared_ptr<Model> Load(const std::string& fullPath, std::string* error);  // nullptr on failure
+  static std::shared_ptr<Model> Placeholder() { return std::make_shared<Model>(); }  // empty: instantiates to a bare object
 
   // A new object named `name` (the file's name when empty) holding the node tree.
   SceneObject* Instantiate(Transform* parent = nullptr, const std::string& name = "") const;

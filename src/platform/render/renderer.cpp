@@ -1,6 +1,7 @@
 #include "platform/render/renderer.h"
 
 #include "platform/core/log.h"
+#include "platform/render/material_description.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_world.h"
 #include "platform/render/texture.h"
@@ -49,32 +50,7 @@ namespace {
 bool ReadMaterial(const nlohmann::json& j, std::shared_ptr<Material>& out, FieldReader& r) {
   if (j.is_string()) return ReadValue(j, out, r);
   if (!j.is_object()) return r.Error("expected a material asset path or an object {\"shading\", \"texture\", \"color\"}");
-  out = Material::Create();
-  bool ok = true;
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const std::string& key = it.key();
-    const auto& v = it.value();
-    if (key == "shading") {
-      Shading s{};
-      if (!v.is_string() || !Material::ParseShading(v.get<std::string>(), s)) ok = r.Error("\"shading\" must be \"lit\", \"unlit\", \"transparent\" or \"unlitTransparent\"");
-      out->setShading(s);
-    } else if (key == "texture") {
-      std::shared_ptr<Texture> t;
-      ok = ReadValue(v, t, r) && ok;
-      out->setMainTexture(t);
-    } else if (key == "color") {
-      Color c{1, 1, 1, 1};
-      ok = ReadValue(v, c, r) && ok;
-      out->setColor(c);
-    } else if (key == "doubleSided") {
-      bool d = false;
-      ok = ReadValue(v, d, r) && ok;
-      out->setDoubleSided(d);
-    } else {
-      ok = r.Error(fmt::format("unknown material entry \"{}\"", key));
-    }
-  }
-  return ok;
+  return MaterialDescription::Read(j, out, r);
 }
 }  // namespace
 
@@ -84,7 +60,12 @@ void Renderer::DescribeFields(Fields<Renderer>& f) {
            if (!j.is_array()) return r.Error("expected an array of materials");
            std::vector<std::shared_ptr<Material>> list(j.size());
            bool ok = true;
-           for (size_t i = 0; i < j.size(); ++i) ok = ReadMaterial(j[i], list[i], r) && ok;
+           const std::string outer = r.field;
+           for (size_t i = 0; i < j.size(); ++i) {
+             r.field = fmt::format("{}[{}]", outer, i);
+             ok = ReadMaterial(j[i], list[i], r) && ok;
+           }
+           r.field = outer;
            o.setSharedMaterials(std::move(list));
            return ok;
          },

@@ -29,7 +29,7 @@ class Renderer : public Component {
   void setSortingOrder(int order) { m_sortingOrder = order; }
 
   // Scene field "m_materials": an array of material asset paths, or inline objects
-  // {"shading": "lit", "texture": "path", "color": "#RRGGBB"} (see Material::LoadAsset).
+  // {"shading": "lit", "texture": "path", "color": "#RRGGBB"}, both read as a MaterialDescription.
   static void DescribeFields(Fields<Renderer>& f);
 
  protected:

@@ -1,10 +1,9 @@
 #include "platform/render/sprite.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/log.h"
 #include "platform/scene/assets.h"
+#include "platform/storage/files.h"
 
 namespace sp {
 
@@ -34,26 +33,27 @@ bool ReadFloats(const nlohmann::json& j, float* out, size_t n) {
 }
 }  // namespace
 
+std::shared_ptr<Sprite> Sprite::Placeholder() { return Whole(Texture::Placeholder()); }
+
 std::shared_ptr<Sprite> Sprite::LoadAsset(const std::string& fullPath, std::string* error) {
   const bool described = fullPath.size() > 5 && fullPath.compare(fullPath.size() - 5, 5, ".json") == 0;
   if (!described) {
-    auto s = Whole(Texture::LoadAsset(fullPath, error));
+    auto t = Texture::LoadAsset(fullPath, error);
+    if (!t) return nullptr;
+    auto s = Whole(std::move(t));
     s->m_name = fullPath;
     return s;
   }
-  std::ifstream in(fullPath);
-  nlohmann::json j = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+  const auto text = Files::ReadText(fullPath, error);
+  if (!text) return nullptr;
+  const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
   if (!j.is_object() || !j.contains("texture") || !j["texture"].is_string()) {
-    Log::Error("The sprite \"{}\" is missing or is not an object with a \"texture\"; a magenta placeholder is shown instead.", fullPath);
-    return Whole(Texture::Placeholder());
+    if (error) *error = "not a JSON object with a \"texture\"";
+    return nullptr;
   }
-  std::string why;
-  auto texture = Assets::Load<Texture>(j["texture"].get<std::string>(), &why);
-  if (!texture) {
-    Log::Error("The sprite \"{}\": {}", fullPath, why);
-    return Whole(Texture::Placeholder());
-  }
-  auto s = Whole(texture);
+  // The sheet's own failure is logged by Assets; the sprite still cuts its rectangle from the placeholder.
+  auto texture = Assets::Load<Texture>(j["texture"].get<std::string>(), fullPath);
+  auto s = Whole(texture ? texture : Texture::Placeholder());
   s->m_name = fullPath;
   float v[4];
   if (j.contains("rect") && ReadFloats(j["rect"], v, 4)) s->m_rect = Rect{v[0], v[1], v[2], v[3]};

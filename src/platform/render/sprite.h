@@ -15,9 +15,9 @@ class Sprite : public Object {
   static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Rect rect, Vector2 pivot = {0.5f, 0.5f},
                                         float pixelsPerUnit = 100, Vector4 border = {0, 0, 0, 0});
   // A PNG/JPEG file (the whole image), or a JSON file {"texture": "path", "rect": [x,y,w,h],
-  // "pivot": [x,y], "border": [l,b,r,t], "pixelsPerUnit": 100}. On failure: an error naming the
-  // file and a sprite of the magenta placeholder.
+  // "pivot": [x,y], "border": [l,b,r,t], "pixelsPerUnit": 100}. nullptr and the reason on failure.
   static std::shared_ptr<Sprite> LoadAsset(const std::string& fullPath, std::string* error);
+  static std::shared_ptr<Sprite> Placeholder();  // the whole magenta placeholder texture
 
   std::shared_ptr<Texture> texture() const { return m_texture; }
   Rect rect() const { return m_rect; }

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/core/log.h"
 #include "platform/render/gles_device.h"
 #include "platform/render/image_decoder.h"
 #include "platform/render/png_encoder.h"
 #include "platform/render/render_texture.h"
+#include "platform/storage/files.h"
 
 namespace sp {
 
@@ -20,6 +19,15 @@ Color ToColor(const uint8_t* p) { return Color(p[0] / 255.0f, p[1] / 255.0f, p[2
 bool SizeAllowed(int w, int h, const char* what) {
   if (w <= 0 || h <= 0 || w > Texture::kMaxSize || h > Texture::kMaxSize) {
     Log::Error("{} of {} x {} refused: each side must be 1 to {} pixels.", what, w, h, Texture::kMaxSize);
+    return false;
+  }
+  return true;
+}
+// Decodes and refuses sizes a texture cannot have, with the reason.
+bool DecodeSized(std::span<const uint8_t> bytes, DecodedImage& img, std::string* why) {
+  if (!ImageDecoder::Decode(bytes, img, why)) return false;
+  if (img.width > Texture::kMaxSize || img.height > Texture::kMaxSize) {
+    *why = fmt::format("the image is {} x {} pixels; each side must be at most {}", img.width, img.height, Texture::kMaxSize);
     return false;
   }
   return true;
@@ -44,61 +52,47 @@ std::shared_ptr<Texture> Texture::Placeholder() {
 }
 
 std::shared_ptr<Texture> Texture::LoadAsset(const std::string& fullPath, std::string* error) {
-  std::ifstream in(fullPath, std::ios::binary);
   std::string why;
-  if (!in) {
-    why = "the file is missing or cannot be opened";
-  } else {
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    DecodedImage img;
-    if (ImageDecoder::Decode(bytes, img, &why)) {
-      if (SizeAllowed(img.width, img.height, "An image")) {
-        auto t = std::make_shared<Texture>();
-        t->m_width = img.width;
-        t->m_height = img.height;
-        t->m_pixels = std::move(img.rgba);
-        t->Apply();
-        return t;
-      }
-      why = "the image is too large";
-    }
+  const auto bytes = Files::ReadBytes(fullPath, &why);
+  DecodedImage img;
+  if (!bytes || !DecodeSized(*bytes, img, &why)) {
+    if (error) *error = why;
+    return nullptr;
   }
-  Log::Error("The image \"{}\" could not be loaded ({}); a magenta placeholder is shown instead.", fullPath, why);
-  (void)error;  // a placeholder is a valid texture: the scene keeps loading
-  return Placeholder();
+  auto t = std::make_shared<Texture>();
+  t->Adopt(img);
+  return t;
 }
 
 std::shared_ptr<Texture> Texture::Decode(std::span<const uint8_t> bytes, const std::string& what) {
-  auto t = std::make_shared<Texture>();
   std::string why;
   DecodedImage img;
-  if (!ImageDecoder::Decode(bytes, img, &why)) {
+  if (!DecodeSized(bytes, img, &why)) {
     Log::Error("The image \"{}\" could not be decoded: {}.", what, why);
     return nullptr;
   }
-  if (!SizeAllowed(img.width, img.height, "An image")) return nullptr;
-  t->m_width = img.width;
-  t->m_height = img.height;
-  t->m_pixels = std::move(img.rgba);
-  t->Apply();
+  auto t = std::make_shared<Texture>();
+  t->Adopt(img);
   return t;
 }
 
 bool Texture::LoadImage(std::span<const uint8_t> bytes) {
   std::string why;
   DecodedImage img;
-  if (!ImageDecoder::Decode(bytes, img, &why)) {
+  if (!DecodeSized(bytes, img, &why)) {
     Log::Error("An image could not be decoded into a texture: {}.", why);
     return false;
   }
-  if (!SizeAllowed(img.width, img.height, "An image")) return false;
+  Adopt(img);
+  return true;
+}
+
+void Texture::Adopt(DecodedImage& img) {
   m_width = img.width;
   m_height = img.height;
   m_pixels = std::move(img.rgba);
   m_destroyed = false;
-  m_fullUpload = true;
   Apply();
-  return true;
 }
 
 std::vector<uint8_t> Texture::EncodeToPNG() const {

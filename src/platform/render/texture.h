@@ -14,6 +14,8 @@
 
 namespace sp {
 
+struct DecodedImage;
+
 struct Color32 {
   uint8_t r{0};
   uint8_t g{0};
@@ -28,7 +30,7 @@ class Texture : public TextureBase {
 
   // Transparent black pixels. nullptr (and an error in the log) for a size of 0 or above kMaxSize.
   static std::shared_ptr<Texture> Create(int width, int height);
-  // A PNG or JPEG file. On failure: an error naming the file and a magenta placeholder, never nullptr.
+  // A PNG or JPEG file; nullptr and the reason when it is missing or does not decode.
   static std::shared_ptr<Texture> LoadAsset(const std::string& fullPath, std::string* error);
   // PNG or JPEG bytes; nullptr (and an error naming `what`) when they do not decode.
   static std::shared_ptr<Texture> Decode(std::span<const uint8_t> bytes, const std::string& what);
@@ -66,6 +68,7 @@ class Texture : public TextureBase {
 
  private:
   friend class GlesDevice;
+  void Adopt(DecodedImage& img);  // takes its size and pixels
   std::vector<uint8_t> m_pixels{};
   // Pending upload: a rectangle grown by each ApplyRect, cleared once uploaded.
   bool m_dirty{false};

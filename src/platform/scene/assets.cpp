@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fmt/format.h>
 
+#include "platform/core/log.h"
+
 namespace sp {
 
 namespace {
@@ -22,6 +24,11 @@ std::string Assets::Path(const std::string& relative, std::string* error) {
     return {};
   }
   return g_root + "/" + relative;
+}
+
+void Assets::LogFailure(const std::string& where, const std::string& file, const std::string& why) {
+  Log::Error("{}The asset \"{}\" cannot be loaded ({}); a placeholder is used instead.", where.empty() ? "" : where + ": ", file,
+             why.empty() ? "no reason given" : why);
 }
 
 std::unordered_map<Assets::Key, std::weak_ptr<void>, Assets::KeyHash>& Assets::Cache() {

@@ -12,8 +12,8 @@
 // scene bindings call the operations by name.
 // Values: bool, integers, enums (as integers), floats, strings, Vector2/3/4 and Color ([r,g,b,a] or
 // "#RRGGBB[AA]"), Ref<T> to objects and components (a path from the scene root), std::shared_ptr<T>
-// to assets (a path under assets/, loaded by T::LoadAsset), Binding (see binding.h), vectors of
-// these, and described structs.
+// to assets (a path under assets/, loaded by T::LoadAsset; a missing or damaged file is logged and reads
+// as T::Placeholder()), Binding (see binding.h), vectors of these, and described structs.
 #include <fmt/format.h>
 #include <functional>
 #include <memory>
@@ -54,11 +54,16 @@ class FieldReader {
   std::vector<std::string>* errors{nullptr};
   std::vector<std::function<void(const Resolver&)>>* deferred{nullptr};  // null: references are refused
 
-  bool Error(const std::string& what) const {
-    std::string where = fmt::format("{}: object \"{}\"", file, objectPath);
+  // "file: object \"A/B\", component Probe, field \"m_x\"" (no object for records read from a file of their own).
+  std::string Where() const {
+    std::string where = file;
+    if (!objectPath.empty()) where += fmt::format(": object \"{}\"", objectPath);
     if (!component.empty()) where += fmt::format(", component {}", component);
-    if (!field.empty()) where += fmt::format(", field \"{}\"", field);
-    if (errors) errors->push_back(where + ": " + what);
+    if (!field.empty()) where += fmt::format("{} field \"{}\"", objectPath.empty() ? ":" : ",", field);
+    return where;
+  }
+  bool Error(const std::string& what) const {
+    if (errors) errors->push_back(Where() + ": " + what);
     return false;
   }
 };
@@ -266,9 +271,12 @@ bool ReadValue(const nlohmann::json& j, V& v, FieldReader& r) {
       return true;
     }
     if (!j.is_string()) return r.Error("expected an asset path");
+    const std::string path = j.get<std::string>();
     std::string error;
-    v = Assets::Load<T>(j.get<std::string>(), &error);
-    if (!v) return r.Error(error.empty() ? fmt::format("the asset \"{}\" could not be loaded", j.get<std::string>()) : error);
+    if (Assets::Path(path, &error).empty()) return r.Error(error);
+    // A missing or damaged file never fails the scene: it is logged once and shows as its placeholder.
+    v = Assets::Load<T>(path, r.Where());
+    if (!v) v = T::Placeholder();
     return true;
   } else if constexpr (std::is_same_v<V, Binding>) {
     return ReadBinding(j, v, r);

@@ -56,17 +56,18 @@ bool Files::IsDirectory(const std::string& path) {
   return !path.empty() && fs::is_directory(path, ec);
 }
 
-std::optional<std::vector<uint8_t>> Files::ReadBytes(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    Log::Error("Cannot read {}: {}", path, std::strerror(errno));
+std::optional<std::vector<uint8_t>> Files::ReadBytes(const std::string& path, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::optional<std::vector<uint8_t>> {
+    if (error) *error = why;
+    else Log::Error("Cannot read {}: {}", path, why);
     return std::nullopt;
-  }
+  };
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(std::strerror(errno));
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(fd);
-    Log::Error("Cannot read {}: it is a directory", path);
-    return std::nullopt;
+    return fail("it is a directory");
   }
   std::vector<uint8_t> bytes;
   bytes.reserve(info.st_size > 0 ? size_t(info.st_size) : 0);
@@ -75,9 +76,9 @@ std::optional<std::vector<uint8_t>> Files::ReadBytes(const std::string& path) {
     ssize_t n = ::read(fd, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      Log::Error("Cannot read {}: {}", path, std::strerror(errno));
+      const std::string why = std::strerror(errno);
       ::close(fd);
-      return std::nullopt;
+      return fail(why);
     }
     if (n == 0) break;
     bytes.insert(bytes.end(), chunk, chunk + n);
@@ -86,8 +87,8 @@ std::optional<std::vector<uint8_t>> Files::ReadBytes(const std::string& path) {
   return bytes;
 }
 
-std::optional<std::string> Files::ReadText(const std::string& path) {
-  std::optional<std::vector<uint8_t>> bytes = ReadBytes(path);
+std::optional<std::string> Files::ReadText(const std::string& path, std::string* error) {
+  std::optional<std::vector<uint8_t>> bytes = ReadBytes(path, error);
   if (!bytes) return std::nullopt;
   return std::string(bytes->begin(), bytes->end());
 }

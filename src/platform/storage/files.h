@@ -14,8 +14,9 @@ class Files {
  public:
   static bool Exists(const std::string& path);       // a file or a directory
   static bool IsDirectory(const std::string& path);
-  static std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path);
-  static std::optional<std::string> ReadText(const std::string& path);
+  // With `error`, a failure's reason goes there instead of the log, for callers that report it themselves.
+  static std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path, std::string* error = nullptr);
+  static std::optional<std::string> ReadText(const std::string& path, std::string* error = nullptr);
   // Written to a temporary file beside path, flushed to disk and renamed over it: a reader (or the
   // next run after a crash) sees the old contents or the new ones, never a part.
   static bool WriteBytes(const std::string& path, std::span<const uint8_t> bytes);

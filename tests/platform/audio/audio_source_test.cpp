@@ -133,11 +133,9 @@ TEST_F(AudioSourcePlayback, RefusesToPlayWhileHiddenOrWithoutAClip) {
   EXPECT_TRUE(Log::Contains("has no clip"));
 }
 
-TEST_F(AudioSourcePlayback, SilentClipFromABadFileEndsAtOnce) {
-  std::string error;
-  auto clip = AudioClip::LoadAsset("/nonexistent/dir/click.wav", &error);
+TEST_F(AudioSourcePlayback, PlaceholderOfABadFileEndsAtOnce) {
   AudioSource* s = MakeSource(1);
-  s->setClip(clip);
+  s->setClip(AudioClip::Placeholder());
   s->Play();
   EXPECT_FALSE(s->isPlaying());
   engine.Step(kFrame);

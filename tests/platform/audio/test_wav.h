@@ -25,7 +25,7 @@ struct WavSpec {
   double seconds{0.25};
 };
 
-// A 440 Hz tone; the data chunk is sized by spec.bits so other formats are well-formed but unsupported.
+// A 440 Hz tone in 16-bit PCM; other sizes get a well-formed header and filler samples.
 inline std::vector<uint8_t> MakeWav(const WavSpec& s) {
   const uint32_t frames = uint32_t(std::lround(s.seconds * s.rate));
   const uint32_t bytesPerSample = uint32_t(s.bits / 8);

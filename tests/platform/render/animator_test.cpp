@@ -24,7 +24,7 @@ class AnimatorPlay : public test::QuietLogTest {
     QuietLogTest::SetUp();
     test::WriteTestGltf(dir / "quad.gltf");
     std::string error;
-    auto model = Model::Load(dir / "quad.gltf", &error);
+    auto model = Model::LoadAsset(dir / "quad.gltf", &error);
     ASSERT_TRUE(model) << error;
     root = SceneObject::Create("Player");
     root->AddComponent<ModelInstance>()->setModel(model);
@@ -101,7 +101,7 @@ TEST(AnimatorStates, ANonLoopingStateHoldsItsLastPoseWhileItsTimeGoesOn) {
   test::WriteTestGltf(dir / "quad.gltf");
   Engine engine;
   std::string error;
-  auto model = Model::Load(dir / "quad.gltf", &error);
+  auto model = Model::LoadAsset(dir / "quad.gltf", &error);
   ASSERT_TRUE(model) << error;
   SceneObject* root = SceneObject::Create("Player");
   root->AddComponent<ModelInstance>()->setModel(model);
@@ -153,7 +153,7 @@ TEST(AnimatorStates, AnAnimationOnlyFileMovesTheAnimatorsOwnObject) {
   std::ofstream(dir / "pop.gltf") << doc.dump();
   Engine engine;
   std::string error;
-  auto clips = Model::Load(dir / "pop.gltf", &error);
+  auto clips = Model::LoadAsset(dir / "pop.gltf", &error);
   ASSERT_TRUE(clips) << error;
   SceneObject* win = SceneObject::Create("WinBanner");
   auto* animator = win->AddComponent<Animator>();

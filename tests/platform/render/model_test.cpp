@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
+
 #include "common/quiet_log_test.h"
 #include "common/gltf_test_model.h"
 #include "platform/core/engine.h"
@@ -8,6 +11,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/model.h"
 #include "platform/render/skinned_mesh_renderer.h"
+#include "platform/scene/assets.h"
 #include "platform/storage/temp_dir.h"
 
 namespace sp {
@@ -19,7 +23,7 @@ class ModelLoad : public test::QuietLogTest {
     QuietLogTest::SetUp();
     test::WriteTestGltf(dir / "quad.gltf");
     std::string error;
-    model = Model::Load(dir / "quad.gltf", &error);
+    model = Model::LoadAsset(dir / "quad.gltf", &error);
     ASSERT_TRUE(model) << error;
   }
   test::TempDir dir;
@@ -107,6 +111,73 @@ TEST_F(ModelLoad, MaterialsAreSharedUntilARendererTakesItsOwnCopy) {
   EXPECT_EQ(ra->material(), ra->material()) << "the copy is made once";
 }
 
+struct ImageFile {
+  const char* what;
+  const char* uri;   // as written in the model, which sits in <assets>/models/
+  const char* file;  // where the image is, under the test folder (the assets folder is "assets/")
+  bool shown;        // false: the magenta placeholder, and an error naming the model
+  const char* reason;
+};
+
+void PrintTo(const ImageFile& c, std::ostream* os) { *os << c.what; }
+
+class SeparateImages : public test::QuietLogTest, public ::testing::WithParamInterface<ImageFile> {
+ protected:
+  void SetUp() override {
+    QuietLogTest::SetUp();
+    root = Assets::root();
+    Assets::SetRoot(dir / "assets");
+  }
+  void TearDown() override {
+    Assets::SetRoot(root);
+    QuietLogTest::TearDown();
+  }
+  test::TempDir dir;
+  Engine engine;
+  std::string root;
+};
+
+TEST_P(SeparateImages, AreReadBesideTheModelAndNeverFromOutsideTheAssets) {
+  const ImageFile c = GetParam();
+  std::filesystem::create_directories(dir / "assets/models");
+  const std::string model = dir / "assets/models/quad.gltf";
+  const std::string file = !*c.file ? "" : c.file[0] == '/' ? dir.path() + c.file : dir / c.file;
+  std::string uri = c.uri;
+  if (uri == "ABSOLUTE") uri = file;
+  test::WriteTestGltf(model, uri, file);
+  auto m = Assets::Load<Model>("models/quad.gltf");
+  ASSERT_NE(m, nullptr) << "a bad image never fails the model";
+  auto* t = dynamic_cast<Texture*>(m->materials()[0]->mainTexture().get());
+  ASSERT_NE(t, nullptr);
+  if (c.shown) {
+    EXPECT_EQ(t->GetPixel(0, 0), Color(0, 1, 0, 1));
+    EXPECT_EQ(t->GetPixel(1, 1), Color(1, 0, 0, 1));
+    EXPECT_FALSE(Log::Contains("quad.gltf"));
+  } else {
+    EXPECT_EQ(t->GetPixel(0, 0), Color(1, 0, 1, 1));
+    ASSERT_EQ(Log::Lines().size(), 1u);
+    EXPECT_EQ(Log::Lines()[0].level, LogLevel::Error);
+    EXPECT_NE(Log::Lines()[0].text.find(model), std::string::npos) << Log::Lines()[0].text;
+    EXPECT_NE(Log::Lines()[0].text.find(c.reason), std::string::npos) << Log::Lines()[0].text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Uris, SeparateImages,
+    ::testing::Values(ImageFile{"beside", "skin.png", "assets/models/skin.png", true, ""},
+                      ImageFile{"in a subfolder", "textures/skin%20tone.png", "assets/models/textures/skin tone.png", true, ""},
+                      ImageFile{"up, still inside", "../textures/skin.png", "assets/textures/skin.png", true, ""},
+                      ImageFile{"up and out", "../../secret.png", "secret.png", false, "outside the assets folder"},
+                      ImageFile{"up and out, escaped", "%2E%2E/%2E%2E/secret.png", "secret.png", false, "outside the assets folder"},
+                      ImageFile{"absolute", "ABSOLUTE", "/secret.png", false, "magenta placeholder"},
+                      ImageFile{"missing", "skin.png", "", false, "magenta placeholder"}),
+    [](const ::testing::TestParamInfo<ImageFile>& info) {
+      std::string n = info.param.what;
+      for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
 struct BadFile {
   const char* name;
   const char* contents;  // nullptr: no file at all
@@ -116,23 +187,20 @@ void PrintTo(const BadFile& b, std::ostream* os) { *os << b.name; }
 
 class BadModel : public ::testing::TestWithParam<BadFile> {};
 
-TEST_P(BadModel, LogsTheFileAndGivesAnEmptyModel) {
+TEST_P(BadModel, GivesNothingAndAReasonNeverACrash) {
   Log::SetEcho(false);
   Log::ClearLines();
   test::TempDir dir;
   Engine engine;
   const std::string path = dir / GetParam().name;
   if (GetParam().contents) std::ofstream(path) << GetParam().contents;
-  std::string error;
-  auto model = Model::LoadAsset(path, &error);
-  ASSERT_NE(model, nullptr);
-  EXPECT_TRUE(model->empty());
-  EXPECT_TRUE(Log::Contains(path)) << "the error names the file";
-  SceneObject* o = model->Instantiate(nullptr, "Stand-in");
-  EXPECT_TRUE(o->children().empty());
-  auto mesh = Mesh::LoadAsset(path, &error);
-  ASSERT_NE(mesh, nullptr);
-  EXPECT_EQ(mesh->vertexCount(), 0);
+  std::string why;
+  EXPECT_EQ(Model::LoadAsset(path, &why), nullptr);
+  EXPECT_FALSE(why.empty());
+  why.clear();
+  EXPECT_EQ(Mesh::LoadAsset(path, &why), nullptr);
+  EXPECT_FALSE(why.empty());
+  EXPECT_TRUE(Log::Lines().empty()) << "the caller reports it, once";
   Log::SetEcho(true);
 }
 

@@ -106,7 +106,7 @@ TEST_F(SceneRender, SkinnedModelIsDrawnInItsCurrentPose) {
   test::TempDir dir;
   test::WriteTestGltf(dir / "quad.gltf");
   std::string error;
-  auto model = Model::Load(dir / "quad.gltf", &error);
+  auto model = Model::LoadAsset(dir / "quad.gltf", &error);
   ASSERT_TRUE(model) << error;
   // The quad faces glTF +Z, which is our +Z too: the camera looks at it from +Z.
   MakeCamera({0, 1, 4}, {0, 1, 0}, Color(0, 0, 0, 1));

@@ -116,13 +116,13 @@ void PrintTo(const BadImage& b, std::ostream* os) { *os << b.name; }
 
 class BadImageFile : public TextureTest, public ::testing::WithParamInterface<BadImage> {};
 
-TEST_P(BadImageFile, GivesAMagentaPlaceholderAndNamesTheFile) {
+TEST_P(BadImageFile, GivesNothingAndAReason) {
   const std::string path = dir / GetParam().name;
   if (GetParam().bytes) std::ofstream(path, std::ios::binary).write(GetParam().bytes, std::streamsize(GetParam().size));
-  auto t = Texture::LoadAsset(path, nullptr);
-  ASSERT_NE(t, nullptr);
-  EXPECT_EQ(t->GetPixel(0, 0), Color(1, 0, 1, 1));
-  EXPECT_TRUE(Log::Contains(path));
+  std::string why;
+  EXPECT_EQ(Texture::LoadAsset(path, &why), nullptr);
+  EXPECT_FALSE(why.empty());
+  EXPECT_TRUE(Log::Lines().empty()) << "the caller reports it, once";
   EXPECT_EQ(Texture::Decode(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(GetParam().bytes ? GetParam().bytes : ""), GetParam().size), "x"),
             nullptr);
 }
