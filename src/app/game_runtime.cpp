@@ -18,6 +18,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/data_directory.h"
 #include "platform/storage/preferences.h"
+#include "platform/ui/ui_system.h"
 
 namespace sp {
 
@@ -37,6 +38,8 @@ double ClockSeconds() {
 std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, std::string* error) {
   std::unique_ptr<GameRuntime> rt(new GameRuntime());
   rt->m_options = options;
+  // First: making the engine resets every run's static state, which the lines below then set.
+  rt->m_engine = std::make_unique<Engine>();
   // Nobody watches a headless run, so its frames follow game time, not however fast they draw.
   if (options.headless && options.fixedStep <= 0) rt->m_options.fixedStep = 1.0 / 60;
   rt->m_dataDir = DataDirectory::Resolve(options.dataDir);
@@ -56,9 +59,8 @@ std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, st
     Log::Error("Progress cannot be saved in {} this run; the game starts with defaults.", rt->m_dataDir);
 
   RegisterAllComponents();
-  rt->m_engine = std::make_unique<Engine>();
-  rt->m_engine->sceneManager().setDeterministic(rt->m_options.fixedStep > 0);
-  // Window, input and drawing first, so the UI sees a press before the frame's behaviours do.
+  auto* scenes = rt->m_engine->AddSystem(std::make_unique<SceneManager>());
+  scenes->setDeterministic(rt->m_options.fixedStep > 0);
   DisplayOptions display;
   display.headless = options.headless;
   display.width = options.windowWidth;
@@ -67,18 +69,20 @@ std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, st
   display.safeArea = Rect{float(options.safeArea[0]), float(options.safeArea[1]), float(options.safeArea[2]), float(options.safeArea[3])};
   display.landscape = options.landscape;
   display.screenshotPath = options.screenshot;
+  display.paceFrames = rt->m_options.fixedStep <= 0;  // fixed-step runs go as fast as they can
   auto renderer = std::make_unique<GlesRenderer>(display);
   if (!renderer->ok()) {
     if (error) *error = "the window or OpenGL ES could not start; see the log above";
     return nullptr;
   }
   rt->m_engine->AddSystem(std::move(renderer));
+  rt->m_engine->AddSystem(std::make_unique<UiSystem>());
   rt->m_engine->AddSystem(std::make_unique<PhysicsWorld>());
   rt->m_engine->AddSystem(std::make_unique<AudioSystem>(options.headless));
 
   // A development scene opens by itself; otherwise the main scene, which goes on to the title.
   const std::string first = options.scene.empty() ? "Main" : options.scene;
-  if (!rt->m_engine->sceneManager().LoadNow(first)) {
+  if (!scenes->LoadNow(first)) {
     if (error) *error = "The scene \"" + first + "\" could not be loaded; see the log above.";
     return nullptr;
   }
@@ -115,7 +119,7 @@ int GameRuntime::Run() {
   if (m_options.headless) {
     // Without a window nobody saw it, so say what happened.
     std::string scenes;
-    for (auto& s : m_engine->sceneManager().scenes()) scenes += (scenes.empty() ? "" : ", ") + s->name();
+    for (auto& s : m_engine->GetSystem<SceneManager>()->scenes()) scenes += (scenes.empty() ? "" : ", ") + s->name();
     Log::Info("Ran {} frames headless ({:.1f} s of game time). Scenes loaded now: {}. Progress: {}/preferences.sqlite, log: {}/log.txt.",
               frame, Time::time(), scenes, m_dataDir, m_dataDir);
   }

@@ -44,7 +44,7 @@ struct LevelFlow : ::testing::Test {
     return h.RunUntil([&] { return !loader->sceneObject().activeSelf(); }, 120);
   }
   std::string Content() const { return loader->curScene ? loader->curScene->name() : ""; }
-  int LoadedScenes() { return h.runtime().engine().sceneManager().sceneCount(); }
+  int LoadedScenes() { return h.runtime().engine().GetSystem<SceneManager>()->sceneCount(); }
   CountingLevel* AddLevel() {
     auto* l = loader->curScene->roots().front()->AddComponent<CountingLevel>();
     game->level = l;

@@ -6,7 +6,7 @@
 #include "platform/core/component.h"
 #include "platform/physics/collider_shape.h"
 #include "platform/physics/raycast_hit.h"
-#include "platform/render/geometry.h"
+#include "platform/core/geometry.h"
 
 namespace sp {
 

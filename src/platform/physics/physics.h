@@ -5,7 +5,7 @@
 
 #include "platform/core/math.h"
 #include "platform/physics/raycast_hit.h"
-#include "platform/render/geometry.h"
+#include "platform/core/geometry.h"
 
 namespace sp {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
-#include "platform/render/geometry.h"
+#include "platform/core/geometry.h"
 
 namespace sp {
 

@@ -9,7 +9,7 @@
 
 #include "platform/core/math.h"
 #include "platform/core/object.h"
-#include "platform/render/geometry.h"
+#include "platform/core/geometry.h"
 
 namespace sp {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/core/object.h"
-#include "platform/render/geometry.h"
+#include "platform/core/geometry.h"
 #include "platform/render/texture.h"
 
 namespace sp {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
-#include "platform/render/geometry.h"
+#include "platform/core/geometry.h"
 #include "platform/render/texture_base.h"
 
 namespace sp {

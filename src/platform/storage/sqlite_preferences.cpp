@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/core/log.h"
+#include "platform/core/run_reset.h"
 #include "platform/storage/preferences.h"
 
 namespace sp {
@@ -231,6 +232,10 @@ void Preferences::Impl::Write(const std::string& key) {
   // Outside a transaction the step is its own commit: once it is done the write is in the log.
   if (sqlite3_step(upsert) != SQLITE_DONE) Log::Error("Cannot save preference '{}' to {}: {}; it keeps its previous value", key, path, sqlite3_errmsg(db));
   sqlite3_reset(upsert);
+}
+
+namespace {
+[[maybe_unused]] const bool kReset = RunReset::Add([] { Preferences::instance().Close(); });
 }
 
 Preferences& Preferences::instance() {

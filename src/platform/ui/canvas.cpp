@@ -6,7 +6,7 @@
 #include "platform/core/transform.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_world.h"
-#include "platform/window/screen.h"
+#include "platform/core/screen.h"
 
 namespace sp {
 

@@ -1,6 +1,7 @@
 #include "platform/ui/event_system.h"
 
 #include "platform/core/input.h"
+#include "platform/core/run_reset.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -23,6 +24,7 @@ struct PointerState {
   bool overUI{false};
 };
 PointerState g{};
+[[maybe_unused]] const bool kReset = RunReset::Add(&EventSystem::Reset);
 
 // The topmost graphic under the point that takes hits, across canvases (last drawn first).
 Graphic* HitTest(Vector2 p) {

@@ -3,7 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/gles_renderer.h"
-#include "platform/window/screen.h"
+#include "platform/core/screen.h"
 
 namespace sp {
 namespace {
