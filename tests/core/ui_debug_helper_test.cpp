@@ -64,7 +64,6 @@ struct UIDebugHelperScene : ::testing::Test {
   }
   void TearDown() override {
     engine.reset();
-    Time::setTimeScale(1);
     std::filesystem::remove_all(dir);
     Log::SetEcho(true);
   }

@@ -170,7 +170,6 @@ TEST(AudioSystemDevice, MixerChannelsFollowTheSources) {
     engine.Step(kFrame);
     ++frames;
   }
-  AudioListener::setVolume(1);
   EXPECT_EQ(frames, 16);
   engine.Step(kFrame);
   EXPECT_EQ(audio->voices(), 1);
