@@ -19,8 +19,8 @@
 #include "platform/render/render_components.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/scene_manager.h"
-#include "platform/ui/ui_system.h"
 #include "platform/ui/ui_components.h"
+#include "platform/ui/ui_system.h"
 
 namespace {
 

@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include "platform/audio/audio_system.h"
-#include "platform/physics/physics_world.h"
-#include "platform/render/gles_renderer.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -14,6 +12,8 @@
 #include "platform/core/time.h"
 #include "platform/device/deployment_settings.h"
 #include "platform/device/device.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/gles_renderer.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/data_directory.h"

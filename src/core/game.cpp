@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/app.h"
 #include "core/scene_loader.h"
 #include "levels/level.h"
 #include "platform/core/check.h"
@@ -13,7 +14,6 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/files.h"
 #include "platform/storage/preferences.h"
-#include "core/app.h"
 #include "services/ads_manager.h"
 #include "services/analytics_manager.h"
 #include "services/google_in_app_review.h"

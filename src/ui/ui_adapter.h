@@ -5,8 +5,8 @@
 // per process.
 #include "platform/core/component.h"
 #include "platform/core/geometry.h"
-#include "platform/scene/fields_fwd.h"
 #include "platform/core/screen.h"
+#include "platform/scene/fields_fwd.h"
 
 namespace sp {
 

@@ -8,12 +8,12 @@
 #include "core/game.h"
 #include "core/scene_loader.h"
 #include "core/ui_loader.h"
-#include "platform/ui/rect_transform.h"
 #include "levels/level.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/ui/rect_transform.h"
 #include "services/analytics_manager.h"
 
 namespace sp {

@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/screen.h"
 #include "platform/render/camera.h"
 #include "platform/render/gles_renderer.h"
 #include "platform/render/render_texture.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
-#include "platform/core/screen.h"
 
 namespace sp {
 namespace {

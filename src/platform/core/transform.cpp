@@ -1,8 +1,8 @@
 #include "platform/core/transform.h"
 
 #include "platform/core/check.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
 
 namespace sp {
 

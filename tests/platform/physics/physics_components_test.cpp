@@ -12,12 +12,12 @@
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_components.h"
+#include "platform/physics/physics_fixture.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/clone.h"
 #include "platform/scene/scene_manager.h"
-#include "platform/physics/physics_fixture.h"
 
 namespace sp {
 namespace {

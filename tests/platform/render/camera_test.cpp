@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
+#include "platform/core/screen.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
-#include "platform/core/screen.h"
 
 namespace sp {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/render/gles_renderer.h"
 #include "platform/core/screen.h"
+#include "platform/render/gles_renderer.h"
 
 namespace sp {
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "common/render_fixture.h"
+#include "platform/core/screen.h"
 #include "platform/render/render_components.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/ui_components.h"
-#include "platform/core/screen.h"
 
 namespace sp {
 namespace {
