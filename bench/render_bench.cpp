@@ -20,6 +20,7 @@
 #include "platform/scene/assets.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/ui_components.h"
+#include "platform/ui/ui_system.h"
 
 namespace {
 
@@ -32,13 +33,15 @@ struct Stage {
 
   explicit Stage(int characters) {
     engine = std::make_unique<sp::Engine>();
+    sp::Assets::SetRoot(SPRAYSHOP_ASSET_DIR);
     sp::DisplayOptions o;
     o.headless = true;
     o.width = 540;
     o.height = 960;
-    engine->AddSystem(std::make_unique<sp::GlesRenderer>(o));
-    renderer = engine->GetSystem<sp::GlesRenderer>();
-    if (!renderer->ok() || !engine->sceneManager().LoadNow("RenderCheck")) return;
+    auto* scenes = engine->AddSystem(std::make_unique<sp::SceneManager>());
+    renderer = engine->AddSystem(std::make_unique<sp::GlesRenderer>(o));
+    engine->AddSystem(std::make_unique<sp::UiSystem>());
+    if (!renderer->ok() || !scenes->LoadNow("RenderCheck")) return;
     auto model = sp::Assets::Load<sp::Model>("models/characters/character0.glb");
     if (!model) return;
     for (int i = 0; i < characters; ++i) {
@@ -82,7 +85,6 @@ int main(int argc, char** argv) {
   sp::Log::SetEcho(false);
   sp::RegisterRenderComponents();
   sp::RegisterUIComponents();
-  sp::Assets::SetRoot(SPRAYSHOP_ASSET_DIR);
   sp::bench::MedianReporter reporter;
   sp::bench::RunBenchmarks(argc, argv, sp::bench::Repetitions::InOrder, &reporter);
   auto& m = reporter.medians;  // milliseconds

@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include "platform/audio/audio_system.h"
-#include "platform/physics/physics_world.h"
-#include "platform/render/gles_renderer.h"
 #include "core/app.h"
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
@@ -19,11 +17,14 @@
 #include "platform/core/time.h"
 #include "platform/device/deployment_settings.h"
 #include "platform/device/device.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/gles_renderer.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/data_directory.h"
 #include "platform/storage/preferences.h"
 #include "platform/ui/ui_map.h"
+#include "platform/ui/ui_system.h"
 
 namespace sp {
 
@@ -56,6 +57,8 @@ GameRuntime::GameRuntime() = default;
 std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, std::string* error) {
   std::unique_ptr<GameRuntime> rt(new GameRuntime());
   rt->m_options = options;
+  // First: making the engine resets every run's static state, which the lines below then set.
+  rt->m_engine = std::make_unique<Engine>();
   // Nobody watches a headless run, so its frames follow game time, not however fast they draw.
   if (options.headless && options.fixedStep <= 0) rt->m_options.fixedStep = 1.0 / 60;
   rt->m_dataDir = DataDirectory::Resolve(options.dataDir);
@@ -75,9 +78,8 @@ std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, st
     Log::Error("Progress cannot be saved in {} this run; the game starts with defaults.", rt->m_dataDir);
 
   RegisterAllComponents();
-  rt->m_engine = std::make_unique<Engine>();
   StartClockAndRandom(rt->m_options);
-  // Window, input and drawing first, so the UI sees a press before the frame's behaviours do.
+  auto* scenes = rt->m_engine->AddSystem(std::make_unique<SceneManager>());
   DisplayOptions display;
   display.headless = options.headless;
   display.width = options.windowWidth;
@@ -86,6 +88,7 @@ std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, st
   display.safeArea = Rect{float(options.safeArea[0]), float(options.safeArea[1]), float(options.safeArea[2]), float(options.safeArea[3])};
   display.landscape = options.landscape;
   display.screenshotPath = options.screenshot;
+  display.paceFrames = rt->m_options.fixedStep <= 0;  // fixed-step runs go as fast as they can
   auto renderer = std::make_unique<GlesRenderer>(display);
   if (!renderer->ok()) {
     if (error) *error = "the window or OpenGL ES could not start; see the log above";
@@ -94,12 +97,13 @@ std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, st
   // The script's events go in at the start of their frame, the same way the window's do.
   if (options.replayScript) rt->m_engine->AddSystem(std::make_unique<InputScriptPlayer>(*options.replayScript));
   rt->m_engine->AddSystem(std::move(renderer));
+  rt->m_engine->AddSystem(std::make_unique<UiSystem>());
   rt->m_engine->AddSystem(std::make_unique<PhysicsWorld>());
   rt->m_engine->AddSystem(std::make_unique<AudioSystem>(options.headless));
 
   // A development scene opens by itself; otherwise the main scene, which goes on to the title.
   const std::string first = options.scene.empty() ? "Main" : options.scene;
-  if (!rt->m_engine->sceneManager().LoadNow(first)) {
+  if (!scenes->LoadNow(first)) {
     if (error) *error = "The scene \"" + first + "\" could not be loaded; see the log above.";
     return nullptr;
   }
@@ -158,7 +162,7 @@ int GameRuntime::Run() {
   if (m_options.headless) {
     // Without a window nobody saw it, so say what happened.
     std::string scenes;
-    for (auto& s : m_engine->sceneManager().scenes()) scenes += (scenes.empty() ? "" : ", ") + s->name();
+    for (auto& s : m_engine->GetSystem<SceneManager>()->scenes()) scenes += (scenes.empty() ? "" : ", ") + s->name();
     Log::Info("Ran {} frames headless ({:.1f} s of game time). Scenes loaded now: {}. Progress: {}/preferences.sqlite, log: {}/log.txt.",
               frame, Time::time(), scenes, m_dataDir, m_dataDir);
   }

@@ -7,12 +7,17 @@
 #include <limits>
 
 #include "platform/core/log.h"
+#include "platform/core/run_reset.h"
 #include "platform/render/camera.h"
 #include "platform/render/graphics.h"
 #include "platform/render/render_texture.h"
 #include "platform/render/texture.h"
 
 namespace sp {
+
+namespace {
+[[maybe_unused]] const bool kReset = RunReset::Add([] { FuncUtils::pauseRenderTexture = nullptr; });
+}
 
 namespace {
 

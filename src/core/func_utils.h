@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/geometry.h"
+#include "platform/core/geometry.h"
 
 namespace sp {
 

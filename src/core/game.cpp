@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "core/app.h"
 #include "core/scene_loader.h"
 #include "levels/level.h"
+#include "platform/core/check.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -12,7 +14,6 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/files.h"
 #include "platform/storage/preferences.h"
-#include "core/app.h"
 #include "services/ads_manager.h"
 #include "services/analytics_manager.h"
 #include "services/google_in_app_review.h"
@@ -103,8 +104,15 @@ void Game::setIsPause(bool value) {
   msgManager.Send(GameMsg(GameMsg::PAUSE_GAME, {}));
 }
 
+// The level flow loads through the App's scene loader; a scene without them is a setup mistake.
+SceneLoader* Game::Loader() {
+  SP_CHECK(App::instance() && App::instance()->sceneLoader(), nullptr,
+           "Game's level flow needs an App with a SceneLoader in the main scene; nothing was loaded.");
+  return App::instance()->sceneLoader();
+}
+
 void Game::ToTitle() {
-  App::instance()->sceneLoader()->Load("UI");
+  if (SceneLoader* loader = Loader()) loader->Load("UI");
   isLeveEnd = false;
   setIsPause(false);
 }
@@ -112,7 +120,7 @@ void Game::ToTitle() {
 void Game::CreateLevel(bool isSoldAnim) {
   isLeveEnd = false;
   const std::string name = isSoldAnim ? "LevelSoldCG" : fmt::format("Level{}", gameLevel);
-  App::instance()->sceneLoader()->LoadAsync(name, LoadSceneMode::Additive);
+  if (SceneLoader* loader = Loader()) loader->LoadAsync(name, LoadSceneMode::Additive);
   AdsManager::instance().LoadIad();
   AnalyticsManager::LogEvent(name);
 }

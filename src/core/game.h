@@ -13,6 +13,7 @@
 namespace sp {
 
 class Level;
+class SceneLoader;
 class Texture;
 
 class Game : public Behaviour {
@@ -75,6 +76,7 @@ class Game : public Behaviour {
   void OnAppPause(bool pause) override;
 
  private:
+  static SceneLoader* Loader();  // nullptr (and an error) without an App and its loader
   void InitGame();
   void CreatePath();
   std::shared_ptr<Texture> ReadTexture(const std::string& path, const std::string& dataName) const;

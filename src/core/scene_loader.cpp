@@ -1,10 +1,10 @@
 #include "core/scene_loader.h"
 
 #include "core/ui_loader.h"
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/scene/fields.h"
+#include "platform/scene/scene_manager.h"
 
 namespace sp {
 
@@ -12,15 +12,17 @@ void SceneLoader::DescribeFields(Fields<SceneLoader>& f) { f.Field("loaderUI", &
 
 // Listens only while shown, that is while a load runs, so it records only the scenes it loaded.
 void SceneLoader::OnEnabled() {
-  auto& scenes = Engine::instance().sceneManager();
-  scenes.sceneLoaded.Add(this, [this](Scene& s, LoadSceneMode m) { SceneLoaded(s, m); });
-  scenes.sceneLoadFailed.Add(this, [this](const std::string& name) { SceneLoadFailed(name); });
+  SceneManager* scenes = SceneManager::current();
+  if (!scenes) return;
+  scenes->sceneLoaded.Add(this, [this](Scene& s, LoadSceneMode m) { SceneLoaded(s, m); });
+  scenes->sceneLoadFailed.Add(this, [this](const std::string& name) { SceneLoadFailed(name); });
 }
 
 void SceneLoader::OnDisabled() {
-  auto& scenes = Engine::instance().sceneManager();
-  scenes.sceneLoaded.Remove(this);
-  scenes.sceneLoadFailed.Remove(this);
+  SceneManager* scenes = SceneManager::current();
+  if (!scenes) return;
+  scenes->sceneLoaded.Remove(this);
+  scenes->sceneLoadFailed.Remove(this);
 }
 
 void SceneLoader::Show() {
@@ -34,12 +36,12 @@ void SceneLoader::Hide() {
 }
 
 void SceneLoader::Unload() {
-  if (curScene && curScene->isLoaded()) Engine::instance().sceneManager().UnloadSceneAsync(curScene.get());
+  if (curScene && curScene->isLoaded() && SceneManager::current()) SceneManager::current()->UnloadSceneAsync(curScene.get());
 }
 
 void SceneLoader::Load(const std::string& sceneName) {
   Unload();
-  Engine::instance().sceneManager().LoadScene(sceneName, LoadSceneMode::Additive);
+  if (SceneManager* scenes = SceneManager::current()) scenes->LoadScene(sceneName, LoadSceneMode::Additive);
   Show();
   if (loaderUI) loaderUI->SetProgress(1);
 }
@@ -52,7 +54,9 @@ void SceneLoader::LoadAsync(const std::string& sceneName, LoadSceneMode mode) {
 }
 
 Task SceneLoader::LoadSceneAsync(std::string sceneName, LoadSceneMode mode) {
-  ao = Engine::instance().sceneManager().LoadSceneAsync(sceneName, mode);
+  SceneManager* scenes = SceneManager::current();
+  if (!scenes) co_return;
+  ao = scenes->LoadSceneAsync(sceneName, mode);
   ao->completed.Add(this, [this](AsyncOperation& op) { OnAsyncComplete(op); });
   ao->setAllowSceneActivation(false);
   // Loads stop reporting at 0.9 until allowed to activate; from there the bar shows full.

@@ -1,8 +1,13 @@
 #include "services/ads_manager.h"
 
 #include "platform/core/log.h"
+#include "platform/core/run_reset.h"
 
 namespace sp {
+
+namespace {
+[[maybe_unused]] const bool kReset = RunReset::Add([] { AdsManager::instance() = AdsManager{}; });
+}
 
 AdsManager& AdsManager::instance() {
   static AdsManager* ads = new AdsManager();  // never released, like the SDK it fronts

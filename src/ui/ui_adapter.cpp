@@ -1,11 +1,20 @@
 #include "ui/ui_adapter.h"
 
 #include "platform/core/log.h"
+#include "platform/core/run_reset.h"
 #include "platform/scene/fields.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 
 namespace sp {
+
+namespace {
+[[maybe_unused]] const bool kReset = RunReset::Add([] {
+  UIAdapter::isInit = false;
+  UIAdapter::safeArea = Rect{};
+  UIAdapter::orientation = ScreenOrientation::Portrait;
+});
+}
 
 void UIAdapter::DescribeFields(Fields<UIAdapter>& f) { f.Field("m_mode", &UIAdapter::m_mode); }
 

@@ -4,9 +4,9 @@
 // and right move only in a landscape orientation. The safe area and orientation are captured once
 // per process.
 #include "platform/core/component.h"
-#include "platform/render/geometry.h"
+#include "platform/core/geometry.h"
+#include "platform/core/screen.h"
 #include "platform/scene/fields_fwd.h"
-#include "platform/window/screen.h"
 
 namespace sp {
 

@@ -31,7 +31,7 @@ TEST_P(ShippedScene, EveryIconOnlyButtonHasALabelInBothLanguages) {
   Harness h(o);
   ASSERT_TRUE(h.started()) << h.error();
   std::vector<const SceneObject*> stack;
-  for (auto& scene : h.runtime().engine().sceneManager().scenes())
+  for (auto& scene : SceneManager::current()->scenes())
     for (auto& root : scene->roots()) stack.push_back(root.get());
   while (!stack.empty()) {
     const SceneObject* obj = stack.back();

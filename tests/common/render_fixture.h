@@ -1,5 +1,5 @@
 #pragma once
-// A headless engine with the real renderer, for tests that look at pixels.
+// A headless engine with the real renderer and the UI, for tests that look at pixels.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +12,7 @@
 #include "platform/render/gles_renderer.h"
 #include "platform/render/render_texture.h"
 #include "platform/render/texture.h"
+#include "platform/ui/ui_system.h"
 
 namespace sp::test {
 
@@ -24,9 +25,9 @@ class RenderFixture : public QuietLogTest {
     options.width = width;
     options.height = height;
     engine = std::make_unique<Engine>();
-    engine->AddSystem(std::make_unique<GlesRenderer>(options));
-    renderer = engine->GetSystem<GlesRenderer>();
-    ASSERT_TRUE(renderer && renderer->ok()) << "the headless renderer did not start";
+    renderer = engine->AddSystem(std::make_unique<GlesRenderer>(options));
+    engine->AddSystem(std::make_unique<UiSystem>());
+    ASSERT_TRUE(renderer->ok()) << "the headless renderer did not start";
   }
   void TearDown() override {
     engine.reset();

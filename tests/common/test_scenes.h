@@ -3,6 +3,7 @@
 // behaviour whose operations record every call, for scene bindings to aim at.
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,9 @@ class TestScenes {
   void Write(const std::string& name, const std::string& json) const { std::ofstream(m_dir / ("scenes/" + name + ".json")) << json; }
   Scene* Load(const std::string& name, const std::string& json) const {
     Write(name, json);
-    return Engine::instance().sceneManager().LoadNow(name);
+    SceneManager* scenes = SceneManager::current();
+    if (!scenes) scenes = Engine::instance().AddSystem(std::make_unique<SceneManager>());
+    return scenes->LoadNow(name);
   }
   std::string path(const std::string& relative) const { return m_dir / relative; }  // a file under the asset root
 

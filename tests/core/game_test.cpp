@@ -131,7 +131,6 @@ TEST(Language, TraditionalChineseCountsAsChinese) {
     Device::SetLanguageOverride(tag);
     EXPECT_FALSE(Device::systemLanguageIsChinese()) << tag;
   }
-  Device::SetLanguageOverride("");
 }
 
 TEST(Language, AutoAndEnglishReadAsEnglish) {

@@ -8,12 +8,12 @@
 #include "core/game.h"
 #include "core/scene_loader.h"
 #include "core/ui_loader.h"
-#include "platform/ui/rect_transform.h"
 #include "levels/level.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/ui/rect_transform.h"
 #include "services/analytics_manager.h"
 
 namespace sp {
@@ -44,7 +44,7 @@ struct LevelFlow : ::testing::Test {
     return h.RunUntil([&] { return !loader->sceneObject().activeSelf(); }, 120);
   }
   std::string Content() const { return loader->curScene ? loader->curScene->name() : ""; }
-  int LoadedScenes() { return h.runtime().engine().sceneManager().sceneCount(); }
+  int LoadedScenes() { return h.runtime().engine().GetSystem<SceneManager>()->sceneCount(); }
   CountingLevel* AddLevel() {
     auto* l = loader->curScene->roots().front()->AddComponent<CountingLevel>();
     game->level = l;

@@ -54,10 +54,9 @@ struct UIDebugHelperScene : ::testing::Test {
     std::ofstream(dir + "/scenes/Debug.json") << R"({"objects": [
       {"name": "Fps", "components": [{"type": "Text", "m_text": "authored"}]},
       {"name": "Helper", "components": [{"type": "UIDebugHelper", "m_text": "Fps"}]}]})";
-    Assets::SetRoot(dir);
-    Time::setTimeScale(1);
     engine = std::make_unique<Engine>();
-    Scene* s = engine->sceneManager().LoadNow("Debug");
+    Assets::SetRoot(dir);
+    Scene* s = engine->AddSystem(std::make_unique<SceneManager>())->LoadNow("Debug");
     ASSERT_NE(s, nullptr);
     text = s->Find("Fps")->GetComponent<Text>();
     helper = s->Find("Helper")->GetComponent<UIDebugHelper>();
@@ -65,7 +64,6 @@ struct UIDebugHelperScene : ::testing::Test {
   }
   void TearDown() override {
     engine.reset();
-    Time::setTimeScale(1);
     std::filesystem::remove_all(dir);
     Log::SetEcho(true);
   }

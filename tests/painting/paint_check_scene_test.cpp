@@ -20,6 +20,7 @@
 #include "platform/scene/assets.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 
 namespace sp {
 namespace {
@@ -33,14 +34,15 @@ class PaintCheckScene : public ::testing::Test {
     Log::SetEcho(false);
     Log::ClearLines();
     EnsureComponents();
-    Assets::SetRoot(SPRAYSHOP_ASSET_DIR);
     DisplayOptions display;
     display.headless = true;
     engine = std::make_unique<Engine>();
-    engine->AddSystem(std::make_unique<GlesRenderer>(display));
-    ASSERT_TRUE(engine->GetSystem<GlesRenderer>()->ok()) << "the headless renderer did not start";
+    Assets::SetRoot(SPRAYSHOP_ASSET_DIR);
+    auto* scenes = engine->AddSystem(std::make_unique<SceneManager>());
+    ASSERT_TRUE(engine->AddSystem(std::make_unique<GlesRenderer>(display))->ok()) << "the headless renderer did not start";
+    engine->AddSystem(std::make_unique<UiSystem>());
     engine->AddSystem(std::make_unique<PhysicsWorld>());
-    scene = engine->sceneManager().LoadNow("PaintCheck");
+    scene = scenes->LoadNow("PaintCheck");
     ASSERT_NE(scene, nullptr);
   }
   void TearDown() override {

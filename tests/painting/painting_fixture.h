@@ -32,7 +32,6 @@ class PaintingFixture : public ::testing::Test {
   PaintingFixture() {
     Log::SetEcho(false);
     Log::ClearLines();
-    EventSystem::Reset();
     engine.AddSystem(std::make_unique<PhysicsWorld>());
 
     SceneObject* cam = SceneObject::Create("Camera");
@@ -70,7 +69,6 @@ class PaintingFixture : public ::testing::Test {
     painter->SetBrushColor(Color(1, 0, 0, 1));
   }
   ~PaintingFixture() override {
-    EventSystem::Reset();
     Log::SetEcho(true);
   }
 

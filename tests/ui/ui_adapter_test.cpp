@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/screen.h"
 #include "platform/render/camera.h"
 #include "platform/render/gles_renderer.h"
 #include "platform/render/render_texture.h"
@@ -12,7 +13,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/window/screen.h"
+#include "platform/ui/ui_system.h"
 
 namespace sp {
 namespace {
@@ -27,14 +28,8 @@ struct UIAdapterTest : ::testing::Test {
   void SetUp() override {
     Log::SetEcho(false);
     Log::ClearLines();
-    UIAdapter::isInit = false;  // a fresh process, as far as the shared capture goes
   }
-  void TearDown() override {
-    UIAdapter::isInit = false;
-    Screen::Set(540, 960, Orientation::Portrait);
-    Screen::ClearSafeArea();
-    Log::SetEcho(true);
-  }
+  void TearDown() override { Log::SetEcho(true); }
 
   void Phone(int w, int h, Orientation o, Rect safe) {
     Screen::Set(w, h, o);
@@ -159,7 +154,6 @@ TEST_F(UIAdapterTest, APanelOutsideACanvasIsLeftAlone) {
 // The desktop build's simulated phone: a landscape window with cut-outs on both sides.
 TEST(UIAdapterOnScreen, ALandscapePanelIsDrawnInsideTheSimulatedSafeArea) {
   Log::SetEcho(false);
-  UIAdapter::isInit = false;
   {
     Engine engine;
     DisplayOptions options;
@@ -167,8 +161,8 @@ TEST(UIAdapterOnScreen, ALandscapePanelIsDrawnInsideTheSimulatedSafeArea) {
     options.landscape = true;
     options.hasSafeArea = true;
     options.safeArea = Rect{60, 0, 840, 540};
-    engine.AddSystem(std::make_unique<GlesRenderer>(options));
-    ASSERT_TRUE(engine.GetSystem<GlesRenderer>()->ok());
+    ASSERT_TRUE(engine.AddSystem(std::make_unique<GlesRenderer>(options))->ok());
+    engine.AddSystem(std::make_unique<UiSystem>());
     ASSERT_EQ(Screen::width(), 960);
     SceneObject* cam = SceneObject::Create("Camera");
     cam->AddComponent<Camera>()->setBackgroundColor(Color(0, 0, 1, 1));
@@ -195,9 +189,6 @@ TEST(UIAdapterOnScreen, ALandscapePanelIsDrawnInsideTheSimulatedSafeArea) {
     EXPECT_LT(pixel(930, 270).r, 0.1f) << "right cut-out stays clear";
     EXPECT_GT(pixel(480, 5).r, 0.9f) << "upDown edges were not asked for";
   }
-  UIAdapter::isInit = false;
-  Screen::Set(540, 960, ScreenOrientation::Portrait);
-  Screen::ClearSafeArea();
   Log::SetEcho(true);
 }
 

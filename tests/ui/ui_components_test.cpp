@@ -17,12 +17,12 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/screen.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "platform/window/screen.h"
 #include "ui/text_lange_adapter.h"
 #include "ui/ui_adapter.h"
 #include "ui/ui_lange_adapter.h"
@@ -34,6 +34,7 @@ namespace {
 struct GameUIScene : ::testing::Test {
   std::string dir;
   std::unique_ptr<Engine> engine;
+  SceneManager* scenes{nullptr};
 
   void SetUp() override {
     Log::SetEcho(false);
@@ -45,21 +46,18 @@ struct GameUIScene : ::testing::Test {
     dir = (std::filesystem::temp_directory_path() / ("sprayshop-gameui-" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(dir + "/scenes");
     std::filesystem::create_directory_symlink(std::filesystem::path(SPRAYSHOP_ASSET_DIR) / "sprites", dir + "/sprites");
-    Assets::SetRoot(dir);
-    UIAdapter::isInit = false;
     engine = std::make_unique<Engine>();
+    scenes = engine->AddSystem(std::make_unique<SceneManager>());
+    Assets::SetRoot(dir);
   }
   void TearDown() override {
     engine.reset();
-    UIAdapter::isInit = false;
-    Screen::Set(540, 960, ScreenOrientation::Portrait);
-    Screen::ClearSafeArea();
     std::filesystem::remove_all(dir);
     Log::SetEcho(true);
   }
   Scene* Load(const std::string& json) {
     std::ofstream(dir + "/scenes/T.json") << json;
-    return engine->sceneManager().LoadNow("T");
+    return scenes->LoadNow("T");
   }
 };
 

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/core/run_reset.h"
+
 namespace sp {
+
+namespace {
+[[maybe_unused]] const bool kReset = RunReset::Add([] { AudioListener::setVolume(1); });
+}
 
 void AudioListener::setVolume(float volume) { s_volume = std::clamp(volume, 0.0f, 1.0f); }
 

@@ -16,7 +16,7 @@ AudioSystem::~AudioSystem() = default;
 
 int AudioSystem::voices() const { return m_output ? m_output->voices() : 0; }
 
-void AudioSystem::OnPresent() {
+void AudioSystem::OnAudioVideo() {
   if (m_output) m_output->Sync();
 }
 

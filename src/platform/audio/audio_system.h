@@ -18,7 +18,7 @@ class AudioSystem : public EngineSystem {
   bool deviceOpen() const { return m_output != nullptr; }
   int voices() const;  // mixer channels sounding for a source right now; 0 without a device
 
-  void OnPresent() override;
+  void OnAudioVideo() override;
 
  private:
   std::unique_ptr<SdlMixerAudio> m_output{};

@@ -1,5 +1,8 @@
 #include "platform/core/clock.h"
 
+#include "platform/core/random.h"
+#include "platform/core/run_reset.h"
+
 #include <chrono>
 #include <cmath>
 #include <fmt/format.h>
@@ -78,6 +81,12 @@ void Clock::Set(std::int64_t unixSeconds) {
   s_originFrameTime = Time::unscaledTime();
   s_originRealTime = SteadySeconds();
 }
+
+// The run seed comes from the clock, so both go back together, clock first.
+[[maybe_unused]] const bool kReset = RunReset::Add([] {
+  Clock::Reset();
+  Random::Reset();
+});
 
 void Clock::Reset() {
   s_set = false;

@@ -2,15 +2,13 @@
 
 #include <cassert>
 
-#include "platform/core/clock.h"
+#include "platform/core/check.h"
 #include "platform/core/component.h"
 #include "platform/core/input.h"
-#include "platform/core/log.h"
-#include "platform/core/random.h"
+#include "platform/core/run_reset.h"
 #include "platform/core/scene.h"
 #include "platform/core/task_scheduler.h"
 #include "platform/core/time.h"
-#include "platform/scene/scene_manager.h"
 
 namespace sp {
 
@@ -18,19 +16,19 @@ namespace {
 Engine* g_engine{nullptr};
 }
 
-Engine::Engine() : m_scenes(std::make_unique<SceneManager>()) {
-  assert(!g_engine && "only one Engine at a time");
+Engine::Engine() {
+  SP_CHECK(!g_engine, , "A second Engine was made while one runs; it stays inert. Destroy the running Engine first.");
+  m_primary = true;
   g_engine = this;
-  Time::Reset();
-  Clock::Reset();
-  Random::Reset();
-  Input::Reset();
+  RunReset::ResetAll();
 }
 
 Engine::~Engine() {
   Shutdown();
-  m_systems.clear();
-  g_engine = nullptr;
+  m_sceneHost = nullptr;
+  // Last added first: a system may use the ones added before it (the renderer its window).
+  while (!m_systems.empty()) m_systems.pop_back();
+  if (m_primary) g_engine = nullptr;
 }
 
 Engine& Engine::instance() {
@@ -40,9 +38,19 @@ Engine& Engine::instance() {
 
 bool Engine::exists() { return g_engine != nullptr; }
 
-void Engine::AddSystem(std::unique_ptr<EngineSystem> system) { m_systems.push_back(std::move(system)); }
+void Engine::Add(std::unique_ptr<EngineSystem> system) {
+  if (auto* host = dynamic_cast<SceneHost*>(system.get())) m_sceneHost = host;
+  m_systems.push_back(std::move(system));
+}
 
-Scene* Engine::activeScene() { return m_scenes->activeScene(); }
+Scene* Engine::activeScene() {
+  if (m_sceneHost) return m_sceneHost->activeScene();
+  if (!m_ownScene) {
+    m_ownScene = std::make_unique<Scene>("Untitled");
+    m_ownScene->Activate();
+  }
+  return m_ownScene.get();
+}
 
 void Engine::Join(Behaviour* b) {
   if (b->m_slot < 0 && !b->m_noFrame) {
@@ -99,10 +107,19 @@ void Engine::RunFirstFrames() {
 }
 
 void Engine::Step(float unscaledSeconds) {
+  SP_CHECK(m_primary, , "Step on an Engine made while another ran; it does nothing.");
   for (auto& s : m_systems) s->OnEvents();
   Input::BeginFrame();
   Time::Advance(unscaledSeconds);
-  m_scenes->ProcessCompletions();
+  for (auto& s : m_systems) s->OnSceneCompletions();
+  for (auto& s : m_systems) s->OnServiceCompletions();
+  for (auto& s : m_systems) s->OnWebCompletions();
+  bool swallowed = false;
+  for (auto& s : m_systems)
+    if ((swallowed = s->OnOverlayPointer())) break;
+  if (swallowed) Input::Swallow();
+  else
+    for (auto& s : m_systems) s->OnUiPointer();
   RunFirstFrames();
   const float dt = Time::deltaTime();
   for (auto& s : m_systems) s->OnPhysics(dt);
@@ -111,11 +128,16 @@ void Engine::Step(float unscaledSeconds) {
   TaskScheduler::instance().ResumeWaiting();
   RunPass(m_late, true);
 
-  for (auto& s : m_systems) s->OnRender();
+  for (auto& s : m_systems) s->OnAnimation(dt);
+  for (auto& s : m_systems) s->OnAudioVideo();
+  for (auto& s : m_systems) s->OnRenderGame();
+  for (auto& s : m_systems) s->OnRenderUi();
+  for (auto& s : m_systems) s->OnRenderOverlays();
   TaskScheduler::instance().ResumeEndOfFrame();
   ProcessDestroys();
   Compact();
   for (auto& s : m_systems) s->OnPresent();
+  for (auto& s : m_systems) s->OnSwap();
 }
 
 void Engine::ProcessDestroys() {
@@ -170,7 +192,9 @@ void Engine::SetAppPaused(bool paused) {
   // Rare, so walk the scenes: a behaviour without frame handlers still hears it.
   std::vector<Ref<Behaviour>> all;
   std::vector<const SceneObject*> stack;
-  for (auto& scene : m_scenes->scenes())
+  std::vector<Scene*> scenes = m_sceneHost ? m_sceneHost->loadedScenes() : std::vector<Scene*>{};
+  if (m_ownScene) scenes.insert(scenes.begin(), m_ownScene.get());
+  for (Scene* scene : scenes)
     for (auto& root : scene->roots()) stack.push_back(root.get());
   while (!stack.empty()) {
     const SceneObject* o = stack.back();
@@ -184,7 +208,12 @@ void Engine::SetAppPaused(bool paused) {
 }
 
 void Engine::Shutdown() {
-  m_scenes->UnloadAll();
+  if (!m_primary) return;
+  for (auto& s : m_systems) s->OnShutdown();
+  if (m_ownScene) {
+    m_ownScene->DestroyAll();
+    m_ownScene.reset();
+  }
   TaskScheduler::instance().Clear();
   m_destroyObjects.clear();
   m_destroyComponents.clear();

@@ -1,8 +1,13 @@
 #include "platform/core/input.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/run_reset.h"
 
 namespace sp {
+
+namespace {
+[[maybe_unused]] const bool kReset = RunReset::Add(&Input::Reset);
+}
 
 void Input::FeedPress(Vector2 p) { s_queue.push_back({Kind::Press, p}); }
 void Input::FeedMove(Vector2 p) { s_queue.push_back({Kind::Move, p}); }
@@ -29,6 +34,7 @@ void Input::Feed(const InputEvent& e) {
 }
 
 void Input::BeginFrame() {
+  s_swallowed = false;
   s_down = false;
   s_up = false;
   s_backDown = false;
@@ -49,9 +55,11 @@ void Input::BeginFrame() {
   s_queue.clear();
 }
 
+void Input::Swallow() { s_swallowed = true; }
+
 void Input::Reset() {
   s_queue.clear();
-  s_down = s_up = s_held = s_backDown = s_appPaused = false;
+  s_down = s_up = s_held = s_backDown = s_appPaused = s_swallowed = false;
   s_position = {0, 0};
 }
 

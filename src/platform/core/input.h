@@ -23,9 +23,9 @@ struct InputEvent {
 
 class Input {
  public:
-  static bool pointerDown() { return s_down; }  // pressed this frame
-  static bool pointerUp() { return s_up; }      // released this frame
-  static bool pointerHeld() { return s_held; }
+  static bool pointerDown() { return s_down && !s_swallowed; }  // pressed this frame
+  static bool pointerUp() { return s_up && !s_swallowed; }      // released this frame
+  static bool pointerHeld() { return s_held && !s_swallowed; }
   static Vector2 pointerPosition() { return s_position; }
   static bool GetKeyDown(Key key);  // pressed this frame
 
@@ -42,6 +42,7 @@ class Input {
   static void FeedMove(Vector2 position);
   static void FeedRelease(Vector2 position);
   static void BeginFrame();  // applies what was fed since the last frame
+  static void Swallow();     // an overlay took this frame's pointer: it reads as untouched until the next frame
   static void Reset();       // keeps the observer
 
  private:
@@ -58,6 +59,7 @@ class Input {
   static inline bool s_up{false};
   static inline bool s_held{false};
   static inline bool s_backDown{false};
+  static inline bool s_swallowed{false};
   static inline Vector2 s_position{0, 0};
 };
 

@@ -1,12 +1,19 @@
 #include "platform/core/log.h"
 
 #include <cstdio>
+#include <mutex>
+
+#include "platform/core/run_reset.h"
 
 namespace sp {
 namespace {
+// Lines come from the frame thread and from others (an SDK's completion, an encoder); one lock
+// keeps each line whole and the file and the kept lines in one order.
+std::mutex g_mutex;
 FILE* g_file{nullptr};
 bool g_echo{true};
 std::vector<LogLine> g_lines;
+[[maybe_unused]] const bool kReset = RunReset::Add([] { Log::ClearLines(); });
 
 const char* Prefix(LogLevel level) {
   switch (level) {
@@ -19,9 +26,11 @@ const char* Prefix(LogLevel level) {
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
-  if (g_echo) std::fprintf(stderr, "[%s] %.*s\n", Prefix(level), int(text.size()), text.data());
+  const std::string line = fmt::format("[{}] {}\n", Prefix(level), text);
+  std::lock_guard lock(g_mutex);
+  if (g_echo) std::fwrite(line.data(), 1, line.size(), stderr);
   if (g_file) {
-    std::fprintf(g_file, "[%s] %.*s\n", Prefix(level), int(text.size()), text.data());
+    std::fwrite(line.data(), 1, line.size(), g_file);
     std::fflush(g_file);
   }
   // Bounded so a long session cannot grow without end; tests read recent lines only.
@@ -31,21 +40,36 @@ void Log::Write(LogLevel level, std::string_view text) {
 
 bool Log::OpenFile(const std::string& path) {
   CloseFile();
-  g_file = std::fopen(path.c_str(), "a");
-  if (!g_file) std::fprintf(stderr, "[error] Cannot open the log file %s\n", path.c_str());
-  return g_file != nullptr;
+  FILE* f = std::fopen(path.c_str(), "a");
+  if (!f) std::fprintf(stderr, "[error] Cannot open the log file %s\n", path.c_str());
+  std::lock_guard lock(g_mutex);
+  g_file = f;
+  return f != nullptr;
 }
 
 void Log::CloseFile() {
+  std::lock_guard lock(g_mutex);
   if (g_file) std::fclose(g_file);
   g_file = nullptr;
 }
 
-void Log::SetEcho(bool toStderr) { g_echo = toStderr; }
-const std::vector<LogLine>& Log::Lines() { return g_lines; }
-void Log::ClearLines() { g_lines.clear(); }
+void Log::SetEcho(bool toStderr) {
+  std::lock_guard lock(g_mutex);
+  g_echo = toStderr;
+}
+
+std::vector<LogLine> Log::Lines() {
+  std::lock_guard lock(g_mutex);
+  return g_lines;
+}
+
+void Log::ClearLines() {
+  std::lock_guard lock(g_mutex);
+  g_lines.clear();
+}
 
 bool Log::Contains(std::string_view text) {
+  std::lock_guard lock(g_mutex);
   for (const auto& l : g_lines)
     if (l.text.find(text) != std::string::npos) return true;
   return false;

@@ -1,5 +1,6 @@
 #pragma once
 // The engine's log: info, warning and error lines to stderr and to log.txt in the data directory.
+// Any thread may write; each line arrives whole, and lines from one thread keep their order.
 #include <fmt/format.h>
 #include <string>
 #include <string_view>
@@ -24,7 +25,7 @@ class Log {
   static bool OpenFile(const std::string& path);  // appends to path; false (and a stderr line) when it cannot
   static void CloseFile();
   static void SetEcho(bool toStderr);             // tests keep stderr quiet
-  static const std::vector<LogLine>& Lines();     // everything logged since the last ClearLines
+  static std::vector<LogLine> Lines();            // a copy of everything logged since the last ClearLines (or Engine)
   static void ClearLines();
   static bool Contains(std::string_view text);    // any line holding text
 };

@@ -17,8 +17,6 @@ class SceneObject : public Object {
  public:
   // Runtime objects go into the active scene (the main scene unless a test says otherwise).
   static SceneObject* Create(std::string name, Transform* parent = nullptr);
-  // Copies `original` with its components' field values and children; references inside the copy point into the copy.
-  static SceneObject* Clone(const SceneObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
   static void Destroy(SceneObject* object);     // at the end of this frame
   static void DestroyNow(SceneObject* object);  // at once
   static void Destroy(Component* component);
@@ -81,6 +79,7 @@ class SceneObject : public Object {
   friend class Transform;
   friend class Scene;
   friend struct SceneFileBuilder;
+  friend SceneObject* Clone(const SceneObject& original, Transform* parent, bool worldPositionStays);  // scene/clone.h
   friend class Engine;
   SceneObject(std::string name, Scene* scene);
   // Linked into the tree but not activated: scene files and Clone fill them in first.

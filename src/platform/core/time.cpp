@@ -1,6 +1,12 @@
 #include "platform/core/time.h"
 
+#include "platform/core/run_reset.h"
+
 namespace sp {
+
+namespace {
+[[maybe_unused]] const bool kReset = RunReset::Add(&Time::Reset);
+}
 
 void Time::Reset() {
   s_deltaTime = 0;

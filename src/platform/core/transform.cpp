@@ -1,7 +1,8 @@
 #include "platform/core/transform.h"
 
-#include "platform/core/scene_object.h"
+#include "platform/core/check.h"
 #include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
 
 namespace sp {
 
@@ -95,7 +96,7 @@ Transform* Transform::Find(std::string_view path) const {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == m_parent) return;
   for (Transform* p = parent; p; p = p->m_parent)
-    if (p == this) return;  // would make a cycle
+    SP_CHECK(p != this, , "SetParent of \"{}\" under \"{}\" refused: the object would become its own ancestor.", m_owner->path(), parent->sceneObject().path());
   const Vector3 pos = position();
   const Quaternion rot = rotation();
   const Vector3 scale = lossyScale();

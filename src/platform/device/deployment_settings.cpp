@@ -1,6 +1,7 @@
 #include "platform/device/deployment_settings.h"
 
 #include "platform/core/log.h"
+#include "platform/core/run_reset.h"
 #include "platform/scene/fields.h"
 #include "platform/storage/files.h"
 
@@ -8,7 +9,8 @@ namespace sp {
 
 namespace {
 DeploymentSettings g_settings;
-}
+[[maybe_unused]] const bool kReset = RunReset::Add([] { g_settings = DeploymentSettings{}; });
+}  // namespace
 
 void AdUnitIds::DescribeFields(Fields<AdUnitIds>& f) {
   f.Field("sad", &AdUnitIds::sad).Field("iad", &AdUnitIds::iad).Field("rad", &AdUnitIds::rad).Field("bad", &AdUnitIds::bad);

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/core/log.h"
+#include "platform/core/run_reset.h"
 #include "platform/device/device.h"
 
 namespace sp {
@@ -11,6 +12,11 @@ namespace {
 std::string g_override;
 std::string g_identifier{"com.sprayshop.game"};
 std::string g_dataPath;
+[[maybe_unused]] const bool kReset = RunReset::Add([] {
+  g_override.clear();
+  g_identifier = "com.sprayshop.game";
+  g_dataPath.clear();
+});
 }  // namespace
 
 std::string Device::systemLanguage() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/log.h"
+#include "platform/core/run_reset.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 
@@ -10,7 +11,8 @@ namespace sp {
 
 namespace {
 bool g_warnedNoWorld{false};
-}
+[[maybe_unused]] const bool kReset = RunReset::Add([] { g_warnedNoWorld = false; });
+}  // namespace
 
 Rigidbody* Collider::attachedRigidbody() const { return GetComponent<Rigidbody>(); }
 

@@ -4,9 +4,9 @@
 // layer is its object's layer. Without a Rigidbody on the object it is static and simply follows
 // its transform.
 #include "platform/core/component.h"
+#include "platform/core/geometry.h"
 #include "platform/physics/collider_shape.h"
 #include "platform/physics/raycast_hit.h"
-#include "platform/render/geometry.h"
 
 namespace sp {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/core/geometry.h"
 #include "platform/physics/raycast_hit.h"
 #include "platform/physics/triangle_bvh.h"
-#include "platform/render/geometry.h"
 #include "platform/render/mesh.h"
 
 namespace sp {

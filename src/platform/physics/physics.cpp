@@ -2,13 +2,16 @@
 
 #include <cmath>
 
+#include "platform/core/run_reset.h"
 #include "platform/physics/physics_world.h"
 
 namespace sp {
 
 namespace {
-Vector3 g_gravity{0, -9.81f, 0};
-}
+constexpr Vector3 kEarthGravity{0, -9.81f, 0};
+Vector3 g_gravity{kEarthGravity};
+[[maybe_unused]] const bool kReset = RunReset::Add([] { g_gravity = kEarthGravity; });
+}  // namespace
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask) {
   hit = RaycastHit{};

@@ -3,9 +3,9 @@
 // (bit n = layer n); a collider's layer is its scene object's layer (0-31).
 #include <limits>
 
+#include "platform/core/geometry.h"
 #include "platform/core/math.h"
 #include "platform/physics/raycast_hit.h"
-#include "platform/render/geometry.h"
 
 namespace sp {
 

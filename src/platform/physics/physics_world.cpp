@@ -1,8 +1,8 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "platform/core/check.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/bullet_world.h"
@@ -17,10 +17,10 @@ PhysicsWorld* g_current{nullptr};
 }
 
 PhysicsWorld::PhysicsWorld() : m_bullet(std::make_unique<BulletWorld>()) {
-  assert(!g_current && "only one PhysicsWorld at a time");
-  g_current = this;
   m_gravity = Physics::gravity();
   m_bullet->SetGravity(m_gravity);
+  SP_CHECK(!g_current, , "A second PhysicsWorld was made while one runs; colliders keep joining the first. Add one PhysicsWorld per Engine.");
+  g_current = this;
 }
 
 PhysicsWorld::~PhysicsWorld() {

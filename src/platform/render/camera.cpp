@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "platform/core/log.h"
+#include "platform/core/screen.h"
 #include "platform/core/transform.h"
 #include "platform/render/gles_renderer.h"
 #include "platform/render/render_world.h"
-#include "platform/window/screen.h"
 
 namespace sp {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/core/component.h"
-#include "platform/render/geometry.h"
+#include "platform/core/geometry.h"
 #include "platform/render/render_texture.h"
 #include "platform/scene/fields.h"
 

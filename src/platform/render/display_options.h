@@ -2,7 +2,7 @@
 // How the game is shown: a window or headless, its size, and a simulated phone screen.
 #include <string>
 
-#include "platform/render/geometry.h"
+#include "platform/core/geometry.h"
 
 namespace sp {
 
@@ -16,6 +16,7 @@ struct DisplayOptions {
   std::string screenshotPath{};  // --screenshot FILE: written by SaveScreenshot at shutdown
   std::string title{"Spray Shop"};
   bool vsync{true};         // ignored headless
+  bool paceFrames{false};   // a window's frames held to the display's rate when vsync is not honoured
 };
 
 }  // namespace sp

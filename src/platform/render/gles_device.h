@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/geometry.h"
 #include "platform/core/math.h"
-#include "platform/render/geometry.h"
 
 namespace sp {
 

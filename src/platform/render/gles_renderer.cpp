@@ -4,6 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/screen.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
 #include "platform/render/decal_projector.h"
@@ -15,9 +16,6 @@
 #include "platform/render/render_world.h"
 #include "platform/render/renderer.h"
 #include "platform/storage/files.h"
-#include "platform/ui/event_system.h"
-#include "platform/ui/ui_renderer.h"
-#include "platform/window/screen.h"
 #include "platform/window/sdl_window.h"
 
 namespace sp {
@@ -26,8 +24,9 @@ namespace {
 GlesRenderer* g_renderer{nullptr};
 }
 
-GlesRenderer::GlesRenderer(DisplayOptions options) : m_options(std::move(options)), m_window(std::make_unique<SdlWindow>()) {
+GlesRenderer::GlesRenderer(DisplayOptions options) : m_options(std::move(options)) {
   g_renderer = this;
+  m_window = Engine::instance().AddSystem(std::make_unique<SdlWindow>());
   int w = std::max(m_options.width, 1), h = std::max(m_options.height, 1);
   if (m_options.landscape && w < h) std::swap(w, h);
   WindowSettings ws;
@@ -36,6 +35,7 @@ GlesRenderer::GlesRenderer(DisplayOptions options) : m_options(std::move(options
   ws.height = h;
   ws.headless = m_options.headless;
   ws.vsync = m_options.vsync;
+  ws.paceFrames = m_options.paceFrames;
   Screen::Set(w, h, m_options.landscape ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait);
   if (m_options.hasSafeArea) Screen::SetSafeArea(m_options.safeArea);
   else Screen::ClearSafeArea();
@@ -47,7 +47,6 @@ GlesRenderer::GlesRenderer(DisplayOptions options) : m_options(std::move(options
     return;
   }
   Screen::Set(m_window->drawableWidth(), m_window->drawableHeight(), Screen::orientation());
-  m_ui = std::make_unique<UiRenderer>(*m_device);
   m_ok = true;
 }
 
@@ -55,27 +54,17 @@ GlesRenderer::~GlesRenderer() {
   // GPU things go before the context that holds them.
   RenderTexture::setActive(nullptr);
   RenderTexture::ClearTemporaryPool();
-  m_ui.reset();
   m_device.reset();
-  m_window.reset();
   if (g_renderer == this) g_renderer = nullptr;
 }
 
 GlesRenderer* GlesRenderer::instance() { return g_renderer; }
 
-void GlesRenderer::OnEvents() {
+void GlesRenderer::OnRenderGame() {
   if (!m_ok) return;
-  m_window->PumpEvents();
-  if (m_window->drawableWidth() != m_device->screenWidth() || m_window->drawableHeight() != m_device->screenHeight()) {
+  // The window was resized at the events step.
+  if (m_window->drawableWidth() != m_device->screenWidth() || m_window->drawableHeight() != m_device->screenHeight())
     m_device->ResizeScreen(m_window->drawableWidth(), m_window->drawableHeight());
-    Screen::Set(m_window->drawableWidth(), m_window->drawableHeight(), Screen::orientation());
-  }
-}
-
-void GlesRenderer::OnPhysics(float) { EventSystem::ProcessPointer(); }
-
-void GlesRenderer::OnRender() {
-  if (!m_ok) return;
   m_device->ResetDrawCalls();
   std::vector<Camera*> cams = RenderWorld::instance().cameras;
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
@@ -91,13 +80,10 @@ void GlesRenderer::OnRender() {
     }
   m_device->BindTarget(nullptr);
   if (!screenDrawn) m_device->Clear(true, true, Color(0, 0, 0, 1));
-  m_ui->Draw(m_device->screenWidth(), m_device->screenHeight());
 }
 
 void GlesRenderer::OnPresent() {
-  if (!m_ok) return;
-  m_device->Present(m_window->drawableWidth(), m_window->drawableHeight());
-  m_window->Swap();
+  if (m_ok) m_device->Present(m_window->drawableWidth(), m_window->drawableHeight());
 }
 
 int GlesRenderer::drawCalls() const { return m_device ? m_device->drawCalls() : 0; }

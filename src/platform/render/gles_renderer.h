@@ -1,10 +1,11 @@
 #pragma once
-// The renderer system: owns the window and the OpenGL ES 3.0 context, pumps the window's events,
-// runs the UI event system before the frame's behaviours, draws every camera by depth and then
-// the UI canvases, and presents. One code path for a window and for headless runs.
+// The renderer system: opens the window (its own engine system, added to the running engine
+// here) with its OpenGL ES 3.0 context, draws every camera by depth, and puts the finished frame
+// on the window at the present step. One code path for a window and for headless runs. The UI
+// and overlays draw themselves at their own steps through device().
 //
-//   engine.AddSystem(std::make_unique<sp::GlesRenderer>(options));
-//   if (!engine.GetSystem<sp::GlesRenderer>()->ok()) ... // the window or GL could not start
+//   auto* renderer = engine.AddSystem(std::make_unique<sp::GlesRenderer>(options));
+//   if (!renderer->ok()) ... // the window or GL could not start
 #include <memory>
 #include <string>
 
@@ -16,7 +17,6 @@ namespace sp {
 class Camera;
 class SdlWindow;
 class GlesDevice;
-class UiRenderer;
 
 class GlesRenderer : public EngineSystem {
  public:
@@ -26,9 +26,7 @@ class GlesRenderer : public EngineSystem {
 
   bool ok() const { return m_ok; }
   const DisplayOptions& options() const { return m_options; }
-  void OnEvents() override;
-  void OnPhysics(float deltaTime) override;  // UI pointer events, so a press selects before OnFrame runs
-  void OnRender() override;
+  void OnRenderGame() override;
   void OnPresent() override;
 
   // The last rendered frame as a PNG; false (and an error) when it cannot be written.
@@ -40,9 +38,8 @@ class GlesRenderer : public EngineSystem {
 
  private:
   DisplayOptions m_options{};
-  std::unique_ptr<SdlWindow> m_window{};
+  SdlWindow* m_window{nullptr};  // the engine's; added before this renderer, so it outlives it
   std::unique_ptr<GlesDevice> m_device{};
-  std::unique_ptr<UiRenderer> m_ui{};
   bool m_ok{false};
 };
 

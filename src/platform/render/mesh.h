@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/geometry.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
-#include "platform/render/geometry.h"
 
 namespace sp {
 

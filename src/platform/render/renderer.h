@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/render/geometry.h"
+#include "platform/core/geometry.h"
 #include "platform/render/material.h"
 #include "platform/scene/fields.h"
 

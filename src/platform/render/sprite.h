@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/geometry.h"
 #include "platform/core/object.h"
-#include "platform/render/geometry.h"
 #include "platform/render/texture.h"
 
 namespace sp {

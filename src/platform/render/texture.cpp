@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/core/check.h"
 #include "platform/core/log.h"
 #include "platform/render/gles_device.h"
 #include "platform/render/image_decoder.h"
@@ -165,10 +166,7 @@ std::vector<Color> Texture::GetPixels(int x, int y, int w, int h) const {
 void Texture::SetPixels(const std::vector<Color>& pixels) { SetPixels(0, 0, m_width, m_height, pixels); }
 
 void Texture::SetPixels(int x, int y, int w, int h, const std::vector<Color>& pixels) {
-  if (w <= 0 || h <= 0 || pixels.size() < size_t(w) * size_t(h)) {
-    Log::Error("SetPixels: {} colors given for a {} x {} block.", pixels.size(), w, h);
-    return;
-  }
+  SP_CHECK(w > 0 && h > 0 && pixels.size() >= size_t(w) * size_t(h), , "SetPixels: {} colors given for a {} x {} block.", pixels.size(), w, h);
   for (int j = 0; j < h; ++j)
     for (int i = 0; i < w; ++i) SetPixel(x + i, y + j, pixels[size_t(j) * size_t(w) + size_t(i)]);
 }
@@ -180,10 +178,8 @@ std::vector<Color32> Texture::GetPixels32() const {
 }
 
 void Texture::SetPixels32(const std::vector<Color32>& pixels) {
-  if (pixels.size() != size_t(m_width) * size_t(m_height)) {
-    Log::Error("SetPixels32: {} colors given for a {} x {} texture.", pixels.size(), m_width, m_height);
-    return;
-  }
+  SP_CHECK(pixels.size() == size_t(m_width) * size_t(m_height), , "SetPixels32: {} colors given for a {} x {} texture.", pixels.size(), m_width,
+           m_height);
   std::memcpy(m_pixels.data(), pixels.data(), m_pixels.size());
 }
 

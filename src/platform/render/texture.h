@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/geometry.h"
 #include "platform/core/math.h"
-#include "platform/render/geometry.h"
 #include "platform/render/texture_base.h"
 
 namespace sp {

@@ -4,12 +4,17 @@
 #include <fmt/format.h>
 
 #include "platform/core/log.h"
+#include "platform/core/run_reset.h"
 
 namespace sp {
 
 namespace {
 std::string g_root{"assets"};
-}
+[[maybe_unused]] const bool kReset = RunReset::Add([] {
+  g_root = "assets";
+  Assets::ClearCache();
+});
+}  // namespace
 
 void Assets::SetRoot(std::string root) { g_root = std::move(root); }
 const std::string& Assets::root() { return g_root; }

@@ -1,6 +1,10 @@
-// SceneObject::Clone lives with the scene files: it copies through the same field descriptions.
+#include "platform/scene/clone.h"
+
+#include <typeinfo>
+
+#include "platform/core/check.h"
+#include "platform/core/component.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/scene/component_registry.h"
@@ -8,6 +12,15 @@
 namespace sp {
 
 namespace {
+Component* CopyComponent(const Component& c, SceneObject& to) {
+  const ComponentType* t = ComponentRegistry::instance().Find(c);
+  SP_CHECK(t, nullptr, "Clone of \"{}\": a component of type {} is not registered and was not copied. Register it with the component list.",
+           c.sceneObject().path(), typeid(c).name());
+  Component* made = t->add(to);
+  made->setEnabled(c.enabled());
+  return made;
+}
+
 struct Copy {
   CloneMap map;
   std::vector<std::pair<const Component*, Component*>> pairs;
@@ -19,14 +32,8 @@ struct Copy {
     to.transform().setLocalRotation(from.transform().localRotation());
     to.transform().setLocalScale(from.transform().localScale());
     for (auto& c : from.components()) {
-      const ComponentType* t = ComponentRegistry::instance().Find(*c);
-      if (!t) {
-        Log::Error("Clone of \"{}\": a component of type {} is not registered and was not copied. Register it with the component list.",
-                   from.path(), typeid(*c).name());
-        continue;
-      }
-      Component* made = t->add(to);
-      made->setEnabled(c->enabled());
+      Component* made = CopyComponent(*c, to);
+      if (!made) continue;
       map.map[c.get()] = made;
       pairs.emplace_back(c.get(), made);
     }
@@ -34,10 +41,10 @@ struct Copy {
 };
 }  // namespace
 
-SceneObject* SceneObject::Clone(const SceneObject& original, Transform* parent, bool worldPositionStays) {
+SceneObject* Clone(const SceneObject& original, Transform* parent, bool worldPositionStays) {
   Copy copy;
-  SceneObject* root = parent ? CreateDetached(original.name(), parent->sceneObject())
-                             : CreateDetached(original.name(), *(original.scene() ? original.scene() : Engine::instance().activeScene()));
+  SceneObject* root = parent ? SceneObject::CreateDetached(original.name(), parent->sceneObject())
+                             : SceneObject::CreateDetached(original.name(), *(original.scene() ? original.scene() : Engine::instance().activeScene()));
   root->m_activeSelf = original.m_activeSelf;
   std::vector<std::pair<const SceneObject*, SceneObject*>> stack{{&original, root}};
   while (!stack.empty()) {
@@ -45,7 +52,7 @@ SceneObject* SceneObject::Clone(const SceneObject& original, Transform* parent, 
     stack.pop_back();
     copy.Tree(*from, *to);
     for (auto& child : from->children()) {
-      SceneObject* made = CreateDetached(child->name(), *to);
+      SceneObject* made = SceneObject::CreateDetached(child->name(), *to);
       made->m_activeSelf = child->m_activeSelf;
       stack.emplace_back(child.get(), made);
     }

@@ -1,6 +1,6 @@
 #include "platform/scene/component_registry.h"
 
-#include <cassert>
+#include "platform/core/check.h"
 
 namespace sp {
 
@@ -13,7 +13,7 @@ void ComponentRegistry::Add(std::type_index type, ComponentType t) {
   // The same type under the same name again is harmless (areas register themselves); a name
   // taken by another type is a mistake.
   if (auto it = m_byName.find(t.name); it != m_byName.end()) {
-    assert(it->second == type && "two component types registered under one name");
+    SP_CHECK(it->second == type, , "Two component types are registered as \"{}\"; the first one keeps the name.", t.name);
     return;
   }
   m_byName.emplace(t.name, type);

@@ -18,8 +18,20 @@ bool ValidName(const std::string& name) {
 }
 }  // namespace
 
-SceneManager::SceneManager() = default;
-SceneManager::~SceneManager() { UnloadAll(); }
+namespace {
+SceneManager* g_current{nullptr};
+}
+
+SceneManager::SceneManager() {
+  if (!g_current) g_current = this;
+}
+
+SceneManager::~SceneManager() {
+  UnloadAll();
+  if (g_current == this) g_current = nullptr;
+}
+
+SceneManager* SceneManager::current() { return g_current; }
 
 std::string SceneManager::ScenePath(const std::string& name) { return Assets::Path("scenes/" + name + ".json"); }
 
@@ -92,6 +104,12 @@ Scene* SceneManager::activeScene() {
   return m_scenes.front().get();
 }
 
+std::vector<Scene*> SceneManager::loadedScenes() const {
+  std::vector<Scene*> out;
+  for (auto& s : m_scenes) out.push_back(s.get());
+  return out;
+}
+
 Scene* SceneManager::GetSceneByName(const std::string& name) const {
   for (auto& s : m_scenes)
     if (s->name() == name && s->isLoaded()) return s.get();
@@ -112,7 +130,7 @@ void SceneManager::Finish(Load& load, Scene* scene, const std::string& error) {
   op.completed.Raise(op);
 }
 
-void SceneManager::ProcessCompletions() {
+void SceneManager::OnSceneCompletions() {
   std::vector<Unload> unloads;
   unloads.swap(m_unloads);
   for (auto& u : unloads) {
@@ -146,9 +164,6 @@ void SceneManager::ProcessCompletions() {
       auto parsed = load.parsed.get();
       doc = std::move(parsed.first);
       error = parsed.second;
-    }
-    if (doc && load.mode == LoadSceneMode::Single) {
-      for (auto& s : m_scenes) UnloadSceneAsync(s.get());
     }
     Scene* scene = doc ? Instantiate(name, *doc, &error) : nullptr;
     Finish(load, scene, error);

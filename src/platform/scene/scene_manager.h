@@ -1,6 +1,8 @@
 #pragma once
-// Loads scene files additively on top of the main scene, and unloads them.
-// Every completion and notification arrives on the frame thread, at the frame's scene step.
+// Loads scene files additively on top of the main scene, and unloads them. An engine system the
+// boot adds: every completion and notification arrives on the frame thread, at the scene step.
+//
+//   auto* scenes = engine.AddSystem(std::make_unique<sp::SceneManager>());
 #include <future>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/core/event.h"
 #include "platform/core/object.h"
 
@@ -15,7 +18,7 @@ namespace sp {
 
 class Scene;
 
-enum class LoadSceneMode { Single, Additive };
+enum class LoadSceneMode { Additive };
 
 class AsyncOperation {
  public:
@@ -36,10 +39,11 @@ class AsyncOperation {
   bool m_allowActivation{true};
 };
 
-class SceneManager {
+class SceneManager : public EngineSystem, public SceneHost {
  public:
   SceneManager();
-  ~SceneManager();
+  ~SceneManager() override;
+  static SceneManager* current();  // the running engine's, or nullptr
 
   static std::string ScenePath(const std::string& name);  // assets/scenes/<name>.json
 
@@ -48,7 +52,8 @@ class SceneManager {
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Additive);  // read in the background
   std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene* scene);  // completes at the start of the next frame
 
-  Scene* activeScene();  // the first scene loaded (the main scene)
+  Scene* activeScene() override;  // the first scene loaded (the main scene)
+  std::vector<Scene*> loadedScenes() const override;
   Scene* GetSceneByName(const std::string& name) const;
   int sceneCount() const { return int(m_scenes.size()); }
   const std::vector<std::unique_ptr<Scene>>& scenes() const { return m_scenes; }
@@ -56,7 +61,8 @@ class SceneManager {
   Event<Scene&, LoadSceneMode> sceneLoaded;
   Event<const std::string&> sceneLoadFailed;  // the scene's name; the error is in the log
 
-  void ProcessCompletions();  // the frame loop's scene step
+  void OnSceneCompletions() override;
+  void OnShutdown() override { UnloadAll(); }
   void UnloadAll();
 
  private:
@@ -65,7 +71,6 @@ class SceneManager {
     LoadSceneMode mode{LoadSceneMode::Additive};
     bool background{false};
     std::future<std::pair<std::optional<nlohmann::json>, std::string>> parsed;  // document, or the error
-    std::string error;
   };
   struct Unload {
     std::shared_ptr<AsyncOperation> op;

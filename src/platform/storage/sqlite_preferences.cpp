@@ -8,6 +8,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
+#include "platform/core/run_reset.h"
 #include "platform/storage/preferences.h"
 
 namespace sp {
@@ -228,6 +229,10 @@ void Preferences::Impl::Write(const std::string& key) {
   // Outside a transaction the step is its own commit: once it is done the write is in the log.
   if (sqlite3_step(upsert) != SQLITE_DONE) Log::Error("Cannot save preference '{}' to {}: {}; it keeps its previous value", key, path, sqlite3_errmsg(db));
   sqlite3_reset(upsert);
+}
+
+namespace {
+[[maybe_unused]] const bool kReset = RunReset::Add([] { Preferences::instance().Close(); });
 }
 
 Preferences& Preferences::instance() {

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "platform/core/scene_object.h"
+#include "platform/core/screen.h"
 #include "platform/core/transform.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_world.h"
-#include "platform/window/screen.h"
 
 namespace sp {
 

@@ -1,6 +1,7 @@
 #include "platform/ui/event_system.h"
 
 #include "platform/core/input.h"
+#include "platform/core/run_reset.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/drag_area.h"
@@ -25,6 +26,7 @@ struct PointerState {
   bool overUI{false};
 };
 PointerState g{};
+[[maybe_unused]] const bool kReset = RunReset::Add(&EventSystem::Reset);
 
 template <class T> T* Handler(Graphic* hit) {
   for (SceneObject* o = hit ? &hit->sceneObject() : nullptr; o; o = o->parentObject())

@@ -3,7 +3,7 @@
 // topmost element first), presses, releases, clicks and drags buttons, drag areas and scroll views,
 // and holds the selected object: a press on a button selects it, a press anywhere else clears it.
 // The release goes to the button or drag area that took the press, wherever the pointer is then.
-// The renderer runs it once per frame after input is read and before the behaviours' OnFrame.
+// The UI system runs it once per frame at the UI pointer step, before the behaviours' OnFrame.
 #include "platform/core/object.h"
 #include "platform/core/scene_object.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/render/geometry.h"
+#include "platform/core/geometry.h"
 #include "platform/render/texture_base.h"
 #include "platform/scene/fields.h"
 

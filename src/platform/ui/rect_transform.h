@@ -6,7 +6,7 @@
 // so Transform::position of any UI element is in screen pixels, and moving the Transform moves the
 // element (anchoredPosition follows).
 #include "platform/core/component.h"
-#include "platform/render/geometry.h"
+#include "platform/core/geometry.h"
 #include "platform/scene/fields.h"
 
 namespace sp {

@@ -1,5 +1,5 @@
 #pragma once
-// Internal to the renderer: draws the enabled screen-overlay canvases in order, each element in
+// Internal to the UI system: draws the enabled screen-overlay canvases in order, each element in
 // hierarchy order (later siblings on top).
 #include <cstdint>
 

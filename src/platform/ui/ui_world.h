@@ -3,7 +3,7 @@
 // clip rectangle each one is drawn and hit inside.
 #include <vector>
 
-#include "platform/render/geometry.h"
+#include "platform/core/geometry.h"
 
 namespace sp {
 

@@ -4,12 +4,13 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
-#include "platform/core/engine.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
-#include "platform/window/screen.h"
+#include "platform/core/screen.h"
 
 namespace sp {
 
@@ -34,14 +35,12 @@ SdlWindow::~SdlWindow() { Close(); }
 
 bool SdlWindow::Open(const WindowSettings& settings) {
   Close();
-  m_headless = settings.headless;
   // Headless runs use SDL's offscreen driver on EGL, so the same GLES renderer runs without a display.
   if (settings.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Log::Error("The window could not start: SDL video failed ({}). Try --headless, or check the display.", SDL_GetError());
     return false;
   }
-  m_ownsVideo = true;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -76,6 +75,10 @@ bool SdlWindow::Open(const WindowSettings& settings) {
   m_drawableHeight = dh > 0 ? dh : settings.height;
   m_scaleX = float(m_drawableWidth) / float(settings.width);
   m_scaleY = float(m_drawableHeight) / float(settings.height);
+  m_pace = settings.paceFrames && !settings.headless;
+  SDL_DisplayMode mode{};
+  const int hz = SDL_GetWindowDisplayMode(w, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+  m_pacer = FramePacer(1.0 / hz);
   return true;
 }
 
@@ -86,10 +89,9 @@ void SdlWindow::Close() {
   m_window = nullptr;
   // SDL video stays up for the rest of the process: quitting it unloads the GL driver, and
   // starting it again per window (tests open many) gains nothing.
-  m_ownsVideo = false;
 }
 
-void SdlWindow::PumpEvents() {
+void SdlWindow::OnEvents() {
   if (!m_window) return;
   // Everything from outside goes through Input::Feed, as input scripts do, so a recording of a
   // session replays it exactly. Window points become drawable pixels, origin still top-left.
@@ -117,6 +119,7 @@ void SdlWindow::PumpEvents() {
           if (ww > 0 && wh > 0 && dw > 0 && dh > 0) {
             m_drawableWidth = dw, m_drawableHeight = dh;
             m_scaleX = float(dw) / float(ww), m_scaleY = float(dh) / float(wh);
+            Screen::Set(dw, dh, Screen::orientation());
           }
         }
         break;
@@ -159,8 +162,16 @@ void SdlWindow::PumpEvents() {
   }
 }
 
-void SdlWindow::Swap() {
-  if (m_window) SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_window));
+void SdlWindow::OnSwap() {
+  if (!m_window) return;
+  using Clock = std::chrono::steady_clock;
+  const auto before = Clock::now();
+  SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_window));
+  if (!m_pace) return;
+  const auto after = Clock::now();
+  const double wait = m_pacer.Wait(std::chrono::duration<double>(after.time_since_epoch()).count(),
+                                   std::chrono::duration<double>(after - before).count());
+  if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
 }  // namespace sp

@@ -1,7 +1,12 @@
 #pragma once
 // The SDL window with its OpenGL ES 3.0 context (EGL), shown on the desktop or on SDL's offscreen
-// driver when headless. Its event pump feeds Input (pointer, back key, pause and resume) and asks to quit.
+// driver when headless. An engine system: at the events step it feeds Input (pointer, back key), keeps Screen's size,
+// pauses and resumes the app and asks to quit; at the swap step it shows the frame, paced to the
+// display when asked.
 #include <string>
+
+#include "platform/core/engine.h"
+#include "platform/window/frame_pacer.h"
 
 namespace sp {
 
@@ -11,29 +16,28 @@ struct WindowSettings {
   int height{960};
   bool headless{false};
   bool vsync{true};
+  bool paceFrames{false};  // hold frames to the display's rate when the swap does not
 };
 
-class SdlWindow {
+class SdlWindow : public EngineSystem {
  public:
   SdlWindow() = default;
-  ~SdlWindow();
+  ~SdlWindow() override;
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
   bool Open(const WindowSettings& settings);  // false (and an error in the log) when SDL or GL cannot start
   void Close();
-  bool isOpen() const { return m_window != nullptr; }
-  void PumpEvents();  // pointer, back key, background/foreground through Input::Feed; close to RequestQuit
-  void Swap();
+  void OnEvents() override;  // input to Input, background/foreground to Engine::SetAppPaused, close to RequestQuit
+  void OnSwap() override;
   int drawableWidth() const { return m_drawableWidth; }
   int drawableHeight() const { return m_drawableHeight; }
-  bool headless() const { return m_headless; }
 
  private:
   void* m_window{nullptr};   // SDL_Window
   void* m_context{nullptr};  // SDL_GLContext
-  bool m_headless{false};
-  bool m_ownsVideo{false};
+  bool m_pace{false};
+  FramePacer m_pacer{};
   int m_drawableWidth{0};
   int m_drawableHeight{0};
   float m_scaleX{1};  // window points to drawable pixels

@@ -168,11 +168,12 @@ TEST(AudioSystemDevice, MixerChannelsFollowTheSources) {
     engine.Step(kFrame);
     ++frames;
   }
-  AudioListener::setVolume(1);
   EXPECT_EQ(frames, 16);
   engine.Step(kFrame);
   EXPECT_EQ(audio->voices(), 1);
+  // Destroyed at the end of this frame; the mixer hears of it at the next frame's audio step.
   SceneObject::Destroy(&music->sceneObject());
+  engine.Step(kFrame);
   engine.Step(kFrame);
   EXPECT_EQ(audio->voices(), 0);
   Log::SetEcho(true);

@@ -12,11 +12,12 @@
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_components.h"
+#include "platform/physics/physics_fixture.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/scene/assets.h"
+#include "platform/scene/clone.h"
 #include "platform/scene/scene_manager.h"
-#include "platform/physics/physics_fixture.h"
 
 namespace sp {
 namespace {
@@ -47,7 +48,7 @@ TEST_F(PhysicsScene, SceneFilesConfigureCollidersAndBodies) {
     {"name": "Pill", "position": [-5, 0, 0], "components": [{"type": "CapsuleCollider", "m_height": 3, "m_direction": 0}]},
     {"name": "Canvas", "active": false, "components": [{"type": "MeshCollider"}, {"type": "PaintCanvas"}]}
   ]})";
-  Scene* scene = engine.sceneManager().LoadNow("Drop");
+  Scene* scene = engine.AddSystem(std::make_unique<SceneManager>())->LoadNow("Drop");
   ASSERT_NE(scene, nullptr);
   SceneObject* crate = scene->Find("Crate");
   ASSERT_NE(crate, nullptr);
@@ -72,7 +73,7 @@ TEST_F(PhysicsScene, ClonesCarryTheirShapeAndJoinTheWorld) {
   original->transform().setPosition({0, 0, 5});
   original->AddComponent<BoxCollider>()->setSize({2, 2, 2});
   original->AddComponent<Rigidbody>()->setUseGravity(false);
-  SceneObject* copy = SceneObject::Clone(*original);
+  SceneObject* copy = Clone(*original);
   copy->transform().setPosition({10, 0, 5});
   EXPECT_EQ(copy->GetComponent<BoxCollider>()->size(), Vector3(2, 2, 2));
   RaycastHit hit;

@@ -72,7 +72,6 @@ TEST_F(AnimatorPlay, SpeedScalesTheClockAndTimeScaleZeroStopsIt) {
   Time::setTimeScale(0);
   Frames(10);
   EXPECT_NEAR(animator->normalizedTime(), 0.4f, 1e-4f);
-  Time::setTimeScale(1);
 }
 
 TEST_F(AnimatorPlay, ChangingStateStartsTheNewOneFromItsBeginning) {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
+#include "platform/core/screen.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
-#include "platform/window/screen.h"
 
 namespace sp {
 namespace {
@@ -21,7 +21,6 @@ void PrintTo(const Pose& p, std::ostream* os) {
 class CameraMath : public ::testing::TestWithParam<Pose> {
  protected:
   void SetUp() override {
-    Screen::Set(540, 960, ScreenOrientation::Portrait);
     SceneObject* o = SceneObject::Create("Camera");
     o->transform().setPosition(GetParam().position);
     o->transform().LookAt(GetParam().target);

@@ -2,8 +2,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/screen.h"
 #include "platform/render/gles_renderer.h"
-#include "platform/window/screen.h"
 
 namespace sp {
 namespace {

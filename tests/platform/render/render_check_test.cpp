@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "common/render_fixture.h"
+#include "platform/core/screen.h"
 #include "platform/render/render_components.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/ui_components.h"
-#include "platform/window/screen.h"
 
 namespace sp {
 namespace {
@@ -19,7 +19,7 @@ class RenderCheck : public test::RenderFixture {
     RegisterRenderComponents();
     RegisterUIComponents();
     Assets::SetRoot(SPRAYSHOP_ASSET_DIR);
-    ASSERT_NE(engine->sceneManager().LoadNow("RenderCheck"), nullptr);
+    ASSERT_NE(engine->AddSystem(std::make_unique<SceneManager>())->LoadNow("RenderCheck"), nullptr);
     Step(30);
   }
 };

@@ -68,7 +68,7 @@ class SceneAssets : public test::QuietLogTest {
   void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
   Scene* Load(const std::string& components) {
     Write("scenes/Assets.json", R"({"objects": [{"name": "Shelf", "children": [{"name": "Holder", "components": [)" + components + "]}]}]}");
-    return engine.sceneManager().LoadNow("Assets");
+    return scenes.LoadNow("Assets");
   }
   std::vector<LogLine> Errors() const {
     std::vector<LogLine> out;
@@ -79,6 +79,7 @@ class SceneAssets : public test::QuietLogTest {
 
   test::TempDir dir;
   Engine engine;
+  SceneManager& scenes = *engine.AddSystem(std::make_unique<SceneManager>());
   std::string root;
 };
 

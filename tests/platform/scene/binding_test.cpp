@@ -115,8 +115,8 @@ TEST_F(Bindings, AClonedItemsButtonCallsItsOwnCopyAndOutsideTargetsStay) {
         {"target": "Target", "call": "Recorder.Say", "arg": "bought"}]}]}]}]})");
   ASSERT_NE(s, nullptr);
   SceneObject* item = s->Find("Item");
-  SceneObject* a = SceneObject::Clone(*item);
-  SceneObject* b = SceneObject::Clone(*item);
+  SceneObject* a = Clone(*item);
+  SceneObject* b = Clone(*item);
   a->SetActive(true);
   b->SetActive(true);
   auto* buttonB = b->transform().Find("Buy")->sceneObject().GetComponent<Button>();

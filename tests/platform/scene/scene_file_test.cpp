@@ -13,6 +13,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/scene/assets.h"
+#include "platform/scene/clone.h"
 #include "platform/scene/component_registry.h"
 #include "platform/render/render_components.h"
 #include "platform/scene/scene_manager.h"
@@ -69,6 +70,7 @@ class SceneFiles : public ::testing::Test {
 
   std::string dir;
   Engine engine;
+  SceneManager& scenes = *engine.AddSystem(std::make_unique<SceneManager>());
 };
 
 TEST_F(SceneFiles, BuildsObjectsFieldsAndReferences) {
@@ -78,7 +80,7 @@ TEST_F(SceneFiles, BuildsObjectsFieldsAndReferences) {
                      "m_target": "B/C", "m_peer": "B/C", "m_tints": [{"color": "#FF0000", "weight": 0.5}]}]},
     {"name": "B", "children": [{"name": "C", "active": false, "components": [{"type": "Probe"}]}]}
   ]})");
-  Scene* s = engine.sceneManager().LoadNow("Good");
+  Scene* s = scenes.LoadNow("Good");
   ASSERT_NE(s, nullptr);
   Probe* p = s->Find("A")->GetComponent<Probe>();
   EXPECT_EQ(p->m_count, 4);
@@ -106,11 +108,11 @@ class BadSceneFiles : public SceneFiles, public ::testing::WithParamInterface<Ba
 TEST_P(BadSceneFiles, FailWithFileObjectAndField) {
   const BadCase c = GetParam();
   Write("Bad", c.json);
-  EXPECT_EQ(engine.sceneManager().LoadNow("Bad"), nullptr);
+  EXPECT_EQ(scenes.LoadNow("Bad"), nullptr);
   EXPECT_TRUE(Log::Contains("Bad.json")) << c.what;
   EXPECT_TRUE(Log::Contains(c.message)) << c.what;
   EXPECT_EQ(Probe::created, 0) << "nothing of a failed scene runs";
-  EXPECT_EQ(engine.sceneManager().GetSceneByName("Bad"), nullptr);
+  EXPECT_EQ(scenes.GetSceneByName("Bad"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,10 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SceneFiles, AsyncLoadHoldsAtNinetyUntilActivationIsAllowed) {
   Write("Later", R"({"objects": [{"name": "A", "components": [{"type": "Probe"}]}]})");
   Time::setDeterministic(true);
-  auto op = engine.sceneManager().LoadSceneAsync("Later");
+  auto op = scenes.LoadSceneAsync("Later");
   op->setAllowSceneActivation(false);
   int loadedEvents = 0;
-  engine.sceneManager().sceneLoaded.Add(this, [&](Scene&, LoadSceneMode) { ++loadedEvents; });
+  scenes.sceneLoaded.Add(this, [&](Scene&, LoadSceneMode) { ++loadedEvents; });
   engine.Step(0.02f);
   engine.Step(0.02f);
   EXPECT_FLOAT_EQ(op->progress(), 0.9f);
@@ -158,11 +160,11 @@ TEST_F(SceneFiles, AsyncLoadHoldsAtNinetyUntilActivationIsAllowed) {
   EXPECT_TRUE(op->isDone());
   EXPECT_EQ(Probe::created, 1);
   EXPECT_EQ(loadedEvents, 1);
-  engine.sceneManager().sceneLoaded.Remove(this);
+  scenes.sceneLoaded.Remove(this);
 
-  Scene* s = engine.sceneManager().GetSceneByName("Later");
+  Scene* s = scenes.GetSceneByName("Later");
   Ref<Scene> ref(s);
-  engine.sceneManager().UnloadSceneAsync(s);
+  scenes.UnloadSceneAsync(s);
   EXPECT_TRUE(ref);
   engine.Step(0.02f);
   EXPECT_FALSE(ref) << "an unloaded scene reads as missing";
@@ -172,10 +174,10 @@ TEST_F(SceneFiles, AsyncLoadHoldsAtNinetyUntilActivationIsAllowed) {
 TEST_F(SceneFiles, CloneCopiesFieldsAndPointsInsideTheCopy) {
   Write("T", R"({"objects": [{"name": "Tpl", "active": false,
       "components": [{"type": "Probe", "m_count": 9, "m_target": "Tpl/Child"}], "children": [{"name": "Child"}]}]})");
-  Scene* s = engine.sceneManager().LoadNow("T");
+  Scene* s = scenes.LoadNow("T");
   ASSERT_NE(s, nullptr);
   SceneObject* tpl = s->Find("Tpl");
-  SceneObject* copy = SceneObject::Clone(*tpl);
+  SceneObject* copy = Clone(*tpl);
   copy->SetActive(true);
   Probe* p = copy->GetComponent<Probe>();
   EXPECT_EQ(p->m_count, 9);
@@ -189,7 +191,7 @@ TEST_F(SceneFiles, ModelNodesTakeComponentsWithTheirFieldsAndClonesKeepThem) {
     "components": [{"type": "ModelInstance", "m_model": "quad.gltf"}],
     "nodes": [{"path": "Model/Hips/Top", "components": [{"type": "Probe", "m_count": 2, "m_target": "Player"}]},
               {"path": "Model/Quad", "components": [{"type": "Probe", "m_peer": "Player/Model/Hips/Top"}]}]}]})");
-  Scene* s = engine.sceneManager().LoadNow("Nodes");
+  Scene* s = scenes.LoadNow("Nodes");
   ASSERT_NE(s, nullptr);
   Probe* top = s->Find("Player/Model/Hips/Top")->GetComponent<Probe>();
   ASSERT_NE(top, nullptr);
@@ -198,7 +200,7 @@ TEST_F(SceneFiles, ModelNodesTakeComponentsWithTheirFieldsAndClonesKeepThem) {
   EXPECT_EQ(s->Find("Player/Model/Quad")->GetComponent<Probe>()->m_peer.get(), top);
   EXPECT_EQ(Probe::created, 2);
 
-  SceneObject* copy = SceneObject::Clone(*s->Find("Player"));
+  SceneObject* copy = Clone(*s->Find("Player"));
   Probe* copiedTop = copy->transform().Find("Model/Hips/Top")->sceneObject().GetComponent<Probe>();
   ASSERT_NE(copiedTop, nullptr);
   EXPECT_EQ(copiedTop->m_count, 2);

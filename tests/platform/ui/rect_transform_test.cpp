@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
+#include "platform/core/screen.h"
 #include "platform/core/transform.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/window/screen.h"
 
 namespace sp {
 namespace {
@@ -13,11 +13,9 @@ namespace {
 class Layout : public ::testing::Test {
  protected:
   void SetUp() override {
-    Screen::Set(540, 960, ScreenOrientation::Portrait);
     canvasObject = SceneObject::Create("Canvas");
     canvas = canvasObject->AddComponent<Canvas>();
   }
-  void TearDown() override { Screen::Set(540, 960, ScreenOrientation::Portrait); }
   RectTransform* Add(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 sizeDelta, Vector2 anchoredPosition) {
     auto* rt = SceneObject::Create("E", &canvasObject->transform())->AddComponent<RectTransform>();
     rt->setAnchorMin(anchorMin);

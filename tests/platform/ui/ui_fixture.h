@@ -14,7 +14,6 @@ class UiFixture : public RenderFixture {
  protected:
   void SetUp() override {
     RenderFixture::SetUp();
-    EventSystem::Reset();
     canvasObject = SceneObject::Create("Canvas");
     canvas = canvasObject->AddComponent<Canvas>();
   }

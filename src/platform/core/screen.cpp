@@ -1,8 +1,22 @@
-#include "platform/window/screen.h"
+#include "platform/core/screen.h"
+
+#include "platform/core/run_reset.h"
 
 #include "platform/core/input.h"
 
 namespace sp {
+
+namespace {
+[[maybe_unused]] const bool kReset = RunReset::Add(&Screen::Reset);
+}
+
+void Screen::Reset() {
+  s_width = 540;
+  s_height = 960;
+  s_hasSafeArea = false;
+  s_safeArea = Rect{};
+  s_orientation = ScreenOrientation::Portrait;
+}
 
 void Screen::Set(int width, int height, ScreenOrientation orientation) {
   s_width = width;

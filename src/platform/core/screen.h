@@ -1,7 +1,7 @@
 #pragma once
 // The screen as the game sees it: size in pixels, the safe area (inside notches and rounded
 // corners) and the orientation. The window keeps these up to date; tests may set them.
-#include "platform/render/geometry.h"
+#include "platform/core/geometry.h"
 
 namespace sp {
 
@@ -19,6 +19,7 @@ class Screen {
   static void Set(int width, int height, ScreenOrientation orientation);
   static void SetSafeArea(Rect area);  // simulated notch; ClearSafeArea for the whole screen
   static void ClearSafeArea();
+  static void Reset();  // 540 x 960 portrait without a notch, as every run starts
 
  private:
   static inline int s_width{540};

@@ -1,5 +1,5 @@
 #pragma once
-// Small value types of the renderer: rays, rectangles and boxes.
+// Small value types every layer uses: rays, rectangles and boxes.
 #include <algorithm>
 
 #include "platform/core/math.h"

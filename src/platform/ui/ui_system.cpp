@@ -1,0 +1,23 @@
+#include "platform/ui/ui_system.h"
+
+#include "platform/render/gles_device.h"
+#include "platform/render/gles_renderer.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/ui_renderer.h"
+
+namespace sp {
+
+UiSystem::UiSystem() = default;
+UiSystem::~UiSystem() = default;
+
+void UiSystem::OnUiPointer() { EventSystem::ProcessPointer(); }
+
+void UiSystem::OnRenderUi() {
+  GlesRenderer* r = GlesRenderer::instance();
+  if (!r || !r->ok()) return;
+  // Made at the first frame drawn, so the boot may add the UI before or after the renderer.
+  if (!m_renderer) m_renderer = std::make_unique<UiRenderer>(r->device());
+  m_renderer->Draw(r->device().screenWidth(), r->device().screenHeight());
+}
+
+}  // namespace sp
