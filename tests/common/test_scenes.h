@@ -31,6 +31,7 @@ class TestScenes {
   void Write(const std::string& name, const std::string& json) const { std::ofstream(m_dir / ("scenes/" + name + ".json")) << json; }
   Scene* Load(const std::string& name, const std::string& json) const {
     Write(name, json);
+    Assets::SetRoot(m_dir.path());  // an Engine made after this fixture has reset the root
     SceneManager* scenes = SceneManager::current();
     if (!scenes) scenes = Engine::instance().AddSystem(std::make_unique<SceneManager>());
     return scenes->LoadNow(name);

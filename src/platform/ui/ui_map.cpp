@@ -19,7 +19,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_world.h"
-#include "platform/window/screen.h"
+#include "platform/core/screen.h"
 
 namespace sp {
 

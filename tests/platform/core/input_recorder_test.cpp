@@ -10,7 +10,7 @@
 #include "common/quiet_log_test.h"
 #include "platform/core/engine.h"
 #include "platform/core/input_script_player.h"
-#include "platform/window/screen.h"
+#include "platform/core/screen.h"
 
 namespace sp {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
-#include "platform/window/screen.h"
+#include "platform/core/screen.h"
 
 namespace sp {
 namespace {

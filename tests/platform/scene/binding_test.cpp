@@ -1,6 +1,7 @@
 // Scene bindings: a button's onClick (and an element's pointer down / up) calls an operation a
 // behaviour declared with f.Method, with its argument, as written in the scene file.
 #include "platform/scene/binding.h"
+#include "platform/scene/clone.h"
 
 #include <gtest/gtest.h>
 
