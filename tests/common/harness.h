@@ -19,6 +19,7 @@ struct HarnessOptions {
   std::string lang{"en"};
   double fixedStep{1.0 / 60};
   std::string dataDir;       // empty: a fresh temporary directory, removed afterwards
+  std::string assetsDir;     // empty: the baked assets of this build
 };
 
 class Harness {

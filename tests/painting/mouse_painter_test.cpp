@@ -188,5 +188,54 @@ TEST_F(MousePainterTest, SetBrushSizeClampsToZeroOne) {
   }
 }
 
+TEST_F(MousePainterTest, TapWithinOneFramePaintsOneStampAndEndsTheStroke) {
+  brush->m_brushType = BrushType::Spray;
+  SceneObject* effect = SceneObject::Create("Effect");
+  brush->m_sprayEffect = effect;
+  brush->m_sprayEffectPos = tip;
+  effect->SetActive(false);
+  int calls = 0;
+  painter->paintingCallback = [&] { ++calls; };
+  const Vector2 on = ScreenOfUv(kCentre) - tipOffset;
+  Input::FeedPress(on);
+  Input::FeedRelease(on);
+  Frame();
+  EXPECT_TRUE(PaintedAt(kCentre));
+  EXPECT_EQ(calls, 1) << "one stamp";
+  EXPECT_FALSE(painter->isDown) << "the finger is up: the stroke is over";
+  EXPECT_FALSE(effect->activeSelf()) << "a tap shows no spray";
+  const int painted = ChangedPixels();
+  Move(ScreenOfUv({0.8f, 0.8f}) - tipOffset);
+  Move(ScreenOfUv({0.8f, 0.8f}) - tipOffset);
+  EXPECT_EQ(ChangedPixels(), painted) << "nothing is painted with the finger up";
+}
+
+TEST_F(MousePainterTest, FastSwipeLeavesAnUnbrokenLineWhateverTheFrameRate) {
+  painter->SetBrushSize(0.0625f);  // 4 of 64 pixels, so one frame's jump is many stamps long
+  // Across the quad in one frame, then in eight: every texel along the way is painted.
+  for (int frames : {1, 8}) {
+    SCOPED_TRACE(frames);
+    canvas->ResetPaint();
+    const Vector2 from = ScreenOfUv({0.1f, 0.5f}), to = ScreenOfUv({0.9f, 0.5f});
+    Press(from - tipOffset);
+    for (int i = 1; i <= frames; ++i) Move(from + (to - from) * (float(i) / float(frames)) - tipOffset);
+    Move(to - tipOffset);  // the tip drawn last frame is painted this frame
+    Release(to - tipOffset);
+    for (int x = 7; x <= 57; ++x) ASSERT_TRUE(PaintedAt({(x + 0.5f) / kTextureSize, 0.5f})) << "gap at texel " << x;
+    EXPECT_FALSE(PaintedAt({0.5f, 0.3f})) << "a line, not a smear";
+  }
+}
+
+TEST_F(MousePainterTest, HeldSprayCoversTheSpotWithTheBrushColor) {
+  painter->SetBrushColor(Color(1, 0.5f, 0, 0.01f));
+  const Vector2 on = ScreenOfUv(kCentre) - tipOffset;
+  Press(on);
+  for (int i = 0; i < 2000; ++i) Move(on);
+  const Color32 c = PixelAtUv(kCentre);
+  EXPECT_NEAR(c.r, 255, 2);
+  EXPECT_NEAR(c.g, 128, 2);
+  EXPECT_NEAR(c.b, 0, 2);
+}
+
 }  // namespace
 }  // namespace sp::test

@@ -64,7 +64,7 @@ void PaintCanvas::RefreshIslands(Layer& layer, int index, int width, int height)
   layer.islandsMesh = mesh->life();
   layer.islandsVersion = mesh->version();
   if (layer.islands.trianglesOutside() > 0 && mesh->uv().size() == mesh->vertices().size())
-    WarnOnce(kUvOutside, fmt::format("{} triangles of the mesh \"{}\" have texture coordinates outside 0..1; paint does not reach them.",
+    WarnOnce(kBadUv, fmt::format("{} triangles of the mesh \"{}\" have texture coordinates outside 0..1; paint does not reach them.",
                                      layer.islands.trianglesOutside(), mesh->name()));
 }
 
@@ -153,7 +153,7 @@ bool PaintCanvas::Stamp(const PaintBrush& brush, int material, Vector2 uv, bool 
   const int island = triangle >= 0 ? map.IslandOfTriangle(triangle)
                                    : map.IslandAt(std::min(int(at.x), w - 1), std::min(int(at.y), h - 1));
   if (island < 0) {
-    WarnOnce(kUvOutside, "that part of the mesh has no place in the texture (texture coordinates outside 0..1); nothing is painted.");
+    WarnOnce(kBadUv, "that part of the mesh has no place in the texture (texture coordinates outside 0..1); nothing is painted.");
     return false;
   }
   const int sw = std::max(1, int(std::lround(scale * float(w))));

@@ -66,11 +66,10 @@ class PaintCanvas : public Component {
     kNoRenderer = 1u << 0,
     kNoTexture = 1u << 1,
     kNoStamp = 1u << 2,
-    kBadUv = 1u << 3,
+    kBadUv = 1u << 3,  // also texture coordinates of the mesh outside 0..1
     kNoSurface = 1u << 4,
     kNoUv = 1u << 5,
     kNoIslands = 1u << 6,
-    kUvOutside = 1u << 7,
   };
 
   Renderer* renderer() const;
