@@ -29,8 +29,9 @@ constexpr int kTexture = 1024;
 constexpr int kWindow = 512;
 constexpr float kPixelsPerFrame = 60;
 
-// A skin-like atlas: a closed tube of 128 x 96 quads cut into 12 islands (bands around it, each
-// laid out on its own in the texture), so every band meets its neighbours across seams.
+// A skin-like atlas: a closed tube of 29 x 456 quads (26 thousand triangles, about 8 texels a
+// side) cut into 12 islands (bands around it, each laid out on its own in the texture), so every
+// band meets its neighbours across seams.
 struct Skin {
   std::vector<Vector3> positions;
   std::vector<Vector2> uv;
@@ -39,7 +40,7 @@ struct Skin {
 };
 Skin MakeSkin() {
   Skin s;
-  constexpr int around = 128, along = 96, bands = 12, perBand = along / bands;
+  constexpr int around = 29, along = 456, bands = 12, perBand = along / bands;
   for (int b = 0; b < bands; ++b) {
     const uint32_t base = uint32_t(s.positions.size());
     const float u0 = float(b % 4) * 0.25f + 0.01f, v0 = float(b / 4) / 3.0f + 0.01f;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <unordered_map>
 
 namespace sp {
 
@@ -18,13 +17,40 @@ float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 struct Key {
   int64_t v[5]{};
   bool operator==(const Key& o) const { return std::equal(v, v + 5, o.v); }
-};
-struct KeyHash {
-  size_t operator()(const Key& k) const {
+  uint64_t Hash() const {
     uint64_t h = 1469598103934665603ull;
-    for (int64_t x : k.v) h = (h ^ uint64_t(x)) * 1099511628211ull;
-    return size_t(h);
+    for (int64_t x : v) h = (h ^ uint64_t(x)) * 1099511628211ull;
+    return h ^ (h >> 29);
   }
+};
+
+// Dense ids for keys, in an open-addressed table: a skin has a hundred thousand corners, and a
+// node per entry would cost more than the rest of the build.
+class KeyIds {
+ public:
+  explicit KeyIds(size_t n) {
+    size_t cap = 16;
+    while (cap < n * 2) cap *= 2;
+    m_slots.assign(cap, -1);
+    m_keys.reserve(n);
+  }
+  int Id(const Key& k) {
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = size_t(k.Hash()) & mask;; i = (i + 1) & mask) {
+      int& slot = m_slots[i];
+      if (slot < 0) {
+        slot = int(m_keys.size());
+        m_keys.push_back(k);
+        return slot;
+      }
+      if (m_keys[size_t(slot)] == k) return slot;
+    }
+  }
+  size_t size() const { return m_keys.size(); }
+
+ private:
+  std::vector<int> m_slots;
+  std::vector<Key> m_keys;
 };
 
 struct UnionFind {
@@ -53,18 +79,16 @@ void Weld(std::span<const Vector3> positions, std::span<const Vector2> uv, std::
     if (Finite(p)) lo = glm::min(lo, p), hi = glm::max(hi, p);
   const float size = lo.x <= hi.x ? glm::length(hi - lo) : 1.0f;
   const double qp = std::max(double(size) * 1e-5, 1e-9), qu = 1e-6;
-  std::unordered_map<Key, int, KeyHash> byPos, byWedge;
-  byPos.reserve(positions.size());
-  byWedge.reserve(positions.size());
+  KeyIds byPos(positions.size()), byWedge(positions.size());
   posId.resize(positions.size());
   wedgeId.resize(positions.size());
   for (size_t i = 0; i < positions.size(); ++i) {
     const Vector3 p = Finite(positions[i]) ? positions[i] : Vector3(0);
     Key k{{std::llround(p.x / qp), std::llround(p.y / qp), std::llround(p.z / qp), 0, 0}};
-    posId[i] = byPos.emplace(k, int(byPos.size())).first->second;
+    posId[i] = byPos.Id(k);
     k.v[3] = std::llround(uv[i].x / qu);
     k.v[4] = std::llround(uv[i].y / qu);
-    wedgeId[i] = byWedge.emplace(k, int(byWedge.size())).first->second;
+    wedgeId[i] = byWedge.Id(k);
   }
 }
 
@@ -120,11 +144,12 @@ void IslandMap::Build(std::span<const Vector3> positions, std::span<const Vector
     tris.push_back(t);
   }
   UnionFind sets{tris.size()};
-  std::unordered_map<int, int> firstAtWedge;
+  std::vector<int> firstAtWedge(positions.size(), -1);  // wedge ids are below the vertex count
   for (size_t i = 0; i < tris.size(); ++i)
     for (int k = 0; k < 3; ++k) {
-      const auto [it, fresh] = firstAtWedge.emplace(wedgeId[indices[size_t(tris[i]) * 3 + size_t(k)]], int(i));
-      if (!fresh) sets.Join(it->second, int(i));
+      int& first = firstAtWedge[size_t(wedgeId[indices[size_t(tris[i]) * 3 + size_t(k)]])];
+      if (first < 0) first = int(i);
+      else sets.Join(first, int(i));
     }
   std::vector<int> islandOf(tris.size(), -1), rootIsland(tris.size(), -1);
   int count = 0;
@@ -164,16 +189,31 @@ void IslandMap::Build(std::span<const Vector3> positions, std::span<const Vector
       const Vector2 e = p[(k + 1) % 3] - p[k];
       topLeft[k] = e.y < 0 || (e.y == 0 && e.x > 0);
     }
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) {
-        const Vector2 q(float(x) + 0.5f, float(y) + 0.5f);
-        bool inside = true;
-        for (int k = 0; k < 3 && inside; ++k) {
-          const float w = Cross(p[(k + 1) % 3] - p[k], q - p[k]);
-          inside = w > 0 || (w == 0 && topLeft[k]);
-        }
-        if (inside) claim(x, y);
+    const auto inside = [&](int x, int y) {
+      const Vector2 q(float(x) + 0.5f, float(y) + 0.5f);
+      for (int k = 0; k < 3; ++k) {
+        const float w = Cross(p[(k + 1) % 3] - p[k], q - p[k]);
+        if (!(w > 0 || (w == 0 && topLeft[k]))) return false;
       }
+      return true;
+    };
+    for (int y = y0; y <= y1; ++y) {
+      // Each edge test is linear along the row, so the row's inside part is one span: solve for its
+      // ends, then check the two ends exactly so a shared edge is never filled from both sides.
+      const float qy = float(y) + 0.5f;
+      float lo = float(x0), hi = float(x1);
+      for (int k = 0; k < 3 && lo <= hi; ++k) {
+        const Vector2 e = p[(k + 1) % 3] - p[k];
+        const float a = -e.y, b = e.x * (qy - p[k].y) + e.y * p[k].x;  // w = a * (x + 0.5) + b
+        if (a > 0) lo = std::max(lo, std::ceil(-b / a - 0.5f) - 1);
+        else if (a < 0) hi = std::min(hi, std::floor(-b / a - 0.5f) + 1);
+        else if (!(b > 0 || (b == 0 && topLeft[k]))) hi = lo - 1;
+      }
+      int xa = int(lo), xb = int(hi);
+      while (xa <= xb && !inside(xa, y)) ++xa;
+      while (xb >= xa && !inside(xb, y)) --xb;
+      for (int x = xa; x <= xb; ++x) claim(x, y);
+    }
   }
   std::vector<int> finalId(size_t(count), -1);
   for (int i = 0; i < count; ++i) {
