@@ -14,6 +14,8 @@ class UILoader;
 
 class SceneLoader : public Behaviour {
  public:
+  static constexpr const char* kFallbackScene = "UI";
+
   static void DescribeFields(Fields<SceneLoader>& f);
 
   void Load(const std::string& sceneName);                         // bar full at once
@@ -35,6 +37,10 @@ class SceneLoader : public Behaviour {
   void SceneLoadFailed(const std::string& sceneName);
   void Show();
   void Hide();
+  void Supersede();  // the load asked for before this one will never show
+
+  std::shared_ptr<AsyncOperation> m_asked{};  // the last load asked for, by either call
+  bool m_fellBack{false};                     // "UI" was loaded because a load failed
 };
 
 }  // namespace sp

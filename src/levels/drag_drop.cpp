@@ -23,7 +23,9 @@ SceneObject* DragDrop::GetClickModel(Vector2 screenPos) const {
 
 SceneObject* DragDrop::GetHitModel(Vector3 origin) const {
   RaycastHit hit;
-  if (!Physics::Raycast(origin, Vector3(0, -1, 0), hit, kZoneDistance)) return nullptr;
+  // The probe starts inside the object; a closed mesh collider of its own would meet it from within.
+  if (!Physics::Raycast(origin, Vector3(0, -1, 0), hit, kZoneDistance, Physics::kDefaultRaycastLayers, &sceneObject()))
+    return nullptr;
   return hit.sceneObject();
 }
 
@@ -51,14 +53,22 @@ void DragDrop::OnDrop() {
   if (dropAction) dropAction(this);
 }
 
+void DragDrop::Release() {
+  if (isDraing) OnDrop();
+  isDraing = false;
+}
+
 void DragDrop::OnFrame() {
-  if (Input::pointerDown()) {
-    if (GetClickModel(Input::pointerPosition()) == &sceneObject()) OnDown();
-    return;
+  const bool pressed = Input::pointerDown(), released = Input::pointerUp();
+  // Both in one frame: a tap when the pointer is up now, else a release followed by a new press.
+  const bool tap = pressed && released && !Input::pointerHeld();
+  if (released && !tap) {
+    Release();
+    if (!pressed) return;
   }
-  if (Input::pointerUp()) {
-    if (isDraing) OnDrop();
-    isDraing = false;
+  if (pressed) {
+    if (GetClickModel(Input::pointerPosition()) == &sceneObject()) OnDown();
+    if (tap) Release();
     return;
   }
   if (!isDraing) {

@@ -37,7 +37,8 @@ class DragDrop : public Behaviour {
 
  private:
   SceneObject* GetClickModel(Vector2 screenPos) const;
-  SceneObject* GetHitModel(Vector3 origin) const;
+  SceneObject* GetHitModel(Vector3 origin) const;  // leaves out the object's own colliders
+  void Release();                                  // the pointer went up: drop what is dragged
 
   bool m_isOnCar{false};
 };

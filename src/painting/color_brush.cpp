@@ -45,8 +45,10 @@ void ColorBrush::StartPainting() {
   if (m_audioSource) m_audioSource->Play();
 }
 
+void ColorBrush::MoveTo(Vector2 mousePos) { transform().setPosition({mousePos.x, mousePos.y, 0}); }
+
 void ColorBrush::Painting(Vector2 mousePos) {
-  transform().setPosition({mousePos.x, mousePos.y, 0});
+  MoveTo(mousePos);
   if (m_brushType == BrushType::Pen) return;
   if (!m_sprayEffect || !m_sprayEffectPos) {
     if (!m_warnedNoEffect)

@@ -25,6 +25,7 @@ class ColorBrush : public Behaviour {
 
   void StartPainting();           // a stroke starts: the sound plays
   void Painting(Vector2 mousePos);  // every stroking frame: follow the pointer, spray at the nozzle
+  void MoveTo(Vector2 mousePos);    // the image to the pointer, spraying nothing
   void StopPainting();            // the stroke ends: droplets hidden, sound stopped
 
   BrushType m_brushType{BrushType::Spray};

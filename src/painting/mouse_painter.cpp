@@ -27,52 +27,106 @@ void MousePainter::SetBrushSize(float size) { brush.scale = std::clamp(size, 0.0
 
 void MousePainter::SetBrushColor(Color color) { brush.color = color; }
 
+void MousePainter::EndStroke(ColorBrush* tool) {
+  isDown = false;
+  if (tool) tool->StopPainting();
+}
+
 void MousePainter::OnFrame() {
   if (!mouseEnabled) return;
   ColorBrush* tool = brushObj.get();
-  if (Input::pointerDown()) {
-    // A press that selects a UI control is not a stroke.
-    if (!EventSystem::currentSelectedGameObject()) {
-      isDown = true;
-      if (tool) tool->StartPainting();
-    }
-  } else if (Input::pointerUp()) {
-    isDown = false;
-    if (tool) tool->StopPainting();
+  const bool pressed = Input::pointerDown(), released = Input::pointerUp();
+  // Both in one frame: a tap if the pointer is up now, else the end of a stroke and a new press.
+  const bool tap = pressed && released && !Input::pointerHeld();
+  if (released && !tap) EndStroke(tool);
+  bool started = false;
+  // A press that selects a UI control is not a stroke.
+  if (pressed && !EventSystem::currentSelectedGameObject()) {
+    isDown = true;
+    started = true;
+    if (tool) tool->StartPainting();
   }
-  if (!isDown) return;
-  // Without a visible brush the pointer itself is the tip.
-  PaintAt(tool ? tool->brushPos() : Input::pointerPosition());
-  if (tool) tool->Painting(Input::pointerPosition());
+  if (isDown) {
+    // Without a visible brush the pointer itself is the tip.
+    const Vector2 pointer = Input::pointerPosition();
+    if (started) {
+      // The first stamp goes under the finger, not where the last stroke left the brush.
+      if (tool) tool->MoveTo(pointer);
+      m_lastTip = tool ? tool->brushPos() : pointer;
+      StrokeTo(m_lastTip, m_lastTip);
+    } else {
+      const Vector2 tip = tool ? tool->brushPos() : pointer;
+      StrokeTo(m_lastTip, tip);
+      m_lastTip = tip;
+    }
+    // A tap lays its one stamp and ends: the spray never shows.
+    if (tool && !tap) tool->Painting(pointer);
+  }
+  if (tap) EndStroke(tool);
 }
 
-void MousePainter::PaintAt(Vector2 screenPoint) {
+MousePainter::Probe MousePainter::Cast(const Camera& camera, Vector2 screen) const {
+  Probe p;
+  p.screen = screen;
+  if (!Physics::Raycast(camera.ScreenPointToRay(Vector3(screen, 0)), p.hit)) return p;
+  SceneObject* object = p.hit.sceneObject();
+  p.canvas = object ? object->GetComponent<PaintCanvas>() : nullptr;
+  if (p.canvas) p.spacing = 0.5f * p.canvas->StampWorldSize(brush, p.hit);
+  return p;
+}
+
+void MousePainter::Refine(const Camera& camera, const Probe& a, const Probe& b, int depth) {
+  const float pixels = glm::distance(a.screen, b.screen);
+  bool done = pixels <= 0.5f || depth >= kMaxSplits;
+  if (!done && a.canvas && a.canvas == b.canvas) {
+    // Measured on the surface, so a seam in the texture or a slanted face changes nothing. Without
+    // a known stamp size the ends alone are stamped.
+    const float spacing = std::min(a.spacing, b.spacing);
+    done = !(spacing > 0) || glm::distance(a.hit.point, b.hit.point) <= spacing;
+  } else if (!done) {
+    // Off the model at both ends, or at its edge: only a part thinner than this can be missed.
+    done = pixels <= (!a.canvas && !b.canvas ? 2.0f : 1.0f);
+  }
+  if (done) {
+    m_path.push_back(b);
+    return;
+  }
+  const Probe mid = Cast(camera, (a.screen + b.screen) * 0.5f);
+  Refine(camera, a, mid, depth + 1);
+  Refine(camera, mid, b, depth + 1);
+}
+
+void MousePainter::StrokeTo(Vector2 from, Vector2 to) {
   Camera* camera = Camera::main();
   if (!camera) return;
-  RaycastHit hit;
-  if (!Physics::Raycast(camera->ScreenPointToRay(Vector3(screenPoint, 0)), hit)) return;
-  SceneObject* object = hit.sceneObject();
-  PaintCanvas* canvas = object ? object->GetComponent<PaintCanvas>() : nullptr;
-  if (!canvas) return;
+  m_path.clear();
+  const Probe end = Cast(*camera, to);
+  if (from == to) m_path.push_back(end);  // held still: one stamp a frame, as a spray keeps spraying
+  else Refine(*camera, Cast(*camera, from), end, 0);
+  for (const Probe& p : m_path)
+    if (p.canvas) PaintHit(*p.canvas, p.hit);
+}
+
+void MousePainter::PaintHit(PaintCanvas& canvas, const RaycastHit& hit) {
   bool painted = false;
   switch (useMethodType) {
     case UseMethodType::RaycastHitInfo:
-      if (erase) canvas->setErase(true);
-      painted = canvas->Paint(brush, hit);
+      if (erase) canvas.setErase(true);
+      painted = canvas.Paint(brush, hit);
       if (paintingCallback) paintingCallback();
       break;
     case UseMethodType::WorldPoint:
-      if (erase) canvas->setErase(true);
-      painted = canvas->PaintWorldPoint(brush, hit.point);
+      if (erase) canvas.setErase(true);
+      painted = canvas.PaintWorldPoint(brush, hit.point);
       break;
     case UseMethodType::NearestSurfacePoint:
-      if (erase) canvas->setErase(true);
-      painted = canvas->PaintNearestSurfacePoint(brush, hit.point);
+      if (erase) canvas.setErase(true);
+      painted = canvas.PaintNearestSurfacePoint(brush, hit.point);
       break;
     case UseMethodType::DirectUV:
       if (!dynamic_cast<MeshCollider*>(hit.collider)) Log::Warning("{}", kNotMeshColliderWarning);
-      if (erase) canvas->setErase(true);
-      painted = canvas->PaintDirectUV(brush, hit.textureCoord);
+      if (erase) canvas.setErase(true);
+      painted = canvas.PaintDirectUV(brush, hit.textureCoord);
       break;
     default:
       return;

@@ -1,18 +1,24 @@
 #pragma once
-// Turns the finger into paint: while the pointer is held, each frame casts a ray from the main
-// camera through the visible brush's tip, stamps the brush on the PaintCanvas of the model it hits,
-// then moves the visible brush to the pointer (so paint lands where the tip was last drawn).
+// Turns the finger into paint: while the pointer is held, each frame stamps the brush along the
+// path of the visible brush's tip since the last frame, on the PaintCanvas of the model under it,
+// then moves the visible brush to the pointer (so paint lands where the tip was last drawn). The
+// path is cut into rays close enough that stamps lie at most half a stamp apart on the surface, so
+// a fast swipe leaves a line, not a row of dots. A stroke starts under the finger.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "painting/use_method_type.h"
 #include "platform/core/component.h"
 #include "platform/paint/paint_brush.h"
+#include "platform/physics/raycast_hit.h"
 #include "platform/scene/fields_fwd.h"
 
 namespace sp {
 
+class Camera;
 class ColorBrush;
+class PaintCanvas;
 class Texture;
 
 class MousePainter : public Behaviour {
@@ -38,7 +44,22 @@ class MousePainter : public Behaviour {
   void OnFrame() override;
 
  private:
-  void PaintAt(Vector2 screenPoint);
+  struct Probe {
+    Vector2 screen{0};
+    RaycastHit hit{};
+    PaintCanvas* canvas{nullptr};  // on the object hit; nullptr for a miss or an object without one
+    float spacing{0};              // half a stamp on the surface there, world units; 0 when unknown
+  };
+  static constexpr int kMaxSplits = 12;  // at most 4096 rays for one frame's path
+
+  void EndStroke(ColorBrush* tool);
+  void StrokeTo(Vector2 from, Vector2 to);  // stamps along the tip's path; `from` was stamped already
+  Probe Cast(const Camera& camera, Vector2 screen) const;
+  void Refine(const Camera& camera, const Probe& a, const Probe& b, int depth);  // appends b and the probes between
+  void PaintHit(PaintCanvas& canvas, const RaycastHit& hit);  // one paint call
+
+  Vector2 m_lastTip{0};
+  std::vector<Probe> m_path{};  // reused frame to frame
 };
 
 }  // namespace sp

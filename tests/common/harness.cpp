@@ -38,7 +38,7 @@ Harness::Harness(HarnessOptions o) {
   lo.seed = o.seed;
   lo.lang = o.lang;
   lo.scene = o.scene;
-  lo.assetsDir = SPRAYSHOP_ASSET_DIR;
+  lo.assetsDir = o.assetsDir.empty() ? std::string(SPRAYSHOP_ASSET_DIR) : o.assetsDir;
   lo.configFile = std::string(SPRAYSHOP_BINARY_DIR) + "/config/deployment.json";
   m_runtime = GameRuntime::Start(lo, &m_error);
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <unistd.h>
 
 #include "common/harness.h"
 #include "core/app.h"
@@ -127,6 +129,79 @@ TEST_F(LevelFlow, MissingSceneLogsAndHidesTheLoader) {
   loader->Load("Nowhere");
   ASSERT_TRUE(Settle());
   EXPECT_TRUE(h.Logged("Nowhere"));
+}
+
+TEST_F(LevelFlow, OnlyTheLastSceneAskedForArrives) {
+  struct Case {
+    const char* name;
+    std::function<void()> ask;
+    const char* last;
+  };
+  const Case cases[] = {
+      {"two loads in one frame", [&] { loader->Load("Level0"), loader->Load("UI"); }, "UI"},
+      {"a load while a background load is pending", [&] { loader->LoadAsync("Level0", LoadSceneMode::Additive), loader->Load("LevelSoldCG"); },
+       "LevelSoldCG"},
+      {"two background loads", [&] { loader->LoadAsync("LevelSoldCG", LoadSceneMode::Additive), loader->LoadAsync("Level0", LoadSceneMode::Additive); },
+       "Level0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.ask();
+    ASSERT_TRUE(Settle());
+    h.RunFrames(30);  // time for a superseded background read to turn up, if it could
+    EXPECT_EQ(Content(), c.last);
+    EXPECT_EQ(LoadedScenes(), 2) << "the main scene and exactly one content scene";
+    EXPECT_FALSE(loader->sceneObject().activeSelf());
+  }
+}
+
+TEST_F(LevelFlow, FailedBackgroundLoadFallsBackToTheTitleOnce) {
+  game->gameLevel = 7;  // there is no Level7; the level before it is unloaded first
+  game->CreateLevel(false);
+  ASSERT_TRUE(Settle());
+  h.RunFrames(10);
+  EXPECT_EQ(Content(), "UI");
+  EXPECT_EQ(LoadedScenes(), 2);
+  EXPECT_TRUE(h.Logged("Loading \"Level7\" failed; showing \"UI\" instead."));
+}
+
+// Assets in which the title scene is missing: every other file is the baked one.
+struct WithoutTitle : ::testing::Test {
+  std::filesystem::path dir{std::filesystem::temp_directory_path() / ("sprayshop-no-title-" + std::to_string(::getpid()))};
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    const fs::path baked = SPRAYSHOP_ASSET_DIR;
+    fs::create_directories(dir / "scenes");
+    for (const auto& e : fs::directory_iterator(baked))
+      if (e.path().filename() != "scenes") fs::create_symlink(e.path(), dir / e.path().filename());
+    for (const auto& e : fs::directory_iterator(baked / "scenes"))
+      if (e.path().filename() != "UI.json") fs::create_symlink(e.path(), dir / "scenes" / e.path().filename());
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+};
+
+TEST_F(WithoutTitle, AFailingFallbackLogsOnceMoreAndKeepsTheMainScene) {
+  Harness h(HarnessOptions{.assetsDir = dir.string()});
+  ASSERT_TRUE(h.started()) << h.error();
+  h.RunFrames(5);
+  SceneLoader* loader = App::instance()->sceneLoader();
+  EXPECT_FALSE(loader->sceneObject().activeSelf()) << "the loading screen must not stay up";
+  const auto failures = [] {
+    int n = 0;
+    for (const auto& line : Log::Lines()) n += line.text.find("failed") != std::string::npos ? 1 : 0;
+    return n;
+  };
+  Log::ClearLines();
+  App::instance()->game()->gameLevel = 7;
+  App::instance()->game()->CreateLevel(false);
+  h.RunFrames(60);
+  EXPECT_TRUE(h.Logged("Loading \"Level7\" failed; showing \"UI\" instead."));
+  EXPECT_TRUE(h.Logged("Loading \"UI\" failed; the loading screen is hidden."));
+  const int afterFallback = failures();
+  h.RunFrames(60);
+  EXPECT_EQ(failures(), afterFallback) << "never a loop";
+  EXPECT_EQ(SceneManager::current()->sceneCount(), 1) << "the main scene stays";
+  EXPECT_FALSE(loader->sceneObject().activeSelf());
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh.h"
 
 namespace sp {
 namespace {
@@ -158,6 +160,34 @@ TEST_F(DragDropTest, ItsOwnColliderIsNoLandingZone) {
   crate->setName("Crate overlap");
   Run(1.0f);
   EXPECT_FALSE(drag->isOnCar());
+}
+
+TEST_F(DragDropTest, TapOnTheCratePicksItAndDropsItAtOnce) {
+  Input::FeedPress(CrateOnScreen());
+  Input::FeedRelease(CrateOnScreen());
+  Frame();
+  EXPECT_FALSE(drag->isDraing);
+  EXPECT_TRUE(body->useGravity()) << "not left weightless";
+  EXPECT_EQ(drops, 1);
+}
+
+// A closed unit cube: a ray from its centre meets its own faces from within.
+std::shared_ptr<Mesh> Cube() {
+  auto m = Mesh::Create("Cube");
+  std::vector<Vector3> v;
+  for (int i = 0; i < 8; ++i) v.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
+  m->setVertices(v);
+  m->setTriangles({0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1, 2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3});
+  return m;
+}
+
+TEST_F(DragDropTest, CrateWithAClosedMeshColliderFindsTheLandingZoneBelowIt) {
+  SceneObject::DestroyNow(crate->GetComponent<BoxCollider>());
+  crate->AddComponent<MeshCollider>()->setSharedMesh(Cube());
+  crate->transform().setPosition({3, 1.5f, 0});
+  body->setVelocity({0, 0, 0});
+  Run(2.5f);
+  EXPECT_TRUE(drag->isOnCar()) << "the downward probe must not stop at the crate's own floor";
 }
 
 }  // namespace

@@ -12,19 +12,20 @@ class MousePainterTest : public PaintingFixture {};
 
 const Vector2 kCentre{0.5f, 0.5f};
 
-TEST_F(MousePainterTest, PaintLandsUnderTheTipDrawnOnThePreviousFrame) {
-  const Vector2 a = ScreenOfUv({0.3f, 0.3f}), b = ScreenOfUv({0.7f, 0.7f});
-  PlaceTipAt(a);
-  Press(b);  // paints under the tip where it was (a), then the brush jumps to the pointer
-  EXPECT_TRUE(PaintedAt({0.3f, 0.3f}));
-  EXPECT_FALSE(PaintedAt({0.7f, 0.7f})) << "not under the pointer";
-  EXPECT_EQ(brush->transform().position(), Vector3(b, 0));
-  EXPECT_EQ(brush->brushPos(), b + tipOffset) << "the tip, not the pointer, marks where paint lands next";
-
-  // Move the tip over (0.7, 0.7): the next frame paints there.
-  Move(b - tipOffset);
-  Move(b - tipOffset);
+TEST_F(MousePainterTest, StrokeStartsUnderTheFingerThenPaintsUnderTheTipDrawnOnThePreviousFrame) {
+  const Vector2 a = ScreenOfUv({0.3f, 0.3f}), b = ScreenOfUv({0.7f, 0.7f}), c = ScreenOfUv({0.7f, 0.3f});
+  PlaceTipAt(a);        // where the last stroke left the brush
+  Press(b - tipOffset);  // the first stamp goes under the tip for this pointer
   EXPECT_TRUE(PaintedAt({0.7f, 0.7f}));
+  EXPECT_FALSE(PaintedAt({0.3f, 0.3f})) << "not where the brush was left";
+  EXPECT_EQ(brush->transform().position(), Vector3(b - tipOffset, 0));
+  EXPECT_EQ(brush->brushPos(), b) << "the tip, not the pointer, marks where paint lands next";
+
+  Move(c - tipOffset);
+  EXPECT_FALSE(PaintedAt({0.7f, 0.3f})) << "one frame behind the finger";
+  Move(c - tipOffset);
+  EXPECT_TRUE(PaintedAt({0.7f, 0.3f}));
+  EXPECT_TRUE(PaintedAt({0.7f, 0.5f})) << "and the way there";
 }
 
 TEST_F(MousePainterTest, PressWhileUiIsSelectedStartsNoStrokeButReleaseStillStopsTheBrush) {
@@ -84,8 +85,9 @@ TEST_F(MousePainterTest, CallbackFiresOncePerStrokingFrameOnTheModelInRaycastHit
     Move(on);
     EXPECT_EQ(calls, c.expected);
     Move({5, 5});  // tip still over the model this frame (one frame behind)...
+    Move({5, 5});  // ...then it paints its way off the model...
     const int afterFirstOff = calls;
-    Move({5, 5});  // ...and now off it
+    Move({5, 5});  // ...and now stays off it
     EXPECT_EQ(calls, afterFirstOff) << "no callback while the ray misses the model";
     Release({5, 5});
     Move(on);
@@ -150,7 +152,8 @@ TEST_F(MousePainterTest, DirectUvOnANonMeshColliderWarnsAndStillPaints) {
 TEST_F(MousePainterTest, BrushFollowsThePointerOffTheModelAndPaintsNothingThere) {
   PlaceTipAt({5, 5});
   Press({5, 5});
-  for (Vector2 p : {Vector2{20, 900}, Vector2{500, 40}, Vector2{30, 30}}) {
+  // Around the model, never across it (a path across it would paint its way over).
+  for (Vector2 p : {Vector2{20, 900}, Vector2{30, 30}, Vector2{500, 40}}) {
     Move(p);
     EXPECT_EQ(brush->transform().position(), Vector3(p, 0));
   }
@@ -183,6 +186,55 @@ TEST_F(MousePainterTest, SetBrushSizeClampsToZeroOne) {
     painter->SetBrushSize(c.in);
     EXPECT_FLOAT_EQ(painter->brush.scale, c.stored) << c.in;
   }
+}
+
+TEST_F(MousePainterTest, TapWithinOneFramePaintsOneStampAndEndsTheStroke) {
+  brush->m_brushType = BrushType::Spray;
+  SceneObject* effect = SceneObject::Create("Effect");
+  brush->m_sprayEffect = effect;
+  brush->m_sprayEffectPos = tip;
+  effect->SetActive(false);
+  int calls = 0;
+  painter->paintingCallback = [&] { ++calls; };
+  const Vector2 on = ScreenOfUv(kCentre) - tipOffset;
+  Input::FeedPress(on);
+  Input::FeedRelease(on);
+  Frame();
+  EXPECT_TRUE(PaintedAt(kCentre));
+  EXPECT_EQ(calls, 1) << "one stamp";
+  EXPECT_FALSE(painter->isDown) << "the finger is up: the stroke is over";
+  EXPECT_FALSE(effect->activeSelf()) << "a tap shows no spray";
+  const int painted = ChangedPixels();
+  Move(ScreenOfUv({0.8f, 0.8f}) - tipOffset);
+  Move(ScreenOfUv({0.8f, 0.8f}) - tipOffset);
+  EXPECT_EQ(ChangedPixels(), painted) << "nothing is painted with the finger up";
+}
+
+TEST_F(MousePainterTest, FastSwipeLeavesAnUnbrokenLineWhateverTheFrameRate) {
+  painter->SetBrushSize(0.0625f);  // 4 of 64 pixels, so one frame's jump is many stamps long
+  // Across the quad in one frame, then in eight: every texel along the way is painted.
+  for (int frames : {1, 8}) {
+    SCOPED_TRACE(frames);
+    canvas->ResetPaint();
+    const Vector2 from = ScreenOfUv({0.1f, 0.5f}), to = ScreenOfUv({0.9f, 0.5f});
+    Press(from - tipOffset);
+    for (int i = 1; i <= frames; ++i) Move(from + (to - from) * (float(i) / float(frames)) - tipOffset);
+    Move(to - tipOffset);  // the tip drawn last frame is painted this frame
+    Release(to - tipOffset);
+    for (int x = 7; x <= 57; ++x) ASSERT_TRUE(PaintedAt({(x + 0.5f) / kTextureSize, 0.5f})) << "gap at texel " << x;
+    EXPECT_FALSE(PaintedAt({0.5f, 0.3f})) << "a line, not a smear";
+  }
+}
+
+TEST_F(MousePainterTest, HeldSprayCoversTheSpotWithTheBrushColor) {
+  painter->SetBrushColor(Color(1, 0.5f, 0, 0.01f));
+  const Vector2 on = ScreenOfUv(kCentre) - tipOffset;
+  Press(on);
+  for (int i = 0; i < 2000; ++i) Move(on);
+  const Color32 c = PixelAtUv(kCentre);
+  EXPECT_NEAR(c.r, 255, 2);
+  EXPECT_NEAR(c.g, 128, 2);
+  EXPECT_NEAR(c.b, 0, 2);
 }
 
 }  // namespace

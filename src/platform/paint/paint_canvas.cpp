@@ -32,6 +32,47 @@ bool PaintCanvas::TakeErase() {
 
 Renderer* PaintCanvas::renderer() const { return GetComponent<Renderer>(); }
 
+const Mesh* PaintCanvas::restMesh() const {
+  Renderer* r = renderer();
+  if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r)) return skinned->sharedMesh().get();
+  return r ? r->drawnMesh() : nullptr;
+}
+
+void PaintCanvas::OnCreated() {
+  Renderer* r = renderer();
+  if (!r) return;
+  const auto& shared = r->sharedMaterials();
+  if (m_layers.size() < shared.size()) m_layers.resize(shared.size());
+  for (size_t i = 0; i < shared.size(); ++i) {
+    auto texture = shared[i] ? std::dynamic_pointer_cast<Texture>(shared[i]->mainTexture()) : nullptr;
+    if (texture && texture->width() > 0 && texture->height() > 0) RefreshIslands(m_layers[i], int(i), texture->width(), texture->height());
+  }
+}
+
+void PaintCanvas::RefreshIslands(Layer& layer, int index, int width, int height) {
+  const Mesh* mesh = restMesh();
+  if (!mesh) return;
+  if (layer.islandsMesh == mesh->life() && layer.islandsVersion == mesh->version() && layer.islands.width() == width &&
+      layer.islands.height() == height)
+    return;
+  // The triangles drawn with this material: its submesh, or all of them without submeshes.
+  std::vector<int> triangles;
+  const int count = mesh->triangleCount();
+  for (int t = 0; t < count; ++t)
+    if (MaterialOfTriangle(*mesh, t) == index) triangles.push_back(t);
+  layer.islands.Build(mesh->vertices(), mesh->uv(), mesh->triangles(), triangles, width, height);
+  layer.islandsMesh = mesh->life();
+  layer.islandsVersion = mesh->version();
+  if (layer.islands.trianglesOutside() > 0 && mesh->uv().size() == mesh->vertices().size())
+    WarnOnce(kBadUv, fmt::format("{} triangles of the mesh \"{}\" have texture coordinates outside 0..1; paint does not reach them.",
+                                     layer.islands.trianglesOutside(), mesh->name()));
+}
+
+const IslandMap* PaintCanvas::islands(int index) {
+  Layer* layer = Prepare(index);
+  return layer ? &layer->islands : nullptr;
+}
+
 PaintCanvas::Layer* PaintCanvas::Prepare(int index) {
   Renderer* r = renderer();
   if (!r) {
@@ -46,8 +87,10 @@ PaintCanvas::Layer* PaintCanvas::Prepare(int index) {
   if (m_layers.size() < shared.size()) m_layers.resize(shared.size());
   Layer& layer = m_layers[size_t(index)];
   if (layer.texture && layer.material == shared[size_t(index)] && layer.material->mainTexture() == layer.texture &&
-      !layer.texture->isDestroyed() && layer.loaded.size() == layer.texture->rawSize())
+      !layer.texture->isDestroyed() && layer.loaded.size() == layer.texture->rawSize()) {
+    RefreshIslands(layer, index, layer.texture->width(), layer.texture->height());
     return &layer;
+  }
 
   // This renderer's own material, so the paint shows on this model only.
   const std::shared_ptr<Material> material = r->materials()[size_t(index)];
@@ -66,6 +109,7 @@ PaintCanvas::Layer* PaintCanvas::Prepare(int index) {
     layer.loaded.assign(source->rawData(), source->rawData() + source->rawSize());
   }
   layer.material = material;
+  RefreshIslands(layer, index, layer.texture->width(), layer.texture->height());
   return &layer;
 }
 
@@ -83,7 +127,7 @@ int PaintCanvas::MaterialOfTriangle(const Mesh& mesh, int triangle) const {
   return -1;
 }
 
-bool PaintCanvas::Stamp(const PaintBrush& brush, int material, Vector2 uv, bool erase) {
+bool PaintCanvas::Stamp(const PaintBrush& brush, int material, Vector2 uv, bool erase, int triangle) {
   const Texture* stamp = brush.brushTexture.get();
   if (!stamp || stamp->isDestroyed() || stamp->width() < 1 || stamp->height() < 1) {
     WarnOnce(kNoStamp, "the brush has no stamp texture; nothing is painted.");
@@ -100,18 +144,77 @@ bool PaintCanvas::Stamp(const PaintBrush& brush, int material, Vector2 uv, bool 
 
   Texture& tex = *layer->texture;
   const int w = tex.width(), h = tex.height();
+  const IslandMap& map = layer->islands;
+  if (map.empty()) {
+    WarnOnce(kNoIslands, fmt::format("no part of the mesh is laid out in the texture of material {}; nothing is painted.", material));
+    return false;
+  }
+  const Vector2 at(uv.x * float(w), uv.y * float(h));
+  const int island = triangle >= 0 ? map.IslandOfTriangle(triangle)
+                                   : map.IslandAt(std::min(int(at.x), w - 1), std::min(int(at.y), h - 1));
+  if (island < 0) {
+    WarnOnce(kBadUv, "that part of the mesh has no place in the texture (texture coordinates outside 0..1); nothing is painted.");
+    return false;
+  }
   const int sw = std::max(1, int(std::lround(scale * float(w))));
   const int sh = std::max(1, int(std::lround(scale * float(h) * float(stamp->height()) / float(stamp->width()))));
-  const auto mask = StampMask::Get(*stamp, sw, sh);
-  if (!mask) return false;
-  // Centered on the point, snapped to whole pixels.
-  const int x = int(std::floor(uv.x * float(w) - float(sw) * 0.5f + 0.5f));
-  const int y = int(std::floor(uv.y * float(h) - float(sh) * 0.5f + 0.5f));
-  const PixelRect area = erase ? RestoreStamp(tex.rawData(), layer->loaded.data(), w, h, *mask, x, y, brush.color.a)
-                               : BlendStamp(tex.rawData(), w, h, *mask, x, y, brush.color);
-  if (area.empty()) return false;
-  tex.ApplyRect(area.x, area.y, area.width, area.height);
-  return true;
+
+  // One stamp centred on `centre` (texels), of the given size, on the texels of one island.
+  bool painted = false;
+  const auto put = [&](Vector2 centre, int width, int height, int onIsland) {
+    const auto mask = StampMask::Get(*stamp, width, height);
+    if (!mask) return;
+    const int x = int(std::floor(centre.x - float(width) * 0.5f + 0.5f));
+    const int y = int(std::floor(centre.y - float(height) * 0.5f + 0.5f));
+    const TexelFilter only{map.ids(), uint16_t(onIsland + 1)};
+    const PixelRect area = erase ? RestoreStamp(tex.rawData(), layer->loaded.data(), w, h, *mask, x, y, brush.color.a, &only)
+                                 : BlendStamp(tex.rawData(), w, h, *mask, x, y, brush.color, &only);
+    if (area.empty()) return;
+    tex.ApplyRect(area.x, area.y, area.width, area.height);
+    painted = true;
+  };
+  put(at, sw, sh, island);
+
+  // Across each seam within reach, the part of the stamp beyond the edge lands where the model
+  // continues; one stamp per island on the far side, through its nearest seam.
+  const float reach = 0.5f * float(std::max(sw, sh));
+  struct Across {
+    const IslandMap::Seam* seam{nullptr};
+    float distance{0};
+  };
+  std::vector<Across> across;
+  for (const IslandMap::Seam& seam : map.SeamsOf(island)) {
+    const float d = seam.Distance(at);
+    if (d > reach) continue;
+    auto same = std::find_if(across.begin(), across.end(), [&](const Across& a) { return a.seam->other == seam.other; });
+    if (same == across.end()) across.push_back({&seam, d});
+    else if (d < same->distance) *same = {&seam, d};
+  }
+  for (const Across& a : across) {
+    const float k = std::clamp(a.seam->scale, 0.25f, 4.0f);
+    put(a.seam->Map(at), std::max(1, int(std::lround(float(sw) * k))), std::max(1, int(std::lround(float(sh) * k))), a.seam->other);
+  }
+  return painted;
+}
+
+float PaintCanvas::StampWorldSize(const PaintBrush& brush, const RaycastHit& hit) {
+  const auto* collider = dynamic_cast<const MeshCollider*>(hit.collider);
+  const Mesh* mesh = collider && &collider->sceneObject() == &sceneObject() ? collider->mesh() : nullptr;
+  if (!mesh || hit.triangleIndex < 0 || mesh->uv().size() != mesh->vertices().size()) return 0;
+  const auto& tris = mesh->triangles();
+  if (size_t(hit.triangleIndex) * 3 + 2 >= tris.size()) return 0;
+  const uint32_t* c = &tris[size_t(hit.triangleIndex) * 3];
+  const auto& v = mesh->vertices();
+  const auto& uv = mesh->uv();
+  if (c[0] >= v.size() || c[1] >= v.size() || c[2] >= v.size()) return 0;
+  // World length per unit of texture coordinate on this triangle, from the ratio of its areas.
+  const Matrix4& m = transform().localToWorldMatrix();
+  const Vector3 p0(m * Vector4(v[c[0]], 1)), p1(m * Vector4(v[c[1]], 1)), p2(m * Vector4(v[c[2]], 1));
+  const float worldArea = glm::length(glm::cross(p1 - p0, p2 - p0));
+  const Vector2 e1 = uv[c[1]] - uv[c[0]], e2 = uv[c[2]] - uv[c[0]];
+  const float uvArea = std::abs(e1.x * e2.y - e1.y * e2.x);
+  if (!(uvArea > 0) || !std::isfinite(worldArea)) return 0;
+  return std::clamp(brush.scale, 0.0f, 1.0f) * std::sqrt(worldArea / uvArea);
 }
 
 bool PaintCanvas::PaintSurfacePoint(const PaintBrush& brush, const RaycastHit& surface, bool erase) {
@@ -126,7 +229,7 @@ bool PaintCanvas::PaintSurfacePoint(const PaintBrush& brush, const RaycastHit& s
     WarnOnce(kNoUv, fmt::format("the mesh \"{}\" has no texture coordinates; nothing is painted.", mesh->name()));
     return false;
   }
-  return Stamp(brush, MaterialOfTriangle(*mesh, surface.triangleIndex), surface.textureCoord, erase);
+  return Stamp(brush, MaterialOfTriangle(*mesh, surface.triangleIndex), surface.textureCoord, erase, surface.triangleIndex);
 }
 
 bool PaintCanvas::NearestSurface(Vector3 worldPoint, RaycastHit& hit, float& tolerance) {
@@ -189,7 +292,7 @@ bool PaintCanvas::PaintDirectUV(const PaintBrush& brush, Vector2 uv) {
         break;
       }
   }
-  return Stamp(brush, first, uv, erase);
+  return Stamp(brush, first, uv, erase, -1);
 }
 
 void PaintCanvas::ResetPaint() {

@@ -5,6 +5,10 @@
 // held then is the "loaded" state that erasing and ResetPaint bring back. If game code later puts
 // another texture on the material, that one is copied and becomes the loaded state.
 //
+// Each painted texture has an island map, built when the canvas is created: a stamp changes only
+// the island it hit, and where it reaches over a seam that is continuous on the model, the island
+// on the far side at the matching place; other parts of the atlas stay untouched.
+//
 // Every paint call returns whether it changed pixels; bad input paints nothing and warns once.
 #include <cstdint>
 #include <memory>
@@ -12,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/paint/island_map.h"
 #include "platform/paint/paint_brush.h"
 #include "platform/physics/mesh_surface.h"
 #include "platform/physics/raycast_hit.h"
@@ -40,25 +45,39 @@ class PaintCanvas : public Component {
 
   // The texture painted for material `index` (the one that material draws); nullptr when not paintable.
   std::shared_ptr<Texture> paintTexture(int index = 0);
+  // The island map of material `index`; nullptr when not paintable.
+  const IslandMap* islands(int index = 0);
+  // World width of a stamp of `brush` laid at this hit (on this object's mesh); 0 when unknown.
+  float StampWorldSize(const PaintBrush& brush, const RaycastHit& hit);
+
+ protected:
+  void OnCreated() override;  // the island maps, so the first stroke does not pay for them
 
  private:
   struct Layer {
     std::shared_ptr<Material> material{};
     std::shared_ptr<Texture> texture{};
     std::vector<uint8_t> loaded{};  // RGBA8 pixels at load, for erasing and reset
+    IslandMap islands{};
+    std::shared_ptr<Object::Life> islandsMesh{};  // what the map was built from
+    uint64_t islandsVersion{0};
   };
   enum Warning : uint32_t {
     kNoRenderer = 1u << 0,
     kNoTexture = 1u << 1,
     kNoStamp = 1u << 2,
-    kBadUv = 1u << 3,
+    kBadUv = 1u << 3,  // also texture coordinates of the mesh outside 0..1
     kNoSurface = 1u << 4,
     kNoUv = 1u << 5,
+    kNoIslands = 1u << 6,
   };
 
   Renderer* renderer() const;
+  const Mesh* restMesh() const;  // the mesh as loaded (a skinned one unposed): what the islands are made of
   Layer* Prepare(int index);  // makes or remakes the paintable copy for that material
-  bool Stamp(const PaintBrush& brush, int material, Vector2 uv, bool erase);
+  void RefreshIslands(Layer& layer, int index, int width, int height);
+  // triangle: the mesh triangle hit, or -1 to take the island under uv.
+  bool Stamp(const PaintBrush& brush, int material, Vector2 uv, bool erase, int triangle);
   bool PaintSurfacePoint(const PaintBrush& brush, const RaycastHit& surface, bool erase);
   bool NearestSurface(Vector3 worldPoint, RaycastHit& hit, float& tolerance);
   int MaterialOfTriangle(const Mesh& mesh, int triangle) const;

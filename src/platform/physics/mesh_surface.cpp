@@ -9,8 +9,7 @@ void MeshSurface::Update(const Mesh& mesh, bool posed) {
   const auto& tris = mesh.triangles();
   const bool sameTopology = Holds(mesh) && tris.data() == m_trianglesData && tris.size() == m_triangleIndices &&
                             mesh.vertices().size() == m_vertexCount;
-  if (posed && sameTopology) m_bvh.Refit(mesh.vertices());
-  else m_bvh.Build(mesh.vertices(), tris);
+  if (!(posed && sameTopology && m_bvh.Refit(mesh.vertices()))) m_bvh.Build(mesh.vertices(), tris);
   m_life = mesh.life();
   m_version = mesh.version();
   m_trianglesData = tris.data();

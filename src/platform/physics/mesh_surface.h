@@ -1,7 +1,8 @@
 #pragma once
 // Ray casts and nearest-point queries on one mesh's triangles, answered in world space with the
 // triangle, barycentric weights and texture coordinate. The tree is rebuilt when the mesh changes
-// and only refitted when a skinned pose moved its vertices (same mesh, same triangles).
+// and only refitted when a skinned pose moved its vertices (same mesh, same triangles), unless
+// the tree was built around a pose that had collapsed triangles and the new pose unfolds them.
 #include <cstdint>
 #include <memory>
 
@@ -17,7 +18,6 @@ class MeshSurface {
   // posed: the vertices are a pose of the same triangles, so a refit will do.
   void Update(const Mesh& mesh, bool posed);
   bool empty() const { return m_bvh.empty(); }
-  int usableTriangles() const { return m_bvh.triangleCount(); }
 
   // After Update with this mesh. hit.collider is left unset.
   bool Raycast(const Mesh& mesh, const Matrix4& localToWorld, const Ray& ray, float maxDistance, RaycastHit& hit) const;

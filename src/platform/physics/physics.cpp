@@ -13,18 +13,19 @@ Vector3 g_gravity{kEarthGravity};
 [[maybe_unused]] const bool kReset = RunReset::Add([] { g_gravity = kEarthGravity; });
 }  // namespace
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask) {
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                      const SceneObject* ignore) {
   hit = RaycastHit{};
   const PhysicsWorld* world = PhysicsWorld::current();
   const float length = glm::length(direction);
   if (!world || !(length > 0) || !std::isfinite(length) || !(maxDistance >= 0)) return false;
   const Vector3 o = origin;
   if (!std::isfinite(o.x) || !std::isfinite(o.y) || !std::isfinite(o.z)) return false;
-  return world->Raycast(origin, direction / length, hit, maxDistance, layerMask);
+  return world->Raycast(origin, direction / length, hit, maxDistance, layerMask, ignore);
 }
 
-bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
-  return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask);
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, const SceneObject* ignore) {
+  return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, ignore);
 }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask) {

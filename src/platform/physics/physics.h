@@ -9,6 +9,8 @@
 
 namespace sp {
 
+class SceneObject;
+
 class Physics {
  public:
   static constexpr int kIgnoreRaycastLayer = 2;  // objects there are left out of default ray casts
@@ -17,10 +19,12 @@ class Physics {
   static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
   // Nearest hit along the ray within maxDistance; false (hit cleared) when there is none, no world,
-  // or a direction of zero length. The direction need not be unit length.
+  // or a direction of zero length. The direction need not be unit length. Colliders on `ignore` are
+  // left out: a ray cast from inside an object must not meet that object's own mesh from within.
   static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = kInfinity,
-                      int layerMask = kDefaultRaycastLayers);
-  static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers);
+                      int layerMask = kDefaultRaycastLayers, const SceneObject* ignore = nullptr);
+  static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
+                      const SceneObject* ignore = nullptr);
   static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers);
 
   static Vector3 gravity();  // (0, -9.81, 0) unless set

@@ -196,7 +196,8 @@ void PhysicsWorld::OnPhysics(float deltaTime) {
   WriteBack();
 }
 
-bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask) const {
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                           const SceneObject* ignore) const {
   const Ray ray{origin, direction};
   const uint32_t mask = uint32_t(layerMask);
   bool found = false;
@@ -204,7 +205,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
   RaycastHit candidate;
   for (Collider* c : m_colliders) {
     const int layer = c->layer();
-    if (layer < 0 || layer > 31 || !((mask >> layer) & 1u)) continue;
+    if (layer < 0 || layer > 31 || !((mask >> layer) & 1u) || &c->sceneObject() == ignore) continue;
     if (!c->Raycast(ray, candidate, best)) continue;
     if (found && candidate.distance >= best) continue;
     hit = candidate;

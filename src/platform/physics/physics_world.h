@@ -34,8 +34,9 @@ class PhysicsWorld : public EngineSystem {
 
   void OnPhysics(float deltaTime) override;
 
-  // Direction unit length; layerMask as in Physics::Raycast.
-  bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask) const;
+  // Direction unit length; layerMask and ignore as in Physics::Raycast.
+  bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+               const SceneObject* ignore = nullptr) const;
   int colliderCount() const { return int(m_colliders.size()); }
 
   // Called by colliders and rigid bodies, not by game code.

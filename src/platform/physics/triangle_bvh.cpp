@@ -36,6 +36,11 @@ struct Box {
 
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+bool Usable(Vector3 a, Vector3 e1, Vector3 e2) {
+  const Vector3 n = glm::cross(e1, e2);
+  return Finite(a) && Finite(e1) && Finite(e2) && glm::dot(n, n) > 0;
+}
+
 // One bit per lane that is set (all ones) in a comparison result.
 template <class M>
 inline int LaneBits(M m) {
@@ -97,6 +102,7 @@ void TriangleBvh::Clear() {
   m_triangle.clear();
   m_corners.clear();
   m_vertexCount = 0;
+  m_usable = 0;
 }
 
 void TriangleBvh::UpdateTri(size_t slot, std::span<const Vector3> positions) {
@@ -117,8 +123,7 @@ void TriangleBvh::Build(std::span<const Vector3> positions, std::span<const uint
     const uint32_t i0 = indices[t * 3], i1 = indices[t * 3 + 1], i2 = indices[t * 3 + 2];
     if (i0 >= positions.size() || i1 >= positions.size() || i2 >= positions.size()) continue;
     const Vector3 a = positions[i0], b = positions[i1], c = positions[i2];
-    if (!Finite(a) || !Finite(b) || !Finite(c)) continue;
-    if (glm::dot(glm::cross(b - a, c - a), glm::cross(b - a, c - a)) == 0) continue;
+    m_usable += Usable(a, b - a, c - a) ? 1 : 0;
     m_tris.push_back({a, b - a, c - a});
     m_triangle.push_back(uint32_t(t));
     m_corners.insert(m_corners.end(), {i0, i1, i2});
@@ -133,9 +138,12 @@ void TriangleBvh::Build(std::span<const Vector3> positions, std::span<const uint
   for (size_t i = 0; i < m_tris.size(); ++i) {
     const Tri& t = m_tris[i];
     items.order[i] = uint32_t(i);
-    items.boxes[i].lo = glm::min(t.v0, glm::min(t.v0 + t.e1, t.v0 + t.e2));
-    items.boxes[i].hi = glm::max(t.v0, glm::max(t.v0 + t.e1, t.v0 + t.e2));
-    items.centroids[i] = (items.boxes[i].lo + items.boxes[i].hi) * 0.5f;
+    // Corners that are not numbers take no part in the boxes; a triangle without any sits at the origin.
+    Box& box = items.boxes[i];
+    for (const Vector3 corner : {t.v0, t.v0 + t.e1, t.v0 + t.e2})
+      if (Finite(corner)) box.Grow(corner);
+    if (box.lo.x > box.hi.x) box.lo = box.hi = Vector3(0);
+    items.centroids[i] = (box.lo + box.hi) * 0.5f;
   }
   m_nodes.reserve(m_tris.size() / 2);
   m_nodes.push_back({Vector3(0), 0, Vector3(0), uint32_t(m_tris.size())});
@@ -245,9 +253,16 @@ void TriangleBvh::Subdivide(uint32_t root, BuildItems& items) {
   }
 }
 
-void TriangleBvh::Refit(std::span<const Vector3> positions) {
-  if (positions.size() != m_vertexCount || m_nodes.empty()) return;
-  for (size_t i = 0; i < m_tris.size(); ++i) UpdateTri(i, positions);
+bool TriangleBvh::Refit(std::span<const Vector3> positions) {
+  if (positions.size() != m_vertexCount || m_nodes.empty()) return true;
+  int usable = 0;
+  for (size_t i = 0; i < m_tris.size(); ++i) {
+    UpdateTri(i, positions);
+    usable += Usable(m_tris[i].v0, m_tris[i].e1, m_tris[i].e2) ? 1 : 0;
+  }
+  // Boxes refitted around triangles that were collapsed at the build overlap badly.
+  if (usable > m_usable) return false;
+  m_usable = usable;
   // Children always come after their parent, so one backward pass fixes every box.
   for (size_t k = m_nodes.size(); k-- > 0;) {
     Node& node = m_nodes[k];
@@ -269,6 +284,7 @@ void TriangleBvh::Refit(std::span<const Vector3> positions) {
     node.bmax = b.hi;
   }
   UpdateWide();
+  return true;
 }
 
 uint32_t TriangleBvh::AddPackets(uint32_t first, uint32_t count) {
@@ -376,7 +392,7 @@ void TriangleBvh::UpdateWide() {
 }
 
 bool TriangleBvh::Raycast(Vector3 o, Vector3 d, float maxDistance, Hit& hit) const {
-  if (m_wide.empty()) return false;
+  if (m_wide.empty() || empty()) return false;
   using F4 = TriangleBvh::F4;
   // A tiny stand-in for a zero direction component keeps 0 * infinity out of the box tests.
   Vector3 inv;
@@ -469,7 +485,7 @@ bool TriangleBvh::Raycast(Vector3 o, Vector3 d, float maxDistance, Hit& hit) con
 }
 
 bool TriangleBvh::ClosestPoint(Vector3 p, Hit& hit, Vector3& point) const {
-  if (m_nodes.empty() || !Finite(p)) return false;
+  if (m_nodes.empty() || empty() || !Finite(p)) return false;
   float best2 = kInf;
   uint32_t bestSlot = UINT32_MAX;
   float bestU = 0, bestV = 0;
@@ -482,6 +498,7 @@ bool TriangleBvh::ClosestPoint(Vector3 p, Hit& hit, Vector3& point) const {
     if (node.count > 0) {
       for (uint32_t i = node.first; i < node.first + node.count; ++i) {
         const Tri& t = m_tris[i];
+        if (!Usable(t.v0, t.e1, t.e2)) continue;  // collapsed in this pose
         float u = 0, v = 0;
         ClosestOnTriangle(p, t.v0, t.e1, t.e2, u, v);
         const Vector3 q = t.v0 + t.e1 * u + t.e2 * v;

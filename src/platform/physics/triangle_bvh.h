@@ -23,16 +23,18 @@ class TriangleBvh {
     Vector3 face{0};    // (v1 - v0) x (v2 - v0): the face normal, not normalised
   };
 
-  // Triangles with an index out of range, a non-finite corner or no area are left out.
+  // Triangles with an index out of range are left out. Ones without area or with a corner that is
+  // not a number are kept but never hit, so a later pose that unfolds them finds them.
   void Build(std::span<const Vector3> positions, std::span<const uint32_t> indices);
-  void Refit(std::span<const Vector3> positions);  // same vertex count as Build; else ignored
+  // Same vertex count as Build, else ignored. False when the pose has more usable triangles than the
+  // tree was built with (it was built around a collapsed pose): build again then.
+  bool Refit(std::span<const Vector3> positions);
   void Clear();
 
-  bool empty() const { return m_tris.empty(); }
-  int triangleCount() const { return int(m_tris.size()); }  // usable ones
-  Vector3 boundsMin() const { return m_nodes.empty() ? Vector3(0) : m_nodes[0].bmin; }
-  Vector3 boundsMax() const { return m_nodes.empty() ? Vector3(0) : m_nodes[0].bmax; }
+  bool empty() const { return m_usable == 0; }  // nothing a query could find
+  int triangleCount() const { return m_usable; }  // ones with area and finite corners
 
+  
   bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, Hit& hit) const;
   // Nearest point of the surface to p; hit.distance is the Euclidean distance to it.
   bool ClosestPoint(Vector3 p, Hit& hit, Vector3& point) const;
@@ -80,6 +82,7 @@ class TriangleBvh {
   std::vector<uint32_t> m_triangle{};  // tree slot -> original triangle index
   std::vector<uint32_t> m_corners{};   // tree slot -> its three vertex indices, for Refit
   size_t m_vertexCount{0};
+  int m_usable{0};
 };
 
 }  // namespace sp

@@ -95,6 +95,19 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
   return op;
 }
 
+void SceneManager::CancelLoad(const std::shared_ptr<AsyncOperation>& op) {
+  if (!op || op->m_done) return;
+  for (auto& load : m_loads) {
+    if (load->op != op) continue;
+    // Waiting for the read here would stall the frame; it is collected once it is ready.
+    if (load->parsed.valid()) m_abandoned.push_back(std::move(load->parsed));
+    op->m_done = true;
+    op->m_failed = true;
+    load->op = nullptr;  // ProcessCompletions skips it and drops it
+    return;
+  }
+}
+
 Scene* SceneManager::activeScene() {
   if (m_scenes.empty()) {
     // Objects made before any scene file (tests, tools) still need a home.
@@ -148,6 +161,7 @@ void SceneManager::OnSceneCompletions() {
   const size_t n = m_loads.size();
   for (size_t i = 0; i < n; ++i) {
     Load& load = *m_loads[i];
+    if (!load.op) continue;  // cancelled, perhaps by a callback of an earlier load in this loop
     const std::string& name = load.op->m_name;
     std::optional<nlohmann::json> doc;
     std::string error;
@@ -170,12 +184,14 @@ void SceneManager::OnSceneCompletions() {
     load.op = nullptr;
   }
   std::erase_if(m_loads, [](auto& l) { return !l->op; });
+  std::erase_if(m_abandoned, [](auto& f) { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
 }
 
 void SceneManager::UnloadAll() {
   for (auto& l : m_loads)
     if (l->parsed.valid()) l->parsed.wait();
   m_loads.clear();
+  m_abandoned.clear();  // each waits for its read as it goes
   m_unloads.clear();
   while (!m_scenes.empty()) {
     Scene* s = m_scenes.back().get();

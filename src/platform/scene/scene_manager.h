@@ -51,6 +51,9 @@ class SceneManager : public EngineSystem, public SceneHost {
   std::shared_ptr<AsyncOperation> LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Additive);  // completes at the start of the next frame
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Additive);  // read in the background
   std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene* scene);  // completes at the start of the next frame
+  // Drops a load that has not completed: its scene never appears, nothing is raised, and the
+  // operation reads done and failed. A background read still running is left to finish unseen.
+  void CancelLoad(const std::shared_ptr<AsyncOperation>& op);
 
   Scene* activeScene() override;  // the first scene loaded (the main scene)
   std::vector<Scene*> loadedScenes() const override;
@@ -82,6 +85,7 @@ class SceneManager : public EngineSystem, public SceneHost {
   std::vector<std::unique_ptr<Scene>> m_scenes;
   std::vector<std::unique_ptr<Load>> m_loads;
   std::vector<Unload> m_unloads;
+  std::vector<std::future<std::pair<std::optional<nlohmann::json>, std::string>>> m_abandoned{};  // reads of cancelled loads
 };
 
 }  // namespace sp

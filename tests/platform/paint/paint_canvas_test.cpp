@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "platform/paint/paint_canvas.h"
+
+#include <algorithm>
 #include "platform/physics/box_collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics.h"
@@ -307,6 +309,78 @@ TEST_F(PaintCanvasTest, ModelsThatCannotBePaintedSayWhy) {
     EXPECT_EQ(WarningCount(), 1) << c.name;
     SceneObject::DestroyNow(o);
   }
+}
+
+// Two islands that meet on the model at x = 0 but lie apart, mirrored, in the atlas, and an
+// unrelated island far away on the model that the atlas packs right beside the seam.
+class IslandCanvasTest : public PaintCanvasTest {
+ protected:
+  IslandCanvasTest() {
+    auto mesh = Mesh::Create("Islands");
+    mesh->setVertices({{-1, -0.5f, 0}, {0, -0.5f, 0}, {0, 0.5f, 0}, {-1, 0.5f, 0},   // A
+                       {0, -0.5f, 0}, {1, -0.5f, 0}, {1, 0.5f, 0}, {0, 0.5f, 0},     // B, continuing A
+                       {5, -0.5f, 0}, {6, -0.5f, 0}, {6, 0.5f, 0}, {5, 0.5f, 0}});   // C, elsewhere
+    mesh->setUv({{0.05f, 0.3f}, {0.45f, 0.3f}, {0.45f, 0.7f}, {0.05f, 0.7f},
+                 {0.95f, 0.3f}, {0.55f, 0.3f}, {0.55f, 0.7f}, {0.95f, 0.7f},
+                 {0.47f, 0.3f}, {0.53f, 0.3f}, {0.53f, 0.7f}, {0.47f, 0.7f}});
+    mesh->setTriangles({0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7, 8, 9, 10, 8, 10, 11});
+    renderer->setMesh(mesh);
+    model->GetComponent<MeshCollider>()->setSharedMesh(mesh);
+    SceneObject::DestroyNow(canvas);
+    canvas = model->AddComponent<PaintCanvas>();
+    brush.scale = 0.125f;  // 8 texels: reaches 0.156 units on the model
+  }
+  bool PaintAtX(float x) {
+    RaycastHit hit;
+    return Physics::Raycast({x, 0, 0}, {0, 0, 1}, hit) && canvas->Paint(brush, hit);
+  }
+  // Texel under world x on the row through the middle of A and B.
+  Color32 OnModel(float x) {
+    const float u = x < 0 ? 0.45f + 0.4f * x : 0.95f - 0.4f * x;
+    return Px(*canvas->paintTexture(), int(u * kSize), kSize / 2);
+  }
+};
+
+TEST_F(IslandCanvasTest, MapIsBuiltWithTheCanvasAndFindsTheSeam) {
+  const IslandMap* map = canvas->islands();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->islandCount(), 3);
+  EXPECT_EQ(map->IslandOfTriangle(0), map->IslandOfTriangle(1));
+  EXPECT_NE(map->IslandOfTriangle(0), map->IslandOfTriangle(2));
+  const int a = map->IslandOfTriangle(0), b = map->IslandOfTriangle(2);
+  ASSERT_EQ(map->SeamsOf(a).size(), 1u) << "only the edge at x = 0; C meets nothing";
+  EXPECT_EQ(map->SeamsOf(a)[0].other, b);
+  EXPECT_TRUE(map->SeamsOf(map->IslandOfTriangle(4)).empty());
+}
+
+TEST_F(IslandCanvasTest, StampNearTheSeamContinuesAcrossItAndLeavesTheNeighbourUntouched) {
+  const std::vector<uint8_t> before(canvas->paintTexture()->rawData(), canvas->paintTexture()->rawData() + kSize * kSize * 4);
+  ASSERT_TRUE(PaintAtX(-0.03f));
+  for (float x : {-0.1f, -0.01f, 0.01f, 0.05f, 0.1f})
+    EXPECT_EQ(OnModel(x), Color32(255, 0, 0, 255)) << "no cut at the seam: x = " << x;
+  EXPECT_EQ(OnModel(0.4f), kGround) << "beyond the stamp's reach";
+  // C's texels, with its margin, exactly as loaded.
+  const Texture& t = *canvas->paintTexture();
+  for (int y = int(0.3f * kSize) - 2; y < int(0.7f * kSize) + 2; ++y)
+    for (int x = 30; x <= 33; ++x) {
+      const size_t i = (size_t(y) * kSize + size_t(x)) * 4;
+      ASSERT_TRUE(std::equal(before.begin() + long(i), before.begin() + long(i) + 4, t.rawData() + i)) << x << ", " << y;
+    }
+}
+
+TEST_F(IslandCanvasTest, TrianglesWithoutAPlaceInTheTextureAreNotPaintedAndWarnOnce) {
+  auto mesh = renderer->mesh();
+  auto uv = mesh->uv();
+  for (int i = 8; i < 12; ++i) uv[size_t(i)].x += 2;  // C wraps outside 0..1
+  mesh->setUv(uv);
+  SceneObject::DestroyNow(canvas);
+  Log::ClearLines();
+  canvas = model->AddComponent<PaintCanvas>();
+  EXPECT_TRUE(Log::Contains("texture coordinates outside 0..1"));
+  EXPECT_FALSE(PaintAtX(5.5f));
+  EXPECT_FALSE(PaintAtX(5.6f));
+  EXPECT_TRUE(PaintAtX(-0.5f)) << "the rest paints as before";
+  EXPECT_EQ(WarningCount(), 1) << "once per canvas, not per stroke";
 }
 
 }  // namespace

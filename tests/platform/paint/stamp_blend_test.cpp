@@ -110,6 +110,32 @@ TEST(StampBlend, WideRowsMatchPixelByPixelBlending) {
   }
 }
 
+TEST(StampBlend, ManyFaintStampsReachTheBrushColor) {
+  struct Case {
+    const char* name;
+    uint8_t dst[4];
+    Color color;
+  };
+  const Case cases[] = {
+      {"opaque, towards brighter and darker", {40, 200, 120, 255}, {1, 0.5f, 0, 0.01f}},
+      {"half transparent", {40, 200, 120, 128}, {0.2f, 0.9f, 0.6f, 0.01f}},
+  };
+  for (const Case& c : cases) {
+    // A row wide enough for the vector body and its tail.
+    constexpr int w = 19;
+    std::vector<uint8_t> px;
+    for (int i = 0; i < w; ++i) px.insert(px.end(), c.dst, c.dst + 4);
+    const StampMask mask = Uniform(w, 1, 255);
+    for (int i = 0; i < 2000; ++i) BlendStamp(px.data(), w, 1, mask, 0, 0, c.color);
+    for (int i = 0; i < w; ++i) {
+      EXPECT_NEAR(px[size_t(i * 4)], std::round(c.color.r * 255), 2) << c.name << " pixel " << i;
+      EXPECT_NEAR(px[size_t(i * 4 + 1)], std::round(c.color.g * 255), 2) << c.name << " pixel " << i;
+      EXPECT_NEAR(px[size_t(i * 4 + 2)], std::round(c.color.b * 255), 2) << c.name << " pixel " << i;
+      EXPECT_NEAR(px[size_t(i * 4 + 3)], 255, 2) << c.name << " pixel " << i;
+    }
+  }
+}
+
 TEST(StampBlend, RestoreReturnsTheOriginalUnderFullCoverage) {
   uint8_t image[4 * 4] = {}, original[4 * 4];
   for (int i = 0; i < 16; ++i) original[i] = uint8_t(i * 13);

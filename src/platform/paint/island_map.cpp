@@ -1,0 +1,309 @@
+#include "platform/paint/island_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace sp {
+
+namespace {
+
+// Complex arithmetic on 2D vectors: rotations with scaling, in closed form.
+Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x - a.y * b.y, a.x * b.y + a.y * b.x}; }
+Vector2 Conj(Vector2 a) { return {a.x, -a.y}; }
+Vector2 Div(Vector2 a, Vector2 b) { return Mul(a, Conj(b)) / glm::dot(b, b); }
+float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
+
+struct Key {
+  int64_t v[5]{};
+  bool operator==(const Key& o) const { return std::equal(v, v + 5, o.v); }
+  uint64_t Hash() const {
+    uint64_t h = 1469598103934665603ull;
+    for (int64_t x : v) h = (h ^ uint64_t(x)) * 1099511628211ull;
+    return h ^ (h >> 29);
+  }
+};
+
+// Dense ids for keys, in an open-addressed table: a skin has a hundred thousand corners, and a
+// node per entry would cost more than the rest of the build.
+class KeyIds {
+ public:
+  explicit KeyIds(size_t n) {
+    size_t cap = 16;
+    while (cap < n * 2) cap *= 2;
+    m_slots.assign(cap, -1);
+    m_keys.reserve(n);
+  }
+  int Id(const Key& k) {
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = size_t(k.Hash()) & mask;; i = (i + 1) & mask) {
+      int& slot = m_slots[i];
+      if (slot < 0) {
+        slot = int(m_keys.size());
+        m_keys.push_back(k);
+        return slot;
+      }
+      if (m_keys[size_t(slot)] == k) return slot;
+    }
+  }
+  size_t size() const { return m_keys.size(); }
+
+ private:
+  std::vector<int> m_slots;
+  std::vector<Key> m_keys;
+};
+
+struct UnionFind {
+  std::vector<int> parent;
+  explicit UnionFind(size_t n) : parent(n) { std::iota(parent.begin(), parent.end(), 0); }
+  int Find(int x) {
+    while (parent[size_t(x)] != x) x = parent[size_t(x)] = parent[size_t(parent[size_t(x)])];
+    return x;
+  }
+  void Join(int a, int b) {
+    a = Find(a), b = Find(b);
+    if (a != b) parent[size_t(std::max(a, b))] = std::min(a, b);
+  }
+};
+
+bool Finite(Vector3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+bool InUnitSquare(Vector2 t) {
+  constexpr float kSlack = 1e-5f;
+  return std::isfinite(t.x) && std::isfinite(t.y) && t.x >= -kSlack && t.x <= 1 + kSlack && t.y >= -kSlack && t.y <= 1 + kSlack;
+}
+
+// Corners that meet on the model: ids for equal positions, and for equal position and texture coordinate.
+void Weld(std::span<const Vector3> positions, std::span<const Vector2> uv, std::vector<int>& posId, std::vector<int>& wedgeId) {
+  Vector3 lo(INFINITY), hi(-INFINITY);
+  for (const Vector3& p : positions)
+    if (Finite(p)) lo = glm::min(lo, p), hi = glm::max(hi, p);
+  const float size = lo.x <= hi.x ? glm::length(hi - lo) : 1.0f;
+  const double qp = std::max(double(size) * 1e-5, 1e-9), qu = 1e-6;
+  KeyIds byPos(positions.size()), byWedge(positions.size());
+  posId.resize(positions.size());
+  wedgeId.resize(positions.size());
+  for (size_t i = 0; i < positions.size(); ++i) {
+    const Vector3 p = Finite(positions[i]) ? positions[i] : Vector3(0);
+    Key k{{std::llround(p.x / qp), std::llround(p.y / qp), std::llround(p.z / qp), 0, 0}};
+    posId[i] = byPos.Id(k);
+    k.v[3] = std::llround(uv[i].x / qu);
+    k.v[4] = std::llround(uv[i].y / qu);
+    wedgeId[i] = byWedge.Id(k);
+  }
+}
+
+}  // namespace
+
+Vector2 IslandMap::Seam::Map(Vector2 p) const { return origin + Mul(axis, mirror ? Conj(p - a0) : p - a0); }
+
+float IslandMap::Seam::Distance(Vector2 p) const {
+  const Vector2 e = a1 - a0;
+  const float t = std::clamp(glm::dot(p - a0, e) / glm::dot(e, e), 0.0f, 1.0f);
+  return glm::distance(p, a0 + e * t);
+}
+
+int IslandMap::IslandOfTriangle(int triangle) const {
+  return triangle >= 0 && size_t(triangle) < m_triangleIsland.size() ? m_triangleIsland[size_t(triangle)] : -1;
+}
+
+int IslandMap::IslandAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= m_width || y >= m_height) return -1;
+  return int(m_ids[size_t(y) * size_t(m_width) + size_t(x)]) - 1;
+}
+
+std::span<const IslandMap::Seam> IslandMap::SeamsOf(int island) const {
+  if (island < 0 || island >= m_islands) return {};
+  return std::span<const Seam>(m_seams).subspan(m_seamStart[size_t(island)], m_seamStart[size_t(island) + 1] - m_seamStart[size_t(island)]);
+}
+
+void IslandMap::Build(std::span<const Vector3> positions, std::span<const Vector2> uv, std::span<const uint32_t> indices,
+                      std::span<const int> triangles, int width, int height) {
+  *this = IslandMap{};
+  if (width < 1 || height < 1) return;
+  m_width = width;
+  m_height = height;
+  m_ids.assign(size_t(width) * size_t(height), 0);
+  m_triangleIsland.assign(indices.size() / 3, -1);
+  if (uv.size() != positions.size()) {
+    m_outside = int(triangles.size());
+    return;
+  }
+  std::vector<int> posId, wedgeId;
+  Weld(positions, uv, posId, wedgeId);
+
+  // Triangles joined through shared corners (same place, same texture coordinate) form islands.
+  std::vector<int> tris;
+  for (int t : triangles) {
+    if (t < 0 || size_t(t) * 3 + 2 >= indices.size()) continue;
+    const uint32_t* c = &indices[size_t(t) * 3];
+    if (c[0] >= positions.size() || c[1] >= positions.size() || c[2] >= positions.size()) continue;
+    if (!InUnitSquare(uv[c[0]]) || !InUnitSquare(uv[c[1]]) || !InUnitSquare(uv[c[2]])) {
+      ++m_outside;
+      continue;
+    }
+    tris.push_back(t);
+  }
+  UnionFind sets{tris.size()};
+  std::vector<int> firstAtWedge(positions.size(), -1);  // wedge ids are below the vertex count
+  for (size_t i = 0; i < tris.size(); ++i)
+    for (int k = 0; k < 3; ++k) {
+      int& first = firstAtWedge[size_t(wedgeId[indices[size_t(tris[i]) * 3 + size_t(k)]])];
+      if (first < 0) first = int(i);
+      else sets.Join(first, int(i));
+    }
+  std::vector<int> islandOf(tris.size(), -1), rootIsland(tris.size(), -1);
+  int count = 0;
+  for (size_t i = 0; i < tris.size(); ++i) {
+    int& id = rootIsland[size_t(sets.Find(int(i)))];
+    if (id < 0) id = count++;
+    islandOf[i] = id;
+  }
+  if (count == 0 || count >= 65535) return;
+
+  // Texel centres inside each triangle (top-left rule, so a shared edge is filled once). Islands
+  // that share texels (mirrored halves laid on one another) are one island: paint shows on both.
+  UnionFind merged{size_t(count)};
+  const float sx = float(width), sy = float(height);
+  for (size_t i = 0; i < tris.size(); ++i) {
+    const uint32_t* c = &indices[size_t(tris[i]) * 3];
+    Vector2 p[3];
+    for (int k = 0; k < 3; ++k) p[k] = Vector2(uv[c[k]].x * sx, uv[c[k]].y * sy);
+    if (Cross(p[1] - p[0], p[2] - p[0]) < 0) std::swap(p[1], p[2]);
+    const uint16_t id = uint16_t(islandOf[i] + 1);
+    auto claim = [&](int x, int y) {
+      uint16_t& texel = m_ids[size_t(y) * size_t(width) + size_t(x)];
+      if (texel == 0) texel = id;
+      else if (texel != id) merged.Join(texel - 1, id - 1);
+    };
+    // The texel under the centre when the triangle is too thin to hold a texel centre (if free:
+    // a sliver beside another island must not join the two).
+    const Vector2 mid = (p[0] + p[1] + p[2]) / 3.0f;
+    uint16_t& under = m_ids[size_t(std::clamp(int(mid.y), 0, height - 1)) * size_t(width) + size_t(std::clamp(int(mid.x), 0, width - 1))];
+    if (!under) under = id;
+    const int x0 = std::max(0, int(std::floor(std::min({p[0].x, p[1].x, p[2].x})))),
+              x1 = std::min(width - 1, int(std::ceil(std::max({p[0].x, p[1].x, p[2].x})))),
+              y0 = std::max(0, int(std::floor(std::min({p[0].y, p[1].y, p[2].y})))),
+              y1 = std::min(height - 1, int(std::ceil(std::max({p[0].y, p[1].y, p[2].y}))));
+    bool topLeft[3];
+    for (int k = 0; k < 3; ++k) {
+      const Vector2 e = p[(k + 1) % 3] - p[k];
+      topLeft[k] = e.y < 0 || (e.y == 0 && e.x > 0);
+    }
+    const auto inside = [&](int x, int y) {
+      const Vector2 q(float(x) + 0.5f, float(y) + 0.5f);
+      for (int k = 0; k < 3; ++k) {
+        const float w = Cross(p[(k + 1) % 3] - p[k], q - p[k]);
+        if (!(w > 0 || (w == 0 && topLeft[k]))) return false;
+      }
+      return true;
+    };
+    for (int y = y0; y <= y1; ++y) {
+      // Each edge test is linear along the row, so the row's inside part is one span: solve for its
+      // ends, then check the two ends exactly so a shared edge is never filled from both sides.
+      const float qy = float(y) + 0.5f;
+      float lo = float(x0), hi = float(x1);
+      for (int k = 0; k < 3 && lo <= hi; ++k) {
+        const Vector2 e = p[(k + 1) % 3] - p[k];
+        const float a = -e.y, b = e.x * (qy - p[k].y) + e.y * p[k].x;  // w = a * (x + 0.5) + b
+        if (a > 0) lo = std::max(lo, std::ceil(-b / a - 0.5f) - 1);
+        else if (a < 0) hi = std::min(hi, std::floor(-b / a - 0.5f) + 1);
+        else if (!(b > 0 || (b == 0 && topLeft[k]))) hi = lo - 1;
+      }
+      int xa = int(lo), xb = int(hi);
+      while (xa <= xb && !inside(xa, y)) ++xa;
+      while (xb >= xa && !inside(xb, y)) --xb;
+      for (int x = xa; x <= xb; ++x) claim(x, y);
+    }
+  }
+  std::vector<int> finalId(size_t(count), -1);
+  for (int i = 0; i < count; ++i) {
+    int& id = finalId[size_t(merged.Find(i))];
+    if (id < 0) id = m_islands++;
+    finalId[size_t(i)] = id;
+  }
+  for (uint16_t& texel : m_ids)
+    if (texel) texel = uint16_t(finalId[size_t(texel - 1)] + 1);
+  for (size_t i = 0; i < tris.size(); ++i) m_triangleIsland[size_t(tris[i])] = finalId[size_t(islandOf[i])];
+
+  // The bleed margin: a few rings of empty texels taken by the island beside them, so filtering
+  // at an island's edge samples paint rather than the old colour.
+  std::vector<uint32_t> ring, next;
+  const auto empty = [&](int x, int y) { return x >= 0 && y >= 0 && x < width && y < height && !m_ids[size_t(y) * size_t(width) + size_t(x)]; };
+  for (int y = 0; y < height; ++y) {
+    const uint16_t* row = &m_ids[size_t(y) * size_t(width)];
+    for (int x = 0; x < width; ++x)
+      if (row[x] && (empty(x - 1, y) || empty(x + 1, y) || empty(x, y - 1) || empty(x, y + 1))) ring.push_back(uint32_t(y * width + x));
+  }
+  for (int pass = 0; pass < kMargin && !ring.empty(); ++pass) {
+    next.clear();
+    for (uint32_t t : ring) {
+      const int x = int(t % uint32_t(width)), y = int(t / uint32_t(width));
+      const uint16_t id = m_ids[t];
+      for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+        if (empty(x + dx, y + dy)) {
+          m_ids[size_t(y + dy) * size_t(width) + size_t(x + dx)] = id;
+          next.push_back(uint32_t((y + dy) * width + x + dx));
+        }
+    }
+    ring.swap(next);
+  }
+
+  // Seams: edges whose two ends meet on the model but whose texture coordinates differ.
+  struct EdgeEnd {
+    uint64_t key{0};
+    int tri{0};
+    uint32_t from{0};  // the corner at the lower position id
+    uint32_t to{0};
+    uint32_t third{0};
+  };
+  std::vector<EdgeEnd> ends;
+  ends.reserve(tris.size() * 3);
+  for (size_t i = 0; i < tris.size(); ++i) {
+    const uint32_t* c = &indices[size_t(tris[i]) * 3];
+    for (int k = 0; k < 3; ++k) {
+      uint32_t a = c[k], b = c[(k + 1) % 3];
+      if (posId[a] == posId[b]) continue;
+      if (posId[a] > posId[b]) std::swap(a, b);
+      ends.push_back({uint64_t(uint32_t(posId[a])) << 32 | uint32_t(posId[b]), tris[i], a, b, c[(k + 2) % 3]});
+    }
+  }
+  std::sort(ends.begin(), ends.end(), [](const EdgeEnd& l, const EdgeEnd& r) { return l.key < r.key; });
+  const Vector2 texels(sx, sy);
+  for (size_t s = 0; s < ends.size();) {
+    size_t e = s;
+    while (e < ends.size() && ends[e].key == ends[s].key) ++e;
+    for (size_t i = s; i < e; ++i)
+      for (size_t j = s; j < e; ++j) {
+        const EdgeEnd& A = ends[i];
+        const EdgeEnd& B = ends[j];
+        if (i == j || (wedgeId[A.from] == wedgeId[B.from] && wedgeId[A.to] == wedgeId[B.to])) continue;
+        Seam seam;
+        seam.island = m_triangleIsland[size_t(A.tri)];
+        seam.other = m_triangleIsland[size_t(B.tri)];
+        seam.a0 = uv[A.from] * texels;
+        seam.a1 = uv[A.to] * texels;
+        const Vector2 b0 = uv[B.from] * texels, b1 = uv[B.to] * texels;
+        const Vector2 ea = seam.a1 - seam.a0, eb = b1 - b0;
+        if (glm::dot(ea, ea) < 1e-12f || glm::dot(eb, eb) < 1e-12f) continue;
+        seam.origin = b0;
+        seam.scale = glm::length(eb) / glm::length(ea);
+        // The far side of the edge maps to the far side of the other edge, so the mapping keeps or
+        // mirrors orientation as the two layouts require.
+        seam.axis = Div(eb, ea);
+        const float sideMapped = Cross(eb, seam.Map(uv[A.third] * texels) - b0);
+        const float sideOther = Cross(eb, uv[B.third] * texels - b0);
+        if ((sideMapped > 0) == (sideOther > 0)) {
+          seam.mirror = true;
+          seam.axis = Div(eb, Conj(ea));
+        }
+        m_seams.push_back(seam);
+      }
+    s = e;
+  }
+  std::stable_sort(m_seams.begin(), m_seams.end(), [](const Seam& l, const Seam& r) { return l.island < r.island; });
+  m_seamStart.assign(size_t(m_islands) + 1, 0);
+  for (const Seam& seam : m_seams) ++m_seamStart[size_t(seam.island) + 1];
+  for (size_t i = 1; i < m_seamStart.size(); ++i) m_seamStart[i] += m_seamStart[i - 1];
+}
+
+}  // namespace sp
