@@ -1,6 +1,7 @@
 #include "services/store_kit_mgr.h"
 
 #include "platform/core/scene_object.h"
+#include "platform/sdk/platform_services.h"
 
 namespace sp {
 
@@ -13,8 +14,17 @@ StoreKitMgr& StoreKitMgr::Instance() {
   return *m_instance;
 }
 
+void StoreKitMgr::Reset() { m_instance = nullptr; }
+
 void StoreKitMgr::OnAppAuthorizationRequestDone(const std::string& isAuthorized) {
   OnAuthorizationRequestDone.Raise(isAuthorized == "true");
+}
+
+void StoreKitMgr::RequestTrackingAuthorization() {
+  Ref<StoreKitMgr> self(this);
+  PlatformServices::tracking().Request([self](std::string answer) {
+    if (StoreKitMgr* bridge = self.get()) bridge->OnAppAuthorizationRequestDone(answer);
+  });
 }
 
 void StoreKitMgr::OnDestroyed() {

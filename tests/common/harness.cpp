@@ -36,6 +36,10 @@ Harness::Harness(HarnessOptions o) {
   lo.fixedStep = o.fixedStep;
   lo.lang = o.lang;
   lo.scene = o.scene;
+  lo.scriptedServices = !o.desktopServices;
+  lo.consentRegion = o.consentRegion;
+  lo.adsLatency = o.adsLatency;
+  lo.updateAvailable = o.updateAvailable;
   lo.assetsDir = SPRAYSHOP_ASSET_DIR;
   lo.configFile = std::string(SPRAYSHOP_BINARY_DIR) + "/config/deployment.json";
   m_runtime = GameRuntime::Start(lo, &m_error);

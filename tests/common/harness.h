@@ -8,6 +8,7 @@
 #include "app/game_runtime.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
+#include "platform/sdk/scripted_services.h"
 
 namespace sp {
 
@@ -19,6 +20,10 @@ struct HarnessOptions {
   std::string lang{"en"};
   double fixedStep{1.0 / 60};
   std::string dataDir;       // empty: a fresh temporary directory, removed afterwards
+  bool desktopServices{false};  // the desktop's ads and dialogs instead of the scripted services
+  std::string consentRegion{"other"};
+  double adsLatency{1};
+  bool updateAvailable{false};
 };
 
 class Harness {
@@ -49,6 +54,7 @@ class Harness {
   Color PixelAt(int x, int y);                  // of the last drawn frame, origin bottom-left
 
   Preferences& prefs();
+  ScriptedServices& services() { return ScriptedServices::current(); }  // with the scripted services
   bool Logged(const std::string& text) const { return Log::Contains(text); }
 
  private:
