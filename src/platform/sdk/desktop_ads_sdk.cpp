@@ -71,7 +71,7 @@ void HouseAd::Show(std::function<void(Reward)> onUserEarnedReward) {
   Build();
   // As on a phone: the ad's activity covers the game, which hears a pause first.
   ServiceQueue::instance().Post([] { SetAppPaused(true); });
-  Post([this] { if (OnAdFullScreenContentOpened) OnAdFullScreenContentOpened(); });
+  Post([this] { if (auto fn = OnAdFullScreenContentOpened) fn(); });
 }
 
 void HouseAd::Build() {
@@ -123,7 +123,7 @@ void HouseAd::Build() {
       if (!ad) return;
       ad->m_showing = false;
       DesktopOverlay::instance().Close();
-      ad->Post([raw = ad.get()] { if (raw->OnAdFullScreenContentClosed) raw->OnAdFullScreenContentClosed(); });
+      ad->Post([raw = ad.get()] { if (auto fn = raw->OnAdFullScreenContentClosed) fn(); });
       ServiceQueue::instance().Post([] { SetAppPaused(false); });
     });
   });
@@ -147,8 +147,9 @@ class DesktopBanner : public BannerView {
 class HouseAdHandle : public FullScreenAd {
  public:
   explicit HouseAdHandle(std::shared_ptr<HouseAd> ad) : m_ad(std::move(ad)) {
-    m_ad->OnAdFullScreenContentOpened = [this] { if (OnAdFullScreenContentOpened) OnAdFullScreenContentOpened(); };
-    m_ad->OnAdFullScreenContentClosed = [this] { if (OnAdFullScreenContentClosed) OnAdFullScreenContentClosed(); };
+    // Copies: a handler may destroy this handle, and the handler with it, while it runs.
+    m_ad->OnAdFullScreenContentOpened = [this] { if (auto fn = OnAdFullScreenContentOpened) fn(); };
+    m_ad->OnAdFullScreenContentClosed = [this] { if (auto fn = OnAdFullScreenContentClosed) fn(); };
   }
   ~HouseAdHandle() override { Destroy(); }
   bool CanShowAd() const override { return m_ad->CanShowAd(); }

@@ -10,8 +10,9 @@ namespace {
 class ScriptedAdHandle : public FullScreenAd {
  public:
   explicit ScriptedAdHandle(std::shared_ptr<ScriptedAd> ad) : m_ad(std::move(ad)) {
-    m_ad->opened = [this] { if (OnAdFullScreenContentOpened) OnAdFullScreenContentOpened(); };
-    m_ad->closed = [this] { if (OnAdFullScreenContentClosed) OnAdFullScreenContentClosed(); };
+    // Copies: a handler may destroy this handle, and the handler with it, while it runs.
+    m_ad->opened = [this] { if (auto fn = OnAdFullScreenContentOpened) fn(); };
+    m_ad->closed = [this] { if (auto fn = OnAdFullScreenContentClosed) fn(); };
   }
   ~ScriptedAdHandle() override { Destroy(); }
   bool CanShowAd() const override { return !m_ad->destroyed && m_ad->canShow; }
@@ -42,11 +43,11 @@ class ScriptedBanner : public BannerView {
 }  // namespace
 
 void ScriptedAd::Open() {
-  ServiceQueue::instance().Post(life, [this] { if (opened) opened(); });
+  ServiceQueue::instance().Post(life, [this] { if (auto fn = opened) fn(); });
 }
 
 void ScriptedAd::Close() {
-  ServiceQueue::instance().Post(life, [this] { if (closed) closed(); });
+  ServiceQueue::instance().Post(life, [this] { if (auto fn = closed) fn(); });
 }
 
 void ScriptedAd::EarnReward(Reward reward) {
