@@ -15,6 +15,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 namespace sp {
@@ -114,6 +115,8 @@ void HouseAd::Build() {
       return;
     }
     countdown->setText(rewarded ? O::Tr("Reward earned", "已获得奖励") : "");
+    countdown->setAlignment(TextAnchor::MiddleCenter);
+    countdown->rectTransform()->setAnchoredPosition({0, 860});  // the close button takes the corner
     if (rewarded && ad->m_earned) {
       // Watched to the end: the reward report, which the game may hear before or after the close.
       ServiceQueue::instance().Post([fn = ad->m_earned] { fn(Reward{"coins", 1}); });

@@ -100,18 +100,18 @@ void DesktopConsentSdk::ShowConsentDialog(Done dismissed) {
     ServiceQueue::instance().Post([shared] { (*shared)(std::nullopt); });
   };
   SceneObject* root = O::instance().Open("ConsentDialog", kBackdrop);
-  SceneObject* panel = O::Panel(root, {0, 0}, {940, 1240});
-  O::Label(panel, O::Tr("We value your privacy", "我们重视您的隐私"), {0, 470}, {820, 110}, 64, kInk);
+  SceneObject* panel = O::Panel(root, {0, 0}, {940, 1120});
+  O::Label(panel, O::Tr("We value your privacy", "我们重视您的隐私"), {0, 420}, {820, 110}, 64, kInk);
   O::Label(panel,
            O::Tr("Spray Shop and its partners use your data to show you ads that fit you and to measure how they work. "
                  "You can change your choice at any time in Settings.",
                  "喷漆小店及其合作伙伴会使用您的数据，为您展示更合适的广告并衡量广告效果。您可以随时在设置中更改选择。"),
-           {0, 230}, {800, 340}, 40, kDim, TextAnchor::UpperCenter);
-  O::LabelButton(panel, "Consent", "button_wide_green.png", O::Tr("Consent", "同意"), {0, -70}, {700, 160}, Color(1, 1, 1, 1),
+           {0, 190}, {800, 300}, 40, kDim, TextAnchor::UpperCenter);
+  O::LabelButton(panel, "Consent", "button_wide_green.png", O::Tr("Consent", "同意"), {0, -40}, {700, 160}, Color(1, 1, 1, 1),
                  [answer] { answer(true); });
-  O::LabelButton(panel, "ManageOptions", "button_wide_blue.png", O::Tr("Manage options", "管理选项"), {0, -250}, {700, 160},
+  O::LabelButton(panel, "ManageOptions", "button_wide_blue.png", O::Tr("Manage options", "管理选项"), {0, -210}, {700, 160},
                  Color(1, 1, 1, 1), [this, shared] { ShowPrivacyDialog(true, *shared); });
-  O::LabelButton(panel, "DoNotConsent", "button_wide_orange.png", O::Tr("Do not consent", "不同意"), {0, -430}, {700, 160},
+  O::LabelButton(panel, "DoNotConsent", "button_wide_orange.png", O::Tr("Do not consent", "不同意"), {0, -380}, {700, 160},
                  Color(1, 1, 1, 1), [answer] { answer(false); });
 }
 

@@ -17,7 +17,7 @@ class DesktopConsentSdk : public ConsentSdk {
   PrivacyOptionsRequirementStatus privacyOptionsRequirementStatus() const override;
   bool canRequestAds() const override;
   void Reset() override;
-  bool personalisedAds() const { return m_personalised; }
+  bool personalisedAds() const { return m_status == Status::NotRequired || m_personalised; }  // no consent needed here, or given
 
  private:
   enum class Status { Unknown, NotRequired, Required, Obtained };

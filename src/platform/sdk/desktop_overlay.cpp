@@ -45,6 +45,18 @@ SceneObject* DesktopOverlay::Open(const std::string& name, Color backdrop) {
   return root;
 }
 
+SceneObject* DesktopOverlay::Find(const std::string& name) const {
+  std::vector<SceneObject*> stack;
+  if (showing()) stack.push_back(m_root.get());
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (o->name() == name) return o;
+    for (auto& child : o->children()) stack.push_back(child.get());
+  }
+  return nullptr;
+}
+
 void DesktopOverlay::Close() {
   m_tick = nullptr;
   if (SceneObject* root = m_root.get()) {

@@ -22,6 +22,8 @@ class DesktopOverlay {
 
   static DesktopOverlay& instance();
   bool showing() const;
+  SceneObject* root() const { return m_root.get(); }  // what is showing, or nullptr
+  SceneObject* Find(const std::string& name) const;   // an element of what is showing, by object name
   // A fresh full-screen root with a backdrop of that color; closes what was showing.
   SceneObject* Open(const std::string& name, Color backdrop);
   void Close();
