@@ -160,6 +160,7 @@ void AdsManager::InitAds() {
 }
 
 bool AdsManager::HasUnitId(const std::string& id, AdFormat format) {
+  if (appId.empty()) return false;  // said once, where the SDK would have started
   if (!id.empty()) return true;
   bool& logged = m_missingIdLogged[int(format)];
   if (!logged) Log::Error("The deployment settings have no {0} ad unit id; no {0} ads this run.", FormatName(format));

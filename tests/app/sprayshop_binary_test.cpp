@@ -74,14 +74,16 @@ TEST_F(Binary, BadOptionsAreNamed) {
     const char* says;
   };
   for (const Case c : {Case{"--frames lots", "--frames"}, Case{"--lang fr", "--lang"}, Case{"--fixed-step 0", "--fixed-step"},
-                       Case{"--bogus", "unknown option --bogus"}}) {
+                       Case{"--bogus", "unknown option --bogus"}, Case{"--ads-fill 1.5", "--ads-fill"}, Case{"--ads-fill x", "--ads-fill"},
+                       Case{"--ads-latency -1", "--ads-latency"}, Case{"--consent-region us", "--consent-region"}}) {
     Outcome r = Sprayshop(c.args);
     EXPECT_EQ(r.exitCode, 2) << c.args;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << ": " << r.output;
   }
   Outcome help = Sprayshop("--help");
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* o : {"--headless", "--data-dir", "--config", "--frames", "--fixed-step", "--lang"})
+  for (const char* o : {"--headless", "--data-dir", "--config", "--frames", "--fixed-step", "--lang", "--ads-latency", "--ads-fill",
+                        "--consent-region", "--update-available"})
     EXPECT_NE(help.output.find(o), std::string::npos) << o;
 }
 

@@ -336,3 +336,24 @@ TEST_F(AdsRules, EventsOfADestroyedAdNeverArrive) {
 
 }  // namespace
 }  // namespace sp
+
+namespace sp {
+namespace {
+
+TEST_F(AdsRules, MissingApplicationIdMeansNoAdsAndOneLine) {
+  ads().appId.clear();
+  s.consent->canRequest = true;
+  Frame();
+  s.consent->CompleteUpdate();
+  Frame();
+  EXPECT_EQ(s.ads->initializeCalls, 0);
+  int lines = 0;
+  for (auto& l : Log::Lines()) lines += l.text.find("no adsApplicationId") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+  ads().ShowRewardAd([] {});
+  ads().ShowInterstitial(30);
+  EXPECT_EQ(s.ads->loadCalls[int(AdFormat::Rewarded)] + s.ads->loadCalls[int(AdFormat::Interstitial)], 0);
+}
+
+}  // namespace
+}  // namespace sp

@@ -22,10 +22,6 @@ namespace sp {
 
 namespace {
 
-void SetAppPaused(bool paused) {
-  if (Engine::exists()) Engine::instance().SetAppPaused(paused);
-}
-
 std::string TitleFromFile(std::string stem) {
   bool start = true;
   for (char& c : stem) {
@@ -71,7 +67,7 @@ void HouseAd::Show(std::function<void(Reward)> onUserEarnedReward) {
   m_left = format == AdFormat::Rewarded ? DesktopAdsSdk::kRewardedSeconds : DesktopAdsSdk::kShortSeconds;
   Build();
   // As on a phone: the ad's activity covers the game, which hears a pause first.
-  ServiceQueue::instance().Post([] { SetAppPaused(true); });
+  ServiceQueue::instance().Post([] { DesktopOverlay::SetAppPaused(true); });
   Post([this] { if (auto fn = OnAdFullScreenContentOpened) fn(); });
 }
 
@@ -90,7 +86,7 @@ void HouseAd::Build() {
   Button* tap = O::LabelButton(card, "Creative", "", "", {0, 130}, {840, 840}, Color(1, 1, 1, 1), open);
   if (picture) tap->GetComponent<Image>()->setRaycastTarget(true), O::Picture(&tap->sceneObject(), picture, {0, 0}, {840, 840})->setRaycastTarget(false);
   else tap->GetComponent<Image>()->setColor(Color(0.55f, 0.8f, 1, 1));
-  O::Label(card, creative.title, {0, -370}, {880, 100}, 64, Color(0.25f, 0.2f, 0.35f, 1));
+  O::Label(card, creative.title, {0, -370}, {880, 100}, 64, DesktopOverlay::kInk);
   O::LabelButton(card, "Install", "button_wide_green.png", O::Tr("Install", "安装"), {0, -530}, {560, 150}, Color(1, 1, 1, 1), open);
 
   SceneObject* mark = O::Box(root, "AdMark", {-340, 860}, {nonPersonalised ? 360.0f : 140.0f, 80});
@@ -127,7 +123,7 @@ void HouseAd::Build() {
       ad->m_showing = false;
       DesktopOverlay::instance().Close();
       ad->Post([raw = ad.get()] { if (auto fn = raw->OnAdFullScreenContentClosed) fn(); });
-      ServiceQueue::instance().Post([] { SetAppPaused(false); });
+      ServiceQueue::instance().Post([] { DesktopOverlay::SetAppPaused(false); });
     });
   });
 }

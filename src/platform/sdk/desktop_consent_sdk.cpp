@@ -14,17 +14,10 @@
 namespace sp {
 
 namespace {
-const Color kInk{0.25f, 0.2f, 0.35f, 1};
-const Color kDim{0.45f, 0.42f, 0.52f, 1};
-const Color kBackdrop{0.08f, 0.05f, 0.15f, 0.6f};
 
 const char* StatusName(int s) {
   static const char* names[] = {"unknown", "notRequired", "required", "obtained"};
   return names[s];
-}
-
-void SetAppPaused(bool paused) {
-  if (Engine::exists()) Engine::instance().SetAppPaused(paused);
 }
 }  // namespace
 
@@ -84,7 +77,7 @@ void DesktopConsentSdk::LoadAndShowConsentFormIfRequired(Done dismissed) {
     ServiceQueue::instance().Post([d = std::move(dismissed)] { d(std::nullopt); });
     return;
   }
-  SetAppPaused(true);
+  DesktopOverlay::SetAppPaused(true);
   ShowConsentDialog(std::move(dismissed));
 }
 
@@ -96,17 +89,17 @@ void DesktopConsentSdk::ShowConsentDialog(Done dismissed) {
     m_personalised = m_measurement = personalised;
     Save();
     DesktopOverlay::instance().Close();
-    SetAppPaused(false);
+    DesktopOverlay::SetAppPaused(false);
     ServiceQueue::instance().Post([shared] { (*shared)(std::nullopt); });
   };
-  SceneObject* root = O::instance().Open("ConsentDialog", kBackdrop);
+  SceneObject* root = O::instance().Open("ConsentDialog", DesktopOverlay::kBackdrop);
   SceneObject* panel = O::Panel(root, {0, 0}, {940, 1120});
-  O::Label(panel, O::Tr("We value your privacy", "我们重视您的隐私"), {0, 420}, {820, 110}, 64, kInk);
+  O::Label(panel, O::Tr("We value your privacy", "我们重视您的隐私"), {0, 420}, {820, 110}, 64, DesktopOverlay::kInk);
   O::Label(panel,
            O::Tr("Spray Shop and its partners use your data to show you ads that fit you and to measure how they work. "
                  "You can change your choice at any time in Settings.",
                  "喷漆小店及其合作伙伴会使用您的数据，为您展示更合适的广告并衡量广告效果。您可以随时在设置中更改选择。"),
-           {0, 190}, {800, 300}, 40, kDim, TextAnchor::UpperCenter);
+           {0, 190}, {800, 300}, 40, DesktopOverlay::kDim, TextAnchor::UpperCenter);
   O::LabelButton(panel, "Consent", "button_wide_green.png", O::Tr("Consent", "同意"), {0, -40}, {700, 160}, Color(1, 1, 1, 1),
                  [answer] { answer(true); });
   O::LabelButton(panel, "ManageOptions", "button_wide_blue.png", O::Tr("Manage options", "管理选项"), {0, -210}, {700, 160},
@@ -120,7 +113,7 @@ void DesktopConsentSdk::ShowPrivacyOptionsForm(Done dismissed) {
     ServiceQueue::instance().Post([d = std::move(dismissed)] { d(FormError{"Privacy options are not required in this region."}); });
     return;
   }
-  SetAppPaused(true);
+  DesktopOverlay::SetAppPaused(true);
   ShowPrivacyDialog(false, std::move(dismissed));
 }
 
@@ -128,9 +121,9 @@ void DesktopConsentSdk::ShowPrivacyDialog(bool fromConsent, Done dismissed) {
   using O = DesktopOverlay;
   // Switches start from the stored answer; from the consent dialog, from "on" as a fresh choice.
   auto state = std::make_shared<std::pair<bool, bool>>(fromConsent ? std::pair{true, true} : std::pair{m_personalised, m_measurement});
-  SceneObject* root = O::instance().Open("PrivacyOptions", kBackdrop);
+  SceneObject* root = O::instance().Open("PrivacyOptions", DesktopOverlay::kBackdrop);
   SceneObject* panel = O::Panel(root, {0, 0}, {940, 1000});
-  O::Label(panel, O::Tr("Privacy options", "隐私设置"), {0, 360}, {820, 110}, 64, kInk);
+  O::Label(panel, O::Tr("Privacy options", "隐私设置"), {0, 360}, {820, 110}, 64, DesktopOverlay::kInk);
   struct Row {
     const char* en;
     const char* zh;
@@ -141,7 +134,7 @@ void DesktopConsentSdk::ShowPrivacyDialog(bool fromConsent, Done dismissed) {
   const Row rows[] = {{"Personalised ads", "个性化广告", "PersonalisedAds", &std::pair<bool, bool>::first, 170},
                       {"Measurement", "效果衡量", "Measurement", &std::pair<bool, bool>::second, -10}};
   for (const Row& row : rows) {
-    O::Label(panel, O::Tr(row.en, row.zh), {-130, row.y}, {520, 120}, 46, kInk, TextAnchor::MiddleLeft);
+    O::Label(panel, O::Tr(row.en, row.zh), {-130, row.y}, {520, 120}, 46, DesktopOverlay::kInk, TextAnchor::MiddleLeft);
     auto flag = row.flag;
     Button* sw = O::LabelButton(panel, row.name, "", "", {290, row.y}, {220, 110}, Color(1, 1, 1, 1), [] {});
     Text* label = O::Label(&sw->sceneObject(), "", {0, 0}, {220, 110}, 40, Color(1, 1, 1, 1));
@@ -164,7 +157,7 @@ void DesktopConsentSdk::ShowPrivacyDialog(bool fromConsent, Done dismissed) {
                    m_measurement = state->second;
                    Save();
                    DesktopOverlay::instance().Close();
-                   SetAppPaused(false);
+                   DesktopOverlay::SetAppPaused(false);
                    ServiceQueue::instance().Post([shared] { (*shared)(std::nullopt); });
                  });
 }

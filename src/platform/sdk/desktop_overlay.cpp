@@ -1,5 +1,6 @@
 #include "platform/sdk/desktop_overlay.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/device/device.h"
 #include "platform/render/sprite.h"
@@ -122,6 +123,10 @@ RawImage* DesktopOverlay::Picture(SceneObject* parent, std::shared_ptr<TextureBa
   auto* raw = o->AddComponent<RawImage>();
   raw->setTexture(std::move(texture));
   return raw;
+}
+
+void DesktopOverlay::SetAppPaused(bool paused) {
+  if (Engine::exists()) Engine::instance().SetAppPaused(paused);
 }
 
 std::string DesktopOverlay::Tr(const char* en, const char* zh) { return Device::systemLanguageIsChinese() ? zh : en; }

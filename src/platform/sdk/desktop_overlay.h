@@ -40,6 +40,11 @@ class DesktopOverlay {
                              Vector2 centre, Vector2 size, Color tint, std::function<void()> onClick);
   static RawImage* Picture(SceneObject* parent, std::shared_ptr<TextureBase> texture, Vector2 centre, Vector2 size);
   static std::string Tr(const char* en, const char* zh);  // the run's language
+  static void SetAppPaused(bool paused);  // as a phone does when a system activity covers the game
+
+  static constexpr Color kInk{0.25f, 0.2f, 0.35f, 1};       // dialog titles
+  static constexpr Color kDim{0.45f, 0.42f, 0.52f, 1};      // dialog body text
+  static constexpr Color kBackdrop{0.08f, 0.05f, 0.15f, 0.6f};
 
  private:
   Ref<SceneObject> m_root{};

@@ -15,14 +15,6 @@
 
 namespace sp {
 
-namespace {
-const Color kInk{0.25f, 0.2f, 0.35f, 1};
-const Color kBackdrop{0.08f, 0.05f, 0.15f, 0.6f};
-
-void SetAppPaused(bool paused) {
-  if (Engine::exists()) Engine::instance().SetAppPaused(paused);
-}
-}  // namespace
 
 // ---- analytics ----------------------------------------------------------------------------
 
@@ -50,11 +42,11 @@ void DesktopReviewSdk::RequestReviewFlow(std::function<void(ReviewErrorCode, Rev
 
 void DesktopReviewSdk::LaunchReviewFlow(ReviewInfo, std::function<void()> done) {
   using O = DesktopOverlay;
-  SetAppPaused(true);
-  SceneObject* root = O::instance().Open("ReviewDialog", kBackdrop);
+  DesktopOverlay::SetAppPaused(true);
+  SceneObject* root = O::instance().Open("ReviewDialog", DesktopOverlay::kBackdrop);
   SceneObject* panel = O::Panel(root, {0, 0}, {940, 820});
-  O::Label(panel, O::Tr("Enjoying Spray Shop?", "喜欢喷漆小店吗？"), {0, 270}, {840, 100}, 60, kInk);
-  O::Label(panel, O::Tr("Tap a star to rate it.", "点击星星为它评分。"), {0, 170}, {840, 70}, 40, Color(0.45f, 0.42f, 0.52f, 1));
+  O::Label(panel, O::Tr("Enjoying Spray Shop?", "喜欢喷漆小店吗？"), {0, 270}, {840, 100}, 60, DesktopOverlay::kInk);
+  O::Label(panel, O::Tr("Tap a star to rate it.", "点击星星为它评分。"), {0, 170}, {840, 70}, 40, DesktopOverlay::kDim);
   auto stars = std::make_shared<std::vector<Image*>>();
   auto rating = std::make_shared<int>(0);
   for (int i = 0; i < 5; ++i) {
@@ -72,7 +64,7 @@ void DesktopReviewSdk::LaunchReviewFlow(ReviewInfo, std::function<void()> done) 
   O::LabelButton(panel, "Close", "button_wide_blue.png", O::Tr("Close", "关闭"), {0, -240}, {560, 150}, Color(1, 1, 1, 1), [rating, shared] {
     if (*rating > 0) Log::Info("Review dialog closed with {} stars", *rating);
     DesktopOverlay::instance().Close();
-    SetAppPaused(false);
+    DesktopOverlay::SetAppPaused(false);
     ServiceQueue::instance().Post([shared] { (*shared)(); });
   });
 }
@@ -86,16 +78,16 @@ void DesktopUpdateSdk::RequestAppUpdateInfo(std::function<void(bool, AppUpdateIn
 
 void DesktopUpdateSdk::StartUpdate(AppUpdateInfo, AppUpdateOptions, std::function<void()> done) {
   using O = DesktopOverlay;
-  SetAppPaused(true);
-  SceneObject* root = O::instance().Open("UpdateDialog", kBackdrop);
+  DesktopOverlay::SetAppPaused(true);
+  SceneObject* root = O::instance().Open("UpdateDialog", DesktopOverlay::kBackdrop);
   SceneObject* panel = O::Panel(root, {0, 0}, {940, 900});
-  O::Label(panel, O::Tr("Update available", "有可用更新"), {0, 300}, {840, 100}, 60, kInk);
+  O::Label(panel, O::Tr("Update available", "有可用更新"), {0, 300}, {840, 100}, 60, DesktopOverlay::kInk);
   O::Label(panel, O::Tr("A new version of Spray Shop is ready, with fresh colours and goods.", "喷漆小店有新版本了，带来新的颜色和商品。"),
-           {0, 140}, {800, 180}, 42, Color(0.45f, 0.42f, 0.52f, 1), TextAnchor::UpperCenter);
+           {0, 140}, {800, 180}, 42, DesktopOverlay::kDim, TextAnchor::UpperCenter);
   auto shared = std::make_shared<std::function<void()>>(std::move(done));
   auto finish = [shared] {
     DesktopOverlay::instance().Close();
-    SetAppPaused(false);
+    DesktopOverlay::SetAppPaused(false);
     ServiceQueue::instance().Post([shared] { (*shared)(); });
   };
   O::LabelButton(panel, "Update", "button_wide_green.png", O::Tr("Update", "更新"), {0, -130}, {600, 160}, Color(1, 1, 1, 1),
