@@ -15,9 +15,8 @@
 #include "platform/ui/ui_components.h"
 #include "platform/video/video_components.h"
 #include "platform/scene/component_registry.h"
-#include "services/google_in_app_review.h"
+#include "services/services_components.h"
 #include "ui/ui_components.h"
-#include "services/store_kit_mgr.h"
 
 namespace sp {
 
@@ -30,8 +29,6 @@ void RegisterAllComponents() {
   r.Register<Game>("Game");
   r.Register<SceneLoader>("SceneLoader");
   r.Register<UILoader>("UILoader");
-  r.Register<GoogleInAppReview>("GoogleInAppReview");
-  r.Register<StoreKitMgr>("StoreKitMgr");
   RegisterRenderComponents();
   RegisterUIComponents();
   RegisterPhysicsComponents();
@@ -43,6 +40,7 @@ void RegisterAllComponents() {
   RegisterMotionComponents();
   RegisterGameUIComponents();
   RegisterPaintingComponents();
+  RegisterServicesComponents();
 }
 
 }  // namespace sp

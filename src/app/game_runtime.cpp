@@ -21,10 +21,16 @@
 #include "platform/render/gles_renderer.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/sdk/desktop_services.h"
+#include "platform/sdk/scripted_services.h"
+#include "platform/sdk/service_system.h"
 #include "platform/storage/data_directory.h"
 #include "platform/storage/preferences.h"
 #include "platform/ui/ui_map.h"
 #include "platform/ui/ui_system.h"
+#include "services/ads_manager.h"
+#include "services/analytics_manager.h"
+#include "services/store_kit_mgr.h"
 
 namespace sp {
 
@@ -33,6 +39,28 @@ std::string ExecutableDir() {
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   return ec ? std::string(".") : exe.parent_path().string();
+}
+
+// Per run: this run's platform services, and the service singletons start afresh over them.
+void InstallServices(const LaunchOptions& o, const std::string& dataDir) {
+  if (o.scriptedServices) {
+    ScriptedServices::Install();
+  } else {
+    DesktopServiceOptions d;
+    d.headless = o.headless;
+    d.adsLatency = o.adsLatency;
+    d.adsFill = o.adsFill;
+    d.consentRegion = o.consentRegion;
+    d.updateAvailable = o.updateAvailable;
+    d.dataDir = dataDir;
+    d.catalogueDir = Assets::root() + "/catalogue/app";
+    d.ownPackage = DeploymentSettings::instance().packageIdentifier;
+    d.playWebHost = DeploymentSettings::instance().storeLinks.googlePlayWebHost;
+    InstallDesktopServices(d);
+  }
+  AdsManager::Reset();
+  AnalyticsManager::Reset();
+  StoreKitMgr::Reset();
 }
 
 double ClockSeconds() {
@@ -79,6 +107,7 @@ std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, st
 
   RegisterAllComponents();
   StartClockAndRandom(rt->m_options);
+  InstallServices(rt->m_options, rt->m_dataDir);
   auto* scenes = rt->m_engine->AddSystem(std::make_unique<SceneManager>());
   DisplayOptions display;
   display.headless = options.headless;
@@ -100,6 +129,7 @@ std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, st
   rt->m_engine->AddSystem(std::make_unique<UiSystem>());
   rt->m_engine->AddSystem(std::make_unique<PhysicsWorld>());
   rt->m_engine->AddSystem(std::make_unique<AudioSystem>(options.headless));
+  rt->m_engine->AddSystem(std::make_unique<ServiceSystem>());
 
   // A development scene opens by itself; otherwise the main scene, which goes on to the title.
   const std::string first = options.scene.empty() ? "Main" : options.scene;

@@ -30,6 +30,10 @@ const char* LaunchOptionsHelp() {
          "  --window WxH          window size in pixels (default 540x960)\n"
          "  --safe-area X,Y,W,H   simulate a notch: the safe area in pixels\n"
          "  --landscape           simulate a landscape screen\n"
+         "  --ads-latency S       seconds a house ad takes to load (default 1)\n"
+         "  --ads-fill RATE       share of ad loads that get an ad, 0 to 1 (default 1)\n"
+         "  --consent-region eea|other  the simulated region for ads consent (default other)\n"
+         "  --update-available    the store offers a newer version\n"
          "  --help                this text\n";
 }
 
@@ -76,6 +80,18 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
     if (a == "--headless") o.headless = true;
     else if (a == "--landscape") o.landscape = true;
     else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--update-available") o.updateAvailable = true;
+    else if (a == "--consent-region") {
+      if (!value(o.consentRegion) || (o.consentRegion != "eea" && o.consentRegion != "other")) return fail("--consent-region takes eea or other");
+    } else if (a == "--ads-latency" || a == "--ads-fill") {
+      const bool fill = a == "--ads-fill";
+      double& out = fill ? o.adsFill : o.adsLatency;
+      char* end = nullptr;
+      if (!value(v)) return fail(fill ? "--ads-fill needs a rate from 0 to 1" : "--ads-latency needs seconds");
+      out = std::strtod(v.c_str(), &end);
+      if (end == v.c_str() || *end || !(out >= 0) || (fill && out > 1) || (!fill && out > 600))
+        return fail(fill ? "--ads-fill needs a rate from 0 to 1, e.g. 0.5" : "--ads-latency needs seconds from 0 to 600, e.g. 2");
+    }
     else if (a == "--data-dir") { if (!value(o.dataDir)) return fail("--data-dir needs a directory"); }
     else if (a == "--config") { if (!value(o.configFile)) return fail("--config needs a file"); }
     else if (a == "--assets") { if (!value(o.assetsDir)) return fail("--assets needs a directory"); }

@@ -37,6 +37,11 @@ struct LaunchOptions {
   int safeArea[4]{0, 0, 0, 0};  // x, y, w, h in pixels
   bool landscape{false};
   bool help{false};
+  double adsLatency{1};              // seconds a desktop ad takes to load
+  double adsFill{1};                 // share of desktop ad loads that get an ad, 0 to 1
+  std::string consentRegion{"other"};  // eea: the desktop asks for consent on the first run
+  bool updateAvailable{false};       // the desktop store offers an update
+  bool scriptedServices{false};      // tests: every service answer comes from the test
 };
 
 // nullopt with *error naming the option (or the input script's file and line) and what was expected.

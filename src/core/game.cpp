@@ -92,7 +92,7 @@ void Game::InitNative(bool isAuthorized) {
 
 void Game::ShowReview() {
   isShowNativeView = true;
-  if (auto* review = sceneObject().GetComponent<GoogleInAppReview>()) review->StartReview();
+  if (auto* review = sceneObject().GetComponent<GoogleInAppReview>()) review->OpenReview();
   else Log::Warning("Game has no GoogleInAppReview beside it; the review was not requested.");
 }
 

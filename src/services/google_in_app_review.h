@@ -1,15 +1,15 @@
 #pragma once
-// The store's in-app review flow, started by Game.ShowReview.
+// The store's in-app review flow, started by Game.ShowReview or by a scene control.
 #include "platform/core/component.h"
 
 namespace sp {
 
 class GoogleInAppReview : public Behaviour {
  public:
-  void StartReview();
+  void OpenReview();  // starts IEReview
 
  private:
-  Task RequestReview();
+  Task IEReview();
 };
 
 }  // namespace sp

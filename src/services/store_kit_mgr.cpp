@@ -2,12 +2,13 @@
 
 #include "platform/core/run_reset.h"
 #include "platform/core/scene_object.h"
+#include "platform/sdk/platform_services.h"
 
 namespace sp {
 
 namespace {
 Ref<StoreKitMgr> m_instance;
-[[maybe_unused]] const bool kReset = RunReset::Add([] { m_instance = nullptr; });
+[[maybe_unused]] const bool kReset = RunReset::Add(&StoreKitMgr::Reset);
 }  // namespace
 
 StoreKitMgr& StoreKitMgr::Instance() {
@@ -15,8 +16,17 @@ StoreKitMgr& StoreKitMgr::Instance() {
   return *m_instance;
 }
 
+void StoreKitMgr::Reset() { m_instance = nullptr; }
+
 void StoreKitMgr::OnAppAuthorizationRequestDone(const std::string& isAuthorized) {
   OnAuthorizationRequestDone.Raise(isAuthorized == "true");
+}
+
+void StoreKitMgr::RequestTrackingAuthorization() {
+  Ref<StoreKitMgr> self(this);
+  PlatformServices::tracking().Request([self](std::string answer) {
+    if (StoreKitMgr* bridge = self.get()) bridge->OnAppAuthorizationRequestDone(answer);
+  });
 }
 
 void StoreKitMgr::OnDestroyed() {

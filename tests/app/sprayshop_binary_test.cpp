@@ -86,14 +86,17 @@ TEST_F(Binary, BadOptionsAreNamed) {
   };
   for (const Case c : {Case{"--frames lots", "--frames"}, Case{"--lang fr", "--lang"}, Case{"--fixed-step 0", "--fixed-step"},
                        Case{"--now 2026-12-23", "--now needs a UTC date and time in the form YYYY-MM-DDTHH:MM:SSZ"},
-                       Case{"--seed -3", "--seed"}, Case{"--bogus", "unknown option --bogus"}}) {
+                       Case{"--seed -3", "--seed"}, Case{"--bogus", "unknown option --bogus"}, Case{"--ads-fill 1.5", "--ads-fill"},
+                       Case{"--ads-fill x", "--ads-fill"}, Case{"--ads-latency -1", "--ads-latency"},
+                       Case{"--consent-region us", "--consent-region"}}) {
     Outcome r = Sprayshop(c.args);
     EXPECT_EQ(r.exitCode, 2) << c.args;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << ": " << r.output;
   }
   Outcome help = Sprayshop("--help");
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* o : {"--headless", "--data-dir", "--config", "--frames", "--fixed-step", "--now", "--seed", "--lang"})
+  for (const char* o : {"--headless", "--data-dir", "--config", "--frames", "--fixed-step", "--now", "--seed", "--lang", "--ads-latency",
+                        "--ads-fill", "--consent-region", "--update-available"})
     EXPECT_NE(help.output.find(o), std::string::npos) << o;
 }
 

@@ -38,6 +38,10 @@ Harness::Harness(HarnessOptions o) {
   lo.seed = o.seed;
   lo.lang = o.lang;
   lo.scene = o.scene;
+  lo.scriptedServices = !o.desktopServices;
+  lo.consentRegion = o.consentRegion;
+  lo.adsLatency = o.adsLatency;
+  lo.updateAvailable = o.updateAvailable;
   lo.assetsDir = o.assetsDir.empty() ? std::string(SPRAYSHOP_ASSET_DIR) : o.assetsDir;
   lo.configFile = std::string(SPRAYSHOP_BINARY_DIR) + "/config/deployment.json";
   m_runtime = GameRuntime::Start(lo, &m_error);

@@ -10,6 +10,7 @@
 #include "app/game_runtime.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
+#include "platform/sdk/scripted_services.h"
 
 namespace sp {
 
@@ -24,6 +25,10 @@ struct HarnessOptions {
   std::optional<std::int64_t> now{};    // the clock's start, UTC seconds since 1970 (Clock::ParseIso8601); unset: the system's
   std::optional<std::uint64_t> seed{};  // the run's random seed; unset: from the clock
   std::string assetsDir;                // empty: the baked assets of this build
+  bool desktopServices{false};  // the desktop's ads and dialogs instead of the scripted services
+  std::string consentRegion{"other"};
+  double adsLatency{1};
+  bool updateAvailable{false};
 };
 
 class Harness {
@@ -54,6 +59,7 @@ class Harness {
   Color PixelAt(int x, int y);                  // of the last drawn frame, origin bottom-left
 
   Preferences& prefs();
+  ScriptedServices& services() { return ScriptedServices::current(); }  // with the scripted services
   bool Logged(const std::string& text) const { return Log::Contains(text); }
 
  private:

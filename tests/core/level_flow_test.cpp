@@ -17,6 +17,7 @@
 #include "platform/core/time.h"
 #include "platform/ui/rect_transform.h"
 #include "services/analytics_manager.h"
+#include "platform/sdk/scripted_store_services.h"
 
 namespace sp {
 namespace {
@@ -80,7 +81,7 @@ TEST_F(LevelFlow, FollowsTheLevelTable) {
     EXPECT_EQ(Content(), s.expected) << s.what;
     EXPECT_EQ(LoadedScenes(), 2) << s.what << ": the previous content scene was unloaded";
   }
-  const auto& events = AnalyticsManager::loggedEvents();
+  const auto& events = h.services().analytics->events;
   EXPECT_EQ(events, (std::vector<std::string>{"Level0", "LevelSoldCG", "Level1", "Level1"}));
 }
 

@@ -66,13 +66,17 @@ bool Expect(std::string_view s, size_t& pos, char c) {
 }  // namespace
 
 std::int64_t Clock::now() {
+  // Frame steps summed in floats land a hair short of whole seconds.
+  return std::int64_t(std::floor(nowSeconds() + 1e-4));
+}
+
+double Clock::nowSeconds() {
   if (!s_set) {
     using namespace std::chrono;
-    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+    return duration<double>(system_clock::now().time_since_epoch()).count();
   }
   const double elapsed = Time::deterministic() ? Time::unscaledTime() - s_originFrameTime : SteadySeconds() - s_originRealTime;
-  // Frame steps summed in floats land a hair short of whole seconds.
-  return s_origin + std::int64_t(std::floor(elapsed + 1e-4));
+  return double(s_origin) + elapsed;
 }
 
 void Clock::Set(std::int64_t unixSeconds) {

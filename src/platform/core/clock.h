@@ -21,6 +21,7 @@ struct DateTime {  // UTC calendar fields
 class Clock {
  public:
   static std::int64_t now();                          // UTC seconds since 1970-01-01T00:00:00Z
+  static double nowSeconds();                         // the same with the fraction, for gaps shorter than a second
   static DateTime utcNow() { return ToDateTime(now()); }
   static void Set(std::int64_t unixSeconds);          // reads this now, then runs on: by the frame step in deterministic runs, else in real time
   static bool isSet() { return s_set; }               // false: the system clock

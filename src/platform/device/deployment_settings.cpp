@@ -16,6 +16,12 @@ void AdUnitIds::DescribeFields(Fields<AdUnitIds>& f) {
   f.Field("sad", &AdUnitIds::sad).Field("iad", &AdUnitIds::iad).Field("rad", &AdUnitIds::rad).Field("bad", &AdUnitIds::bad);
 }
 
+void StoreLinkSettings::DescribeFields(Fields<StoreLinkSettings>& f) {
+  f.Field("googlePlayWebHost", &StoreLinkSettings::googlePlayWebHost);
+  f.Field("transsionLauncherHost", &StoreLinkSettings::transsionLauncherHost);
+  f.Field("onstoreWebPage", &StoreLinkSettings::onstoreWebPage);
+}
+
 void DeploymentSettings::DescribeFields(Fields<DeploymentSettings>& f) {
   f.Field("packageIdentifier", &DeploymentSettings::packageIdentifier);
   f.Field("adsApplicationId", &DeploymentSettings::adsApplicationId);
@@ -23,6 +29,7 @@ void DeploymentSettings::DescribeFields(Fields<DeploymentSettings>& f) {
   f.Field("consentTestDeviceId", &DeploymentSettings::consentTestDeviceId);
   f.Field("catalogueBaseUrl", &DeploymentSettings::catalogueBaseUrl);
   f.Field("storeHosts", &DeploymentSettings::storeHosts);
+  f.Field("storeLinks", &DeploymentSettings::storeLinks);
 }
 
 const DeploymentSettings& DeploymentSettings::instance() { return g_settings; }

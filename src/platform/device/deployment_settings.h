@@ -15,6 +15,13 @@ struct AdUnitIds {
   static void DescribeFields(Fields<AdUnitIds>& f);
 };
 
+struct StoreLinkSettings {
+  std::string googlePlayWebHost{"play.google.com"};
+  std::string transsionLauncherHost{"com.transsion.store.launcher"};
+  std::string onstoreWebPage{"https://m.onestore.co.kr/mobilepoc/apps/appsDetail.omp?packageName="};  // the package id is appended
+  static void DescribeFields(Fields<StoreLinkSettings>& f);
+};
+
 struct DeploymentSettings {
   std::string packageIdentifier{"com.sprayshop.game"};
   std::string adsApplicationId;
@@ -22,6 +29,7 @@ struct DeploymentSettings {
   std::string consentTestDeviceId;
   std::string catalogueBaseUrl;  // may hold {assets}: the assets folder of this run
   std::vector<std::string> storeHosts;
+  StoreLinkSettings storeLinks;
   static void DescribeFields(Fields<DeploymentSettings>& f);
 
   static const DeploymentSettings& instance();

@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "common/harness.h"
+#include "core/app.h"
+#include "core/game.h"
+#include "platform/core/scene_object.h"
+#include "platform/sdk/desktop_overlay.h"
+#include "platform/sdk/service_clock.h"
+#include "platform/storage/files.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "services/ads_manager.h"
+#include "services/analytics_manager.h"
+
+namespace sp {
+namespace {
+
+DesktopOverlay& Overlay() { return DesktopOverlay::instance(); }
+
+std::string OverlayName() { return Overlay().root() ? Overlay().root()->name() : ""; }
+
+std::string Texts() {
+  std::string all;
+  std::vector<SceneObject*> stack{Overlay().root()};
+  while (!stack.empty() && stack.back()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (auto* t = o->GetComponent<Text>()) all += t->text() + "|";
+    for (auto& c : o->children()) stack.push_back(c.get());
+  }
+  return all;
+}
+
+// Screenshots for a person to look at, when SPRAYSHOP_SHOTS names a folder.
+void Shot(Harness& h, const std::string& name) {
+  if (const char* dir = std::getenv("SPRAYSHOP_SHOTS")) h.Screenshot(std::string(dir) + "/" + name + ".png");
+}
+
+bool Tap(Harness& h, const std::string& element) {
+  SceneObject* o = Overlay().Find(element);
+  if (!o) return false;
+  const Rect r = o->GetComponent<RectTransform>()->screenRect();
+  h.TapAt({r.x + r.width / 2, r.y + r.height / 2});
+  return true;
+}
+
+HarnessOptions Desktop(std::string region = "other", std::string dataDir = "", std::string lang = "en") {
+  HarnessOptions o;
+  o.desktopServices = true;
+  o.consentRegion = std::move(region);
+  o.dataDir = std::move(dataDir);
+  o.lang = std::move(lang);
+  return o;
+}
+
+std::string MakeTemp() {
+  std::string t = (std::filesystem::temp_directory_path() / "sprayshop-sdk-XXXXXX").string();
+  return mkdtemp(t.data()) ? t : std::string();
+}
+
+struct TempDir {
+  std::string path{MakeTemp()};
+  ~TempDir() { Files::DeleteDirectory(path); }
+};
+
+TEST(DesktopConsent, AskedOnTheFirstRunInTheEeaAndRememberedAfter) {
+  TempDir dir;
+  {
+    Harness h(Desktop("eea", dir.path));
+    ASSERT_TRUE(h.RunUntil([] { return OverlayName() == "ConsentDialog"; }, 120));
+    h.RunFrames(2);
+    Shot(h, "consent_en");
+    EXPECT_NE(Texts().find("Manage options"), std::string::npos);
+    EXPECT_EQ(AdsManager::instance()._isInitialized, std::nullopt) << "ads wait for the answer";
+    ASSERT_TRUE(Tap(h, "Consent"));
+    h.RunFrames(3);
+    EXPECT_FALSE(Overlay().showing());
+    EXPECT_TRUE(h.Logged("================UMP.Update.showSuccess"));
+    EXPECT_TRUE(AdsManager::instance()._isInitialized.has_value());
+  }
+  Harness again(Desktop("eea", dir.path));
+  again.RunFrames(60);
+  EXPECT_FALSE(Overlay().showing());
+  EXPECT_TRUE(again.Logged("===============UMP.Update.CanRequestAds:true"));
+}
+
+TEST(DesktopConsent, ManageOptionsAndDoNotConsentStillServeNonPersonalisedAds) {
+  TempDir dir;
+  Harness h(Desktop("eea", dir.path, "zh"));
+  ASSERT_TRUE(h.RunUntil([] { return OverlayName() == "ConsentDialog"; }, 120));
+  h.RunFrames(2);
+  Shot(h, "consent_zh");
+  ASSERT_TRUE(Tap(h, "ManageOptions"));
+  h.RunFrames(2);
+  ASSERT_EQ(OverlayName(), "PrivacyOptions");
+  EXPECT_NE(Texts().find("个性化广告"), std::string::npos);
+  ASSERT_TRUE(Tap(h, "PersonalisedAds"));  // off
+  h.RunFrames(2);
+  Shot(h, "privacy_zh");
+  ASSERT_TRUE(Tap(h, "Close"));
+  h.RunFrames(3);
+  EXPECT_FALSE(Overlay().showing());
+  auto saved = nlohmann::json::parse(*Files::ReadText(dir.path + "/consent.json"));
+  EXPECT_EQ(saved["status"], "obtained");
+  EXPECT_EQ(saved["personalisedAds"], false);
+  EXPECT_EQ(saved["measurement"], true);
+  AdsManager::instance().ShowRewardAd([] {});  // starts a load when none is there
+  h.RunSeconds(1.5);
+  ASSERT_TRUE(AdsManager::instance().IsRewardAdReady());
+  AdsManager::instance().ShowRewardAd([] {});
+  h.RunFrames(2);
+  EXPECT_NE(Texts().find("非个性化"), std::string::npos);
+}
+
+TEST(DesktopConsent, NoDialogOutsideTheEeaAndThePrivacyFormIsEnglishThere) {
+  Harness h(Desktop("other"));
+  h.RunFrames(60);
+  EXPECT_FALSE(Overlay().showing());
+  AdsManager::instance().ShowPrivacyOptionsForm();
+  h.RunFrames(2);
+  EXPECT_TRUE(h.Logged("================UMP.ShowPrivacy.error:Privacy options are not required in this region."));
+}
+
+TEST(DesktopConsent, PrivacyOptionsFormInEnglish) {
+  TempDir dir;
+  Harness h(Desktop("eea", dir.path));
+  ASSERT_TRUE(h.RunUntil([] { return OverlayName() == "ConsentDialog"; }, 120));
+  ASSERT_TRUE(Tap(h, "ManageOptions"));
+  h.RunFrames(2);
+  Shot(h, "privacy_en");
+  EXPECT_NE(Texts().find("Personalised ads"), std::string::npos);
+  EXPECT_NE(Texts().find("Measurement"), std::string::npos);
+}
+
+HarnessOptions Coarse() {
+  HarnessOptions o = Desktop();
+  o.fixedStep = 0.05;  // long countdowns, fewer frames
+  return o;
+}
+
+struct HouseAds : ::testing::Test {
+  Harness h{Coarse()};
+  void SetUp() override {
+    ASSERT_TRUE(h.started()) << h.error();
+    SetNowUtcSecondsForTests(1'750'000'000);
+    h.RunFrames(30);  // consent, the SDK's start and the first rewarded load under way
+  }
+  void TearDown() override { ClearNowUtcOverride(); }
+};
+
+TEST_F(HouseAds, InterstitialCountsDownThenOffersClose) {
+  AdsManager& ads = AdsManager::instance();
+  ads.LoadIad();
+  EXPECT_TRUE(ads.isIadLoading);
+  h.RunSeconds(0.9);
+  EXPECT_FALSE(ads.iad) << "a desktop load takes a second";
+  h.RunSeconds(0.2);
+  ASSERT_TRUE(ads.iad);
+  SetNowUtcSecondsForTests(ads.iadTime + 30);
+  ads.ShowInterstitial(30);
+  h.RunFrames(2);
+  ASSERT_EQ(OverlayName(), "InterstitialAd");
+  EXPECT_EQ(ads.adState, 1);
+  h.RunSeconds(2);
+  Shot(h, "interstitial_countdown");
+  EXPECT_NE(Texts().find("3 s"), std::string::npos) << Texts();
+  EXPECT_NE(Texts().find("Ad|"), std::string::npos);
+  EXPECT_FALSE(Overlay().Find("Close"));
+  h.RunSeconds(3.1);
+  ASSERT_TRUE(Overlay().Find("Close"));
+  ASSERT_TRUE(Tap(h, "Close"));
+  h.RunFrames(2);
+  EXPECT_FALSE(Overlay().showing());
+  EXPECT_FALSE(ads.iad);
+  EXPECT_GE(ads.adState, 2);
+}
+
+TEST_F(HouseAds, RewardedPaysOnlyWhenWatchedToTheEnd) {
+  AdsManager& ads = AdsManager::instance();
+  ASSERT_TRUE(h.RunUntil([&] { return ads.IsRewardAdReady(); }, 120));
+  int paid = 0;
+  ads.ShowRewardAd([&] { ++paid; });
+  h.RunSeconds(14.5);
+  EXPECT_FALSE(Overlay().Find("Close"));
+  h.RunSeconds(0.6);
+  ASSERT_TRUE(Overlay().Find("Close"));
+  h.RunFrames(2);
+  Shot(h, "rewarded_end");
+  EXPECT_NE(Texts().find("Reward earned"), std::string::npos);
+  EXPECT_EQ(paid, 0) << "pays after the close";
+  ASSERT_TRUE(Tap(h, "Close"));
+  h.RunFrames(2);
+  EXPECT_EQ(paid, 1);
+  EXPECT_TRUE(ads.isRadLoading) << "the next one loads at once";
+}
+
+TEST_F(HouseAds, TappingTheCreativeOpensItsStorePage) {
+  AdsManager& ads = AdsManager::instance();
+  ASSERT_TRUE(h.RunUntil([&] { return ads.IsRewardAdReady(); }, 120));
+  ads.ShowRewardAd([] {});
+  h.RunFrames(2);
+  ASSERT_TRUE(Tap(h, "Creative"));
+  EXPECT_TRUE(h.Logged("Opening https://play.google.com/store/apps/details?id=com.sprayshop."));
+  EXPECT_FALSE(h.Logged("details?id=com.sprayshop.game")) << "never this game itself";
+}
+
+TEST(DesktopAnalytics, EventsAreJsonLinesInTheDataDirectory) {
+  Harness h(Desktop());
+  h.RunFrames(2);
+  AnalyticsManager::LogEvent("Level1");
+  AnalyticsManager::LogEvent("ad_puzzle.png");
+  std::ifstream in(h.dataDir() + "/analytics.jsonl");
+  std::string line;
+  std::vector<std::string> names;
+  while (std::getline(in, line)) {
+    auto j = nlohmann::json::parse(line);
+    EXPECT_TRUE(j["t"].is_number());
+    EXPECT_TRUE(j["params"].is_object());
+    names.push_back(j["name"]);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Level1", "ad_puzzle_png"}));
+}
+
+TEST(DesktopAnalytics, AnUnwritableFileLogsOneErrorAndTheGameGoesOn) {
+  TempDir dir;
+  Files::CreateDirectory(dir.path + "/analytics.jsonl");  // a directory where the file should be
+  Harness h(Desktop("other", dir.path));
+  h.RunFrames(2);
+  AnalyticsManager::LogEvent("Level0");
+  AnalyticsManager::LogEvent("Level1");
+  int errors = 0;
+  for (auto& l : Log::Lines()) errors += l.text.find("Analytics events cannot be written") != std::string::npos;
+  EXPECT_EQ(errors, 1);
+  h.RunFrames(2);
+}
+
+TEST(DesktopDialogs, ReviewAndUpdateDialogs) {
+  HarnessOptions o = Desktop();
+  o.updateAvailable = true;
+  Harness h(o);
+  ASSERT_TRUE(h.RunUntil([] { return OverlayName() == "UpdateDialog"; }, 120));
+  h.RunFrames(2);
+  Shot(h, "update_en");
+  ASSERT_TRUE(Tap(h, "Later"));
+  h.RunFrames(2);
+  EXPECT_FALSE(Overlay().showing());
+
+  Game* game = App::instance()->game();
+  game->ShowReview();
+  ASSERT_TRUE(h.RunUntil([] { return OverlayName() == "ReviewDialog"; }, 60));
+  EXPECT_TRUE(game->isShowNativeView);
+  ASSERT_TRUE(Tap(h, "Star4"));
+  h.RunFrames(2);
+  Shot(h, "review_en");
+  ASSERT_TRUE(Tap(h, "Close"));
+  h.RunFrames(2);
+  EXPECT_FALSE(Overlay().showing());
+  EXPECT_TRUE(h.Logged("Review dialog closed with 4 stars"));
+  EXPECT_FALSE(game->isShowNativeView) << "the dialog's resume cleared it";
+}
+
+}  // namespace
+}  // namespace sp
