@@ -2,6 +2,6 @@
 
 namespace sp {
 
-void RegisterCoreHelperComponents();  // UIDebugHelper, TestGame; once per process, later calls do nothing
+void RegisterCoreComponents();  // App, Game, SceneLoader, UILoader, UIDebugHelper, TestGame
 
 }  // namespace sp

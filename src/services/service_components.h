@@ -1,0 +1,7 @@
+#pragma once
+
+namespace sp {
+
+void RegisterServiceComponents();  // GoogleInAppReview, StoreKitMgr
+
+}  // namespace sp
