@@ -15,7 +15,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/render/animation_clip.h"
 #include "platform/render/model.h"
-#include "platform/scene/fields.h"
+#include "platform/scene/fields_fwd.h"
 
 namespace sp {
 

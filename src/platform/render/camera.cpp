@@ -6,6 +6,7 @@
 #include "platform/core/transform.h"
 #include "platform/render/gles_renderer.h"
 #include "platform/render/render_world.h"
+#include "platform/scene/fields.h"
 #include "platform/window/screen.h"
 
 namespace sp {

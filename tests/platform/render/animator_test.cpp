@@ -11,6 +11,7 @@
 #include "platform/core/transform.h"
 #include "platform/render/animator.h"
 #include "platform/render/model_instance.h"
+#include "platform/scene/fields.h"
 #include "platform/storage/temp_dir.h"
 
 namespace sp {
