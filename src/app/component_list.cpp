@@ -1,11 +1,9 @@
-// Every component type a scene file may name, in one place.
+// Every component type a scene file may name: each area registers its own, and this is the one
+// place that calls them.
 #include "app/game_runtime.h"
 #include "audio/audio_components.h"
-#include "core/app.h"
-#include "core/core_helper_components.h"
-#include "core/game.h"
-#include "core/scene_loader.h"
-#include "core/ui_loader.h"
+#include "core/core_components.h"
+#include "levels/level_components.h"
 #include "motion/motion_components.h"
 #include "painting/painting_components.h"
 #include "platform/audio/audio_components.h"
@@ -14,7 +12,6 @@
 #include "platform/render/render_components.h"
 #include "platform/ui/ui_components.h"
 #include "platform/video/video_components.h"
-#include "platform/scene/component_registry.h"
 #include "services/services_components.h"
 #include "ui/ui_components.h"
 
@@ -24,19 +21,15 @@ void RegisterAllComponents() {
   static bool done = false;
   if (done) return;
   done = true;
-  auto& r = ComponentRegistry::instance();
-  r.Register<App>("App");
-  r.Register<Game>("Game");
-  r.Register<SceneLoader>("SceneLoader");
-  r.Register<UILoader>("UILoader");
   RegisterRenderComponents();
   RegisterUIComponents();
   RegisterPhysicsComponents();
   RegisterPaintComponents();
   RegisterAudioComponents();
   RegisterVideoComponents();
+  RegisterCoreComponents();
   RegisterGameAudioComponents();
-  RegisterCoreHelperComponents();
+  RegisterLevelComponents();
   RegisterMotionComponents();
   RegisterGameUIComponents();
   RegisterPaintingComponents();

@@ -11,6 +11,9 @@ class Level : public Behaviour {
  public:
   virtual void LevelCompleted() {}
   virtual void LevelFailed() {}
+
+ protected:
+  Level() = default;  // only the playable levels derive from it; no scene places a bare Level
 };
 
 }  // namespace sp

@@ -2,6 +2,6 @@
 
 namespace sp {
 
-void RegisterMotionComponents();  // Clip, AnimOver; once per process, later calls do nothing
+void RegisterMotionComponents();  // Clip, AnimOver, CameraFollow, SteeringWheel, the colour scheme switchers
 
 }  // namespace sp

@@ -2,8 +2,6 @@
 
 namespace sp {
 
-// MousePainter, ColorBrush, SprayEffect, DragDrop, CameraFollow, SteeringWheel,
-// ColorSchemeSwitcher, GroupColorSchemeSwitcher and the PaintCheck scene's own behaviours.
-void RegisterPaintingComponents();
+void RegisterPaintingComponents();  // MousePainter, ColorBrush, SprayEffect and the PaintCheck scene's own behaviours
 
 }  // namespace sp

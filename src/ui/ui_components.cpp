@@ -9,9 +9,6 @@
 namespace sp {
 
 void RegisterGameUIComponents() {
-  static bool done = false;
-  if (done) return;
-  done = true;
   ComponentRegistry::instance().Register<TextLangeAdapter>("TextLangeAdapter");
   ComponentRegistry::instance().Register<UILangeAdapter>("UILangeAdapter");
   ComponentRegistry::instance().Register<UIAdapter>("UIAdapter");

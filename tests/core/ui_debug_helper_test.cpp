@@ -8,7 +8,6 @@
 #include <string>
 
 #include "app/game_runtime.h"
-#include "core/core_helper_components.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -48,7 +47,6 @@ struct UIDebugHelperScene : ::testing::Test {
     Log::SetEcho(false);
     Log::ClearLines();
     RegisterAllComponents();  // the engine's and the game's, as the binary boots
-    RegisterCoreHelperComponents();
     dir = (std::filesystem::temp_directory_path() / ("sprayshop-debughelper-" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(dir + "/scenes");
     std::ofstream(dir + "/scenes/Debug.json") << R"({"objects": [

@@ -10,12 +10,11 @@
 #include FT_STROKER_H
 
 #include "bake_error.h"
+#include "platform/ui/font_files.h"
 
 namespace sp::bake {
 
 namespace {
-
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
 std::u32string DecodeUtf8(const std::string& s) {
   std::u32string out;
@@ -93,8 +92,10 @@ struct TextRenderer::Impl {
 
 TextRenderer::TextRenderer(const std::string& fontPath) : m_impl(std::make_unique<Impl>()) {
   if (FT_Init_FreeType(&m_impl->library)) throw BakeError("FreeType could not start");
+  if (fontPath.empty())
+    throw BakeError("no font with Latin and Chinese letters found (install fonts-wqy-microhei)");
   if (FT_New_Face(m_impl->library, fontPath.c_str(), 0, &m_impl->face))
-    throw BakeError("cannot open the font " + fontPath + " (install fonts-wqy-microhei)");
+    throw BakeError("cannot open the font " + fontPath);
   FT_Stroker_New(m_impl->library, &m_impl->stroker);
 }
 
@@ -156,7 +157,7 @@ void TextRenderer::Draw(Canvas& canvas, const std::string& utf8, glm::vec2 cente
 }
 
 const TextRenderer& Font() {
-  static TextRenderer renderer(kFontPath);
+  static TextRenderer renderer(FindFontFile());
   return renderer;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/scene/fields.h"
+
 namespace sp {
 
 void BoxCollider::DescribeFields(Fields<BoxCollider>& f) {

@@ -1,7 +1,7 @@
 #pragma once
 // A box around its object's local center; scales with the object (non-uniform scale too).
 #include "platform/physics/collider.h"
-#include "platform/scene/fields.h"
+#include "platform/scene/fields_fwd.h"
 
 namespace sp {
 

@@ -226,8 +226,6 @@ void BulletWorld::GetPose(const BulletBody* body, Vector3& position, Quaternion&
   rotation = FromBt(pose.getRotation());
 }
 
-bool BulletWorld::IsAwake(const BulletBody* body) const { return body->object->isActive(); }
-
 void BulletWorld::SetVelocity(BulletBody* body, Vector3 linear, Vector3 angular) {
   if (body->kind != BodySpec::Kind::Dynamic) return;
   auto* rb = static_cast<btRigidBody*>(body->object.get());

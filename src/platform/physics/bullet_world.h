@@ -37,7 +37,6 @@ class BulletWorld {
 
   void SetPose(BulletBody* body, Vector3 position, Quaternion rotation);  // teleports; wakes a dynamic body
   void GetPose(const BulletBody* body, Vector3& position, Quaternion& rotation) const;
-  bool IsAwake(const BulletBody* body) const;
   void SetVelocity(BulletBody* body, Vector3 linear, Vector3 angular);
   void GetVelocity(const BulletBody* body, Vector3& linear, Vector3& angular) const;
   void SetUseGravity(BulletBody* body, bool on);

@@ -1,7 +1,7 @@
 #pragma once
 // A capsule along one local axis: a cylinder with half-sphere caps, `height` from end to end.
 #include "platform/physics/collider.h"
-#include "platform/scene/fields.h"
+#include "platform/scene/fields_fwd.h"
 
 namespace sp {
 

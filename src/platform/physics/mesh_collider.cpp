@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/skinned_mesh_renderer.h"
+#include "platform/scene/fields.h"
 
 namespace sp {
 

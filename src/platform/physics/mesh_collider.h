@@ -8,7 +8,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/mesh_surface.h"
 #include "platform/render/mesh.h"
-#include "platform/scene/fields.h"
+#include "platform/scene/fields_fwd.h"
 
 namespace sp {
 

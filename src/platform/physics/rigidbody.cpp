@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/physics/physics_world.h"
+#include "platform/scene/fields.h"
 
 namespace sp {
 

@@ -4,7 +4,7 @@
 // setting them takes effect at the next step.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
-#include "platform/scene/fields.h"
+#include "platform/scene/fields_fwd.h"
 
 namespace sp {
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene/fields.h"
+
 namespace sp {
 
 void SphereCollider::DescribeFields(Fields<SphereCollider>& f) {

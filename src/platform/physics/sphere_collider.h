@@ -1,7 +1,7 @@
 #pragma once
 // A sphere around its object's local center; the radius scales with the largest axis of the object's scale.
 #include "platform/physics/collider.h"
-#include "platform/scene/fields.h"
+#include "platform/scene/fields_fwd.h"
 
 namespace sp {
 

@@ -7,6 +7,7 @@
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/render/model_instance.h"
+#include "platform/scene/fields.h"
 
 namespace sp {
 

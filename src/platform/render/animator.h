@@ -23,7 +23,7 @@
 #include "platform/render/animation_clip.h"
 #include "platform/render/model.h"
 #include "platform/scene/binding.h"
-#include "platform/scene/fields.h"
+#include "platform/scene/fields_fwd.h"
 
 namespace sp {
 

@@ -7,6 +7,8 @@
 #include "platform/core/transform.h"
 #include "platform/render/gles_renderer.h"
 #include "platform/render/render_world.h"
+#include "platform/core/screen.h"
+#include "platform/scene/fields.h"
 
 namespace sp {
 

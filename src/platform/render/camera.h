@@ -7,7 +7,7 @@
 #include "platform/core/component.h"
 #include "platform/core/geometry.h"
 #include "platform/render/render_texture.h"
-#include "platform/scene/fields.h"
+#include "platform/scene/fields_fwd.h"
 
 namespace sp {
 

@@ -3,6 +3,7 @@
 #include "platform/core/transform.h"
 #include "platform/render/render_world.h"
 #include "platform/render/texture.h"
+#include "platform/scene/fields.h"
 
 namespace sp {
 

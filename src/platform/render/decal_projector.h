@@ -5,7 +5,7 @@
 
 #include "platform/core/component.h"
 #include "platform/render/material.h"
-#include "platform/scene/fields.h"
+#include "platform/scene/fields_fwd.h"
 
 namespace sp {
 

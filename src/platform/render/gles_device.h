@@ -56,7 +56,6 @@ class GlesDevice {
   static GlesDevice* current();  // nullptr when no GL context is running
 
   bool Init(int screenWidth, int screenHeight);  // shaders and the screen target; false on a GL failure
-  uint64_t generation() const { return m_generation; }
 
   // The screen target: an offscreen colour + depth buffer of the window's size, shown by Present.
   void ResizeScreen(int width, int height);

@@ -1,6 +1,7 @@
 #include "platform/render/light.h"
 
 #include "platform/render/render_world.h"
+#include "platform/scene/fields.h"
 
 namespace sp {
 

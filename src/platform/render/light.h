@@ -2,7 +2,7 @@
 // The scene's light: one directional light (shining along its object's forward axis) plus a
 // hemisphere ambient from sky to ground colour. Without a light a soft default from above is used.
 #include "platform/core/component.h"
-#include "platform/scene/fields.h"
+#include "platform/scene/fields_fwd.h"
 
 namespace sp {
 

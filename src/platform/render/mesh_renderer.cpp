@@ -1,5 +1,7 @@
 #include "platform/render/mesh_renderer.h"
 
+#include "platform/scene/fields.h"
+
 namespace sp {
 
 void MeshRenderer::OnCreated() {

@@ -9,7 +9,7 @@
 
 #include "platform/core/component.h"
 #include "platform/render/model.h"
-#include "platform/scene/fields.h"
+#include "platform/scene/fields_fwd.h"
 
 namespace sp {
 

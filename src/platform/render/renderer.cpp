@@ -5,6 +5,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/render_world.h"
 #include "platform/render/texture.h"
+#include "platform/scene/fields.h"
 
 namespace sp {
 

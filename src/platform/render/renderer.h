@@ -8,7 +8,7 @@
 #include "platform/core/component.h"
 #include "platform/core/geometry.h"
 #include "platform/render/material.h"
-#include "platform/scene/fields.h"
+#include "platform/scene/fields_fwd.h"
 
 namespace sp {
 

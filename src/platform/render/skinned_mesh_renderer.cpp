@@ -1,6 +1,7 @@
 #include "platform/render/skinned_mesh_renderer.h"
 
 #include "platform/core/transform.h"
+#include "platform/scene/fields.h"
 
 namespace sp {
 

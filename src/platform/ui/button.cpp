@@ -1,5 +1,7 @@
 #include "platform/ui/button.h"
 
+#include "platform/scene/fields.h"
+
 namespace sp {
 
 Graphic* Button::targetGraphic() const {

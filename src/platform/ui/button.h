@@ -12,7 +12,7 @@
 #include "platform/core/event.h"
 #include "platform/core/object.h"
 #include "platform/scene/binding.h"
-#include "platform/scene/fields.h"
+#include "platform/scene/fields_fwd.h"
 #include "platform/ui/graphic.h"
 
 namespace sp {

@@ -5,6 +5,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/screen.h"
 #include "platform/core/transform.h"
+#include "platform/scene/fields.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_world.h"
 

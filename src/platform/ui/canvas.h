@@ -3,7 +3,7 @@
 // layout fills phones of any shape (the scale follows width, height or a blend, in log space).
 // Its own RectTransform is the whole screen in canvas units.
 #include "platform/core/component.h"
-#include "platform/scene/fields.h"
+#include "platform/scene/fields_fwd.h"
 
 namespace sp {
 

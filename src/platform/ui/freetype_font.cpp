@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fmt/ranges.h>
 
 #include "platform/core/log.h"
+#include "platform/ui/font_files.h"
 
 namespace sp {
 
@@ -22,9 +24,16 @@ FreeTypeFont::FreeTypeFont() : m_atlas(size_t(kAtlasSize) * size_t(kAtlasSize), 
     return;
   }
   m_library = lib;
+  const std::string path = FindFontFile();
+  if (path.empty()) {
+    Log::Error("No font with Latin and Chinese letters was found (looked for {}); texts are not drawn. "
+               "Install WenQuanYi Micro Hei (Debian: fonts-wqy-microhei) or Noto Sans CJK.",
+               fmt::join(FontFiles(), ", "));
+    return;
+  }
   FT_Face face = nullptr;
-  if (FT_New_Face(lib, kDefaultPath, 0, &face) != 0) {
-    Log::Error("The font \"{}\" could not be opened; texts are not drawn. Install the fonts-wqy-microhei package.", kDefaultPath);
+  if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) {
+    Log::Error("The font \"{}\" could not be read; texts are not drawn. Reinstall the package it came with.", path);
     return;
   }
   m_face = face;
@@ -95,7 +104,6 @@ const FreeTypeFont::Glyph& FreeTypeFont::GetGlyph(uint32_t codepoint, int pixelS
       m_glyphs.clear();
       std::fill(m_atlas.begin(), m_atlas.end(), 0);
       m_shelfX = m_shelfY = m_shelfH = 0;
-      ++m_generation;
       if (!Place(g.w, g.h, x, y)) return m_glyphs[key] = Glyph{};
       SetSize(pixelSize);
       FT_Load_Char(face, codepoint, FT_LOAD_RENDER);

@@ -12,7 +12,6 @@ namespace sp {
 
 class FreeTypeFont {
  public:
-  static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
   static constexpr int kAtlasSize = 2048;
 
   struct Glyph {
@@ -35,7 +34,6 @@ class FreeTypeFont {
   const std::vector<uint8_t>& atlas() const { return m_atlas; }
   bool atlasDirty() const { return m_dirty; }
   void ClearDirty() { m_dirty = false; }
-  uint64_t atlasGeneration() const { return m_generation; }  // grows when the atlas is wiped and refilled
 
   static std::vector<uint32_t> DecodeUtf8(const std::string& text);  // bad bytes read as U+FFFD
 
@@ -51,7 +49,6 @@ class FreeTypeFont {
   std::vector<uint8_t> m_atlas{};
   int m_shelfX{0}, m_shelfY{0}, m_shelfH{0};
   bool m_dirty{false};
-  uint64_t m_generation{1};
 };
 
 }  // namespace sp

@@ -1,6 +1,7 @@
 #include "platform/ui/graphic.h"
 
 #include "platform/core/scene_object.h"
+#include "platform/scene/fields.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 

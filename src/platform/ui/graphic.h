@@ -5,7 +5,7 @@
 #include "platform/core/component.h"
 #include "platform/core/geometry.h"
 #include "platform/render/texture_base.h"
-#include "platform/scene/fields.h"
+#include "platform/scene/fields_fwd.h"
 
 namespace sp {
 

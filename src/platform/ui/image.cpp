@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/scene/fields.h"
 #include "platform/ui/rect_transform.h"
 
 namespace sp {

@@ -1,6 +1,7 @@
 #include "platform/ui/raw_image.h"
 
 #include "platform/render/texture.h"
+#include "platform/scene/fields.h"
 #include "platform/ui/rect_transform.h"
 
 namespace sp {

@@ -1,7 +1,7 @@
 #pragma once
 // Clips everything below it to its rectangle (drawing and pointer hits), for scroll viewports.
 #include "platform/core/component.h"
-#include "platform/scene/fields.h"
+#include "platform/scene/fields_fwd.h"
 
 namespace sp {
 

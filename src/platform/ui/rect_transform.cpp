@@ -2,6 +2,7 @@
 
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
+#include "platform/scene/fields.h"
 #include "platform/ui/canvas.h"
 
 namespace sp {

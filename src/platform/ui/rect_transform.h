@@ -7,7 +7,7 @@
 // element (anchoredPosition follows).
 #include "platform/core/component.h"
 #include "platform/core/geometry.h"
-#include "platform/scene/fields.h"
+#include "platform/scene/fields_fwd.h"
 
 namespace sp {
 

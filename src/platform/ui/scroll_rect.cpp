@@ -5,6 +5,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/scene/fields.h"
 
 namespace sp {
 

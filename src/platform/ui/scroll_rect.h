@@ -5,7 +5,7 @@
 // the end. Runs on unscaled time.
 #include "platform/core/component.h"
 #include "platform/core/object.h"
-#include "platform/scene/fields.h"
+#include "platform/scene/fields_fwd.h"
 #include "platform/ui/rect_transform.h"
 
 namespace sp {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/scene/fields.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/freetype_font.h"
 #include "platform/ui/rect_transform.h"

@@ -4,6 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/scene/fields.h"
 #include "platform/video/video_stream.h"
 
 namespace sp {

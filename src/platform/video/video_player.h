@@ -11,7 +11,7 @@
 
 #include "platform/core/component.h"
 #include "platform/render/texture.h"
-#include "platform/scene/fields.h"
+#include "platform/scene/fields_fwd.h"
 #include "platform/video/video_frame.h"
 
 namespace sp {

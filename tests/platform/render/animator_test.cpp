@@ -13,6 +13,7 @@
 #include "platform/render/animator.h"
 #include "platform/render/model_instance.h"
 #include "platform/render/render_components.h"
+#include "platform/scene/fields.h"
 #include "platform/storage/temp_dir.h"
 
 namespace sp {

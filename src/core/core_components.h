@@ -1,0 +1,7 @@
+#pragma once
+
+namespace sp {
+
+void RegisterCoreComponents();  // App, Game, SceneLoader, UILoader, UIDebugHelper, TestGame
+
+}  // namespace sp

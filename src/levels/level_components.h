@@ -1,0 +1,7 @@
+#pragma once
+
+namespace sp {
+
+void RegisterLevelComponents();  // DragDrop
+
+}  // namespace sp

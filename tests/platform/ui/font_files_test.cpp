@@ -1,0 +1,34 @@
+#include "platform/ui/font_files.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace sp {
+namespace {
+
+TEST(FontFiles, TakesTheFirstCandidateThatIsAFile) {
+  const auto dir = std::filesystem::temp_directory_path() / ("sprayshop-fonts-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir / "folder.ttc");
+  for (const char* name : {"second.ttc", "third.ttf"}) std::ofstream(dir / name) << "font";
+  const std::string missing = (dir / "missing.ttc").string(), folder = (dir / "folder.ttc").string();
+  const std::string second = (dir / "second.ttc").string(), third = (dir / "third.ttf").string();
+
+  struct Case {
+    std::vector<std::string> candidates;
+    std::string found;
+  };
+  const Case cases[] = {
+      {{missing, folder, second, third}, second},
+      {{third, second}, third},
+      {{missing, folder}, ""},
+      {{}, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FindFontFile(c.candidates), c.found) << c.candidates.size() << " candidates";
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace sp
