@@ -51,6 +51,7 @@ std::string ReadFile(const std::string& path) {
 }
 
 const std::string kStroke = std::string(SPRAYSHOP_SOURCE_DIR) + "/tests/app/paint_check_stroke.txt";
+const std::string kConsent = std::string(SPRAYSHOP_SOURCE_DIR) + "/tests/app/consent_first_run.txt";
 
 struct Binary : ::testing::Test {
   std::string dir = (std::filesystem::temp_directory_path() / ("sprayshop-bin-" + std::to_string(getpid()))).string();
@@ -139,6 +140,23 @@ TEST_F(Binary, AFaultyInputScriptStopsTheRunBeforeItsFirstFrame) {
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.output.find(script + ":3: expected frame 10 or later"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("started"), std::string::npos) << r.output;
+}
+
+// A first run in a region that needs consent asks once; the script's tap answers it for good.
+TEST_F(Binary, AConsentAnsweredByAScriptIsNotAskedAgain) {
+  const std::string run = "--headless --consent-region eea --fixed-step 0.02 --data-dir " + dir;
+  Outcome first = Sprayshop(run + " --frames 120 --ui-map-at 30:" + dir + "-asked.json --replay " + kConsent);
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  EXPECT_NE(ReadFile(dir + "-asked.json").find("\"text\": \"Consent\""), std::string::npos);
+  EXPECT_NE(first.output.find("UMP.Update.showSuccess"), std::string::npos) << first.output;
+  EXPECT_EQ(first.output.find("[error]"), std::string::npos) << first.output;
+
+  Outcome second = Sprayshop(run + " --frames 60 --ui-map-at 40:" + dir + "-again.json");
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+  EXPECT_EQ(ReadFile(dir + "-again.json").find("ConsentDialog"), std::string::npos) << "asked again";
+  EXPECT_NE(second.output.find("UMP.Update.CanRequestAds:true"), std::string::npos) << second.output;
+  std::filesystem::remove(dir + "-asked.json");
+  std::filesystem::remove(dir + "-again.json");
 }
 
 }  // namespace

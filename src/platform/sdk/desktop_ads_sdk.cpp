@@ -94,7 +94,7 @@ void HouseAd::Build() {
   O::Label(mark, nonPersonalised ? O::Tr("Ad · non-personalised", "广告 · 非个性化") : O::Tr("Ad", "广告"), {0, 0},
            {nonPersonalised ? 360.0f : 140.0f, 80}, nonPersonalised ? 30 : 40, Color(0.3f, 0.2f, 0.1f, 1));
 
-  Text* countdown = O::Label(root, "", {330, 860}, {400, 90}, 44, Color(1, 1, 1, 1), TextAnchor::MiddleRight);
+  Text* countdown = O::Label(root, "", {290, 860}, {400, 90}, 44, Color(1, 1, 1, 1), TextAnchor::MiddleRight);
   auto paint = [this, countdown, rewarded] {
     const int s = int(std::ceil(m_left));
     countdown->setText(rewarded ? fmt::format("{} {} s", O::Tr("Reward in", "奖励倒计时"), s) : fmt::format("{} s", s));

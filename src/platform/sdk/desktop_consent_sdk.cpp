@@ -27,6 +27,7 @@ DesktopConsentSdk::DesktopConsentSdk(std::string region, std::string dataDir)
 }
 
 void DesktopConsentSdk::Load() {
+  if (!Files::Exists(m_path)) return;  // a first run: nothing answered yet
   auto text = Files::ReadText(m_path);
   if (!text) return;
   auto doc = nlohmann::json::parse(*text, nullptr, false);
