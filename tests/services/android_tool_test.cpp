@@ -19,6 +19,8 @@ struct ChainCase {
   std::vector<Intent> expected;   // every attempt, in order
 };
 
+void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
+
 class StoreChain : public StoreLinks, public ::testing::WithParamInterface<ChainCase> {};
 
 TEST_P(StoreChain, FallsBackToGooglePlayThenItsWebPage) {
