@@ -12,6 +12,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/render/image_decoder.h"
+
 namespace {
 
 struct Outcome {
@@ -52,6 +54,29 @@ std::string ReadFile(const std::string& path) {
 
 const std::string kStroke = std::string(SPRAYSHOP_SOURCE_DIR) + "/tests/app/paint_check_stroke.txt";
 const std::string kConsent = std::string(SPRAYSHOP_SOURCE_DIR) + "/tests/app/consent_first_run.txt";
+const std::string kFastSwipe = std::string(SPRAYSHOP_SOURCE_DIR) + "/tests/app/paint_check_fast_swipe.txt";
+
+// A screenshot's pixel, x and y from the top-left like the input script's.
+struct Picture {
+  sp::DecodedImage image{};
+  std::array<int, 3> At(int x, int y) const {
+    const size_t i = (size_t(image.height - 1 - y) * size_t(image.width) + size_t(x)) * 4;
+    return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
+  }
+  // Blue paint on the white cushion somewhere in the column x, rows y0..y1.
+  bool BlueIn(int x, int y0, int y1) const {
+    for (int y = y0; y <= y1; ++y)
+      if (const auto p = At(x, y); p[2] - p[0] > 60) return true;
+    return false;
+  }
+};
+Picture ReadPicture(const std::string& path) {
+  const std::string bytes = ReadFile(path);
+  Picture p;
+  std::string error;
+  sp::ImageDecoder::Decode({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, p.image, &error);
+  return p;
+}
 
 struct Binary : ::testing::Test {
   std::string dir = (std::filesystem::temp_directory_path() / ("sprayshop-bin-" + std::to_string(getpid()))).string();
@@ -118,6 +143,25 @@ TEST_F(Binary, AReplayOfPaintCheckDrawsTheSamePictureEveryRun) {
   const std::string map = ReadFile(dir + "/map.json");
   EXPECT_NE(map.find("\"path\": \"PaintCheck/UI/Toolbar/Color1\""), std::string::npos) << map;
   EXPECT_NE(map.find("\"text\": \"Blue paint\""), std::string::npos) << map;
+}
+
+// Four frames of 70 pixels each: the sub-stepped stroke must join them into one line, not five dots.
+TEST_F(Binary, AFastSwipeAcrossTheCushionLeavesOneUnbrokenLine) {
+  std::filesystem::create_directories(dir);
+  const std::string run = "--headless --scene PaintCheck --frames 31 --fixed-step 0.02 --screenshot-at 30:";
+  Outcome swipe = Sprayshop(run + dir + "/swipe.png --data-dir " + dir + "/a --replay " + kFastSwipe);
+  Outcome still = Sprayshop(run + dir + "/still.png --data-dir " + dir + "/b");
+  ASSERT_EQ(swipe.exitCode, 0) << swipe.output;
+  ASSERT_EQ(still.exitCode, 0) << still.output;
+  const Picture painted = ReadPicture(dir + "/swipe.png"), clean = ReadPicture(dir + "/still.png");
+  ASSERT_EQ(painted.image.width, 540);
+  ASSERT_EQ(clean.image.width, 540);
+  // The spray lays its line a little above the finger (y 455), on the cushion's top.
+  for (int x = 175; x <= 355; x += 6) {
+    EXPECT_TRUE(painted.BlueIn(x, 390, 420)) << "gap in the line at x " << x;
+    EXPECT_FALSE(clean.BlueIn(x, 390, 420)) << "blue before any stroke at x " << x;
+  }
+  EXPECT_FALSE(painted.BlueIn(270, 340, 370)) << "paint well away from the path";
 }
 
 TEST_F(Binary, RecordingAReplayWritesTheReplaysEvents) {

@@ -18,9 +18,13 @@ struct Key {
   int64_t v[5]{};
   bool operator==(const Key& o) const { return std::equal(v, v + 5, o.v); }
   uint64_t Hash() const {
-    uint64_t h = 1469598103934665603ull;
-    for (int64_t x : v) h = (h ^ uint64_t(x)) * 1099511628211ull;
-    return h ^ (h >> 29);
+    // Every input bit must reach the low bits the table masks with, or nearby corners collide.
+    uint64_t h = 0;
+    for (int64_t x : v) {
+      h = (h ^ uint64_t(x)) * 0x9e3779b97f4a7c15ull;
+      h ^= h >> 32;
+    }
+    return h;
   }
 };
 
@@ -70,6 +74,56 @@ bool Finite(Vector3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std:
 bool InUnitSquare(Vector2 t) {
   constexpr float kSlack = 1e-5f;
   return std::isfinite(t.x) && std::isfinite(t.y) && t.x >= -kSlack && t.x <= 1 + kSlack && t.y >= -kSlack && t.y <= 1 + kSlack;
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// Calls span(y, xa, xb) for each row of texels whose centres lie inside the triangle p (in
+// texels), clipped to width x height. Corners snap to 1/256 texel so every edge test is exact:
+// with the top-left rule a texel centre on an edge two triangles share goes to exactly one.
+template <class Span>
+void FillTriangle(const Vector2 (&p)[3], int width, int height, Span&& span) {
+  constexpr int64_t kSub = 256, kHalf = kSub / 2;
+  int64_t vx[3], vy[3];
+  for (int k = 0; k < 3; ++k) vx[k] = std::llround(double(p[k].x) * kSub), vy[k] = std::llround(double(p[k].y) * kSub);
+  const int64_t area = (vx[1] - vx[0]) * (vy[2] - vy[0]) - (vy[1] - vy[0]) * (vx[2] - vx[0]);
+  if (area == 0) return;
+  if (area < 0) std::swap(vx[1], vx[2]), std::swap(vy[1], vy[2]);
+  // Edge k passes a texel centre (x + 0.5, row) when a[k] * x + b[k] >= need[k]; b[k] grows by step[k] a row.
+  int64_t a[3], b[3], step[3], need[3];
+  const int64_t y0 = std::max<int64_t>(0, FloorDiv(std::min({vy[0], vy[1], vy[2]}) - kHalf + kSub - 1, kSub));
+  const int64_t y1 = std::min<int64_t>(height - 1, FloorDiv(std::max({vy[0], vy[1], vy[2]}) - kHalf, kSub));
+  for (int k = 0; k < 3; ++k) {
+    const int64_t ex = vx[(k + 1) % 3] - vx[k], ey = vy[(k + 1) % 3] - vy[k];
+    a[k] = -ey * kSub;
+    b[k] = -ey * (kHalf - vx[k]) + ex * (y0 * kSub + kHalf - vy[k]);
+    step[k] = ex * kSub;
+    need[k] = ey < 0 || (ey == 0 && ex > 0) ? 0 : 1;
+  }
+  for (int64_t y = y0; y <= y1; ++y) {
+    int64_t lo = 0, hi = width - 1;
+    for (int k = 0; k < 3 && lo <= hi; ++k) {
+      const int64_t A = a[k], B = b[k], t = need[k];
+      const auto in = [&](int64_t x) { return A * x + B >= t; };
+      if (A == 0) {
+        if (B < t) hi = lo - 1;
+        continue;
+      }
+      // The quotient in double is within one of the bound; the exact test settles it.
+      int64_t x = int64_t(std::ceil(double(t - B) / double(A)));
+      if (A > 0) {
+        while (!in(x)) ++x;
+        while (in(x - 1)) --x;
+        lo = std::max(lo, x);
+      } else {
+        while (in(x)) ++x;
+        while (!in(x - 1)) --x;
+        hi = std::min(hi, x - 1);
+      }
+    }
+    if (lo <= hi) span(int(y), int(lo), int(hi));
+    for (int k = 0; k < 3; ++k) b[k] += step[k];
+  }
 }
 
 // Corners that meet on the model: ids for equal positions, and for equal position and texture coordinate.
@@ -168,72 +222,54 @@ void IslandMap::Build(std::span<const Vector3> positions, std::span<const Vector
     const uint32_t* c = &indices[size_t(tris[i]) * 3];
     Vector2 p[3];
     for (int k = 0; k < 3; ++k) p[k] = Vector2(uv[c[k]].x * sx, uv[c[k]].y * sy);
-    if (Cross(p[1] - p[0], p[2] - p[0]) < 0) std::swap(p[1], p[2]);
     const uint16_t id = uint16_t(islandOf[i] + 1);
-    auto claim = [&](int x, int y) {
-      uint16_t& texel = m_ids[size_t(y) * size_t(width) + size_t(x)];
-      if (texel == 0) texel = id;
-      else if (texel != id) merged.Join(texel - 1, id - 1);
-    };
+    uint16_t* ids = m_ids.data();
     // The texel under the centre when the triangle is too thin to hold a texel centre (if free:
     // a sliver beside another island must not join the two).
     const Vector2 mid = (p[0] + p[1] + p[2]) / 3.0f;
-    uint16_t& under = m_ids[size_t(std::clamp(int(mid.y), 0, height - 1)) * size_t(width) + size_t(std::clamp(int(mid.x), 0, width - 1))];
+    uint16_t& under = ids[size_t(std::clamp(int(mid.y), 0, height - 1)) * size_t(width) + size_t(std::clamp(int(mid.x), 0, width - 1))];
     if (!under) under = id;
-    const int x0 = std::max(0, int(std::floor(std::min({p[0].x, p[1].x, p[2].x})))),
-              x1 = std::min(width - 1, int(std::ceil(std::max({p[0].x, p[1].x, p[2].x})))),
-              y0 = std::max(0, int(std::floor(std::min({p[0].y, p[1].y, p[2].y})))),
-              y1 = std::min(height - 1, int(std::ceil(std::max({p[0].y, p[1].y, p[2].y}))));
-    bool topLeft[3];
-    for (int k = 0; k < 3; ++k) {
-      const Vector2 e = p[(k + 1) % 3] - p[k];
-      topLeft[k] = e.y < 0 || (e.y == 0 && e.x > 0);
-    }
-    const auto inside = [&](int x, int y) {
-      const Vector2 q(float(x) + 0.5f, float(y) + 0.5f);
-      for (int k = 0; k < 3; ++k) {
-        const float w = Cross(p[(k + 1) % 3] - p[k], q - p[k]);
-        if (!(w > 0 || (w == 0 && topLeft[k]))) return false;
-      }
-      return true;
-    };
-    for (int y = y0; y <= y1; ++y) {
-      // Each edge test is linear along the row, so the row's inside part is one span: solve for its
-      // ends, then check the two ends exactly so a shared edge is never filled from both sides.
-      const float qy = float(y) + 0.5f;
-      float lo = float(x0), hi = float(x1);
-      for (int k = 0; k < 3 && lo <= hi; ++k) {
-        const Vector2 e = p[(k + 1) % 3] - p[k];
-        const float a = -e.y, b = e.x * (qy - p[k].y) + e.y * p[k].x;  // w = a * (x + 0.5) + b
-        if (a > 0) lo = std::max(lo, std::ceil(-b / a - 0.5f) - 1);
-        else if (a < 0) hi = std::min(hi, std::floor(-b / a - 0.5f) + 1);
-        else if (!(b > 0 || (b == 0 && topLeft[k]))) hi = lo - 1;
-      }
-      int xa = int(lo), xb = int(hi);
-      while (xa <= xb && !inside(xa, y)) ++xa;
-      while (xb >= xa && !inside(xb, y)) --xb;
-      for (int x = xa; x <= xb; ++x) claim(x, y);
-    }
+    FillTriangle(p, width, height, [&](int y, int xa, int xb) {
+      for (uint16_t *t = ids + size_t(y) * size_t(width) + xa, *e = t + (xb - xa); t <= e; ++t)
+        if (*t == 0) *t = id;
+        else if (*t != id) merged.Join(*t - 1, id - 1);
+    });
   }
   std::vector<int> finalId(size_t(count), -1);
+  bool renumbered = false;
   for (int i = 0; i < count; ++i) {
     int& id = finalId[size_t(merged.Find(i))];
     if (id < 0) id = m_islands++;
     finalId[size_t(i)] = id;
+    renumbered |= id != i;
   }
-  for (uint16_t& texel : m_ids)
-    if (texel) texel = uint16_t(finalId[size_t(texel - 1)] + 1);
+  if (renumbered)
+    for (uint16_t& texel : m_ids)
+      if (texel) texel = uint16_t(finalId[size_t(texel - 1)] + 1);
   for (size_t i = 0; i < tris.size(); ++i) m_triangleIsland[size_t(tris[i])] = finalId[size_t(islandOf[i])];
 
   // The bleed margin: a few rings of empty texels taken by the island beside them, so filtering
-  // at an island's edge samples paint rather than the old colour.
+  // at an island's edge samples paint rather than the old colour. The first ring is every filled
+  // texel with an empty side, found a row at a time against the rows above and below.
   std::vector<uint32_t> ring, next;
-  const auto empty = [&](int x, int y) { return x >= 0 && y >= 0 && x < width && y < height && !m_ids[size_t(y) * size_t(width) + size_t(x)]; };
-  for (int y = 0; y < height; ++y) {
-    const uint16_t* row = &m_ids[size_t(y) * size_t(width)];
-    for (int x = 0; x < width; ++x)
-      if (row[x] && (empty(x - 1, y) || empty(x + 1, y) || empty(x, y - 1) || empty(x, y + 1))) ring.push_back(uint32_t(y * width + x));
+  {
+    std::vector<uint16_t> none(size_t(width), 1);
+    std::vector<uint8_t> open(size_t(width), 0);
+    for (int y = 0; y < height; ++y) {
+      const uint16_t* row = &m_ids[size_t(y) * size_t(width)];
+      const uint16_t* below = y > 0 ? row - width : none.data();
+      const uint16_t* above = y + 1 < height ? row + width : none.data();
+      // Without branches, so the compiler runs it over many texels at once.
+      for (int x = 1; x + 1 < width; ++x)
+        open[size_t(x)] = uint8_t((row[x] != 0) & ((below[x] == 0) | (above[x] == 0) | (row[x - 1] == 0) | (row[x + 1] == 0)));
+      open[0] = uint8_t(row[0] && (!below[0] || !above[0] || (width > 1 && !row[1])));
+      const int last = width - 1;
+      if (last > 0) open[size_t(last)] = uint8_t(row[last] && (!below[last] || !above[last] || !row[last - 1]));
+      for (int x = 0; x < width; ++x)
+        if (open[size_t(x)]) ring.push_back(uint32_t(y * width + x));
+    }
   }
+  const auto empty = [&](int x, int y) { return x >= 0 && y >= 0 && x < width && y < height && !m_ids[size_t(y) * size_t(width) + size_t(x)]; };
   for (int pass = 0; pass < kMargin && !ring.empty(); ++pass) {
     next.clear();
     for (uint32_t t : ring) {
@@ -267,7 +303,19 @@ void IslandMap::Build(std::span<const Vector3> positions, std::span<const Vector
       ends.push_back({uint64_t(uint32_t(posId[a])) << 32 | uint32_t(posId[b]), tris[i], a, b, c[(k + 2) % 3]});
     }
   }
-  std::sort(ends.begin(), ends.end(), [](const EdgeEnd& l, const EdgeEnd& r) { return l.key < r.key; });
+  // Grouped by key: bucketed by the lower position id (a counting sort), then sorted within each
+  // small bucket; a comparison sort of every edge cost more than the rest of the build.
+  {
+    std::vector<uint32_t> start(positions.size() + 1, 0);
+    for (const EdgeEnd& e : ends) ++start[size_t(e.key >> 32) + 1];
+    for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    std::vector<EdgeEnd> sorted(ends.size());
+    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+    for (const EdgeEnd& e : ends) sorted[fill[size_t(e.key >> 32)]++] = e;
+    for (size_t b = 0; b + 1 < start.size(); ++b)
+      std::sort(sorted.begin() + start[b], sorted.begin() + start[b + 1], [](const EdgeEnd& l, const EdgeEnd& r) { return l.key < r.key; });
+    ends.swap(sorted);
+  }
   const Vector2 texels(sx, sy);
   for (size_t s = 0; s < ends.size();) {
     size_t e = s;
