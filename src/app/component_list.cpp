@@ -1,6 +1,7 @@
 // Every component type a scene file may name, in one place.
 #include "app/game_runtime.h"
 #include "audio/audio_components.h"
+#include "catalogue/catalogue_components.h"
 #include "core/app.h"
 #include "core/core_helper_components.h"
 #include "core/game.h"
@@ -43,6 +44,7 @@ void RegisterAllComponents() {
   RegisterMotionComponents();
   RegisterGameUIComponents();
   RegisterPaintingComponents();
+  RegisterCatalogueComponents();
 }
 
 }  // namespace sp

@@ -20,6 +20,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/data_directory.h"
 #include "platform/storage/preferences.h"
+#include "platform/web/curl_client.h"
 
 namespace sp {
 
@@ -62,6 +63,7 @@ std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, st
 
   const std::string exeDir = ExecutableDir();
   DeploymentSettings::Load(options.configFile.empty() ? exeDir + "/config/deployment.json" : options.configFile);
+  if (!options.catalogueUrl.empty()) DeploymentSettings::OverrideCatalogueBaseUrl(options.catalogueUrl);
   Device::SetApplicationIdentifier(DeploymentSettings::instance().packageIdentifier);
   Assets::SetRoot(options.assetsDir.empty() ? exeDir + "/assets" : options.assetsDir);
   Assets::ClearCache();
@@ -88,6 +90,7 @@ std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, st
   rt->m_engine->AddSystem(std::move(renderer));
   rt->m_engine->AddSystem(std::make_unique<PhysicsWorld>());
   rt->m_engine->AddSystem(std::make_unique<AudioSystem>(options.headless));
+  rt->m_engine->AddSystem(std::make_unique<CurlClient>());
 
   // A development scene opens by itself; otherwise the main scene, which goes on to the title.
   const std::string first = options.scene.empty() ? "Main" : options.scene;

@@ -38,6 +38,7 @@ Harness::Harness(HarnessOptions o) {
   lo.seed = o.seed;
   lo.lang = o.lang;
   lo.scene = o.scene;
+  lo.catalogueUrl = o.catalogueUrl;
   lo.assetsDir = SPRAYSHOP_ASSET_DIR;
   lo.configFile = std::string(SPRAYSHOP_BINARY_DIR) + "/config/deployment.json";
   m_runtime = GameRuntime::Start(lo, &m_error);

@@ -23,6 +23,7 @@ struct HarnessOptions {
   std::string dataDir;       // empty: a fresh temporary directory, removed afterwards
   std::optional<std::int64_t> now{};    // the clock's start, UTC seconds since 1970 (Clock::ParseIso8601); unset: the system's
   std::optional<std::uint64_t> seed{};  // the run's random seed; unset: from the clock
+  std::string catalogueUrl{};           // the catalogue server's base address; empty: the deployment setting
 };
 
 class Harness {
