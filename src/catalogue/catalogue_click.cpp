@@ -5,9 +5,9 @@
 
 namespace sp {
 
-void CatalogueClick::Open(Platforms platform, const std::string& id, const std::string& fileName) {
+void CatalogueClick::Open(Platforms platform, const std::string& id, const std::string& address) {
   JumpMarket(platform, id);
-  if (!fileName.empty()) AnalyticsManager::LogEvent("ad_" + fileName);
+  if (!address.empty()) AnalyticsManager::LogEvent("ad_" + address.substr(address.rfind('/') + 1));
 }
 
 void CatalogueClick::JumpMarket(Platforms platform, const std::string& appPackage) {

@@ -4,7 +4,6 @@
 #include "catalogue/more_games_sever.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
-#include "platform/device/device.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
 #include "platform/scene/fields.h"
@@ -71,8 +70,7 @@ void MoreGamesManager::LoadAllImgsCompleted() {
 }
 
 void MoreGamesManager::RandomList() {
-  const std::string& app = Device::applicationIdentifier();
-  const std::string own = app.substr(app.rfind('.') + 1);
+  const std::string own = MoreGamesSever::ownName();
   ranList.clear();
   std::vector<GameItem> copy = list;
   while (!copy.empty()) {
@@ -111,8 +109,7 @@ void MoreGamesManager::ReadImgCallback(std::shared_ptr<Texture> texture2D, int i
 void MoreGamesManager::OnClick(int id) {
   if (id < 0 || id >= int(ranList.size()) || !sever) return;
   const GameItem& g = ranList[size_t(id)];
-  const size_t slash = g.imgURL.rfind('/');
-  CatalogueClick::Open(sever->platform(), g.id, slash == std::string::npos ? g.imgURL : g.imgURL.substr(slash + 1));
+  CatalogueClick::Open(sever->platform(), g.id, g.imgURL);
 }
 
 void MoreGamesManager::OnScrollViewDown(int dir) { scrollDir = dir; }

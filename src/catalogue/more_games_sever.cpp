@@ -44,7 +44,7 @@ void MoreGamesSever::DescribeFields(Fields<MoreGamesSever>& f) {
 std::string MoreGamesSever::TransURLName(std::string_view pathName) { return CatalogueText::TransURLName(pathName); }
 std::string MoreGamesSever::TransStr(std::string_view str) { return CatalogueText::TransStr(str); }
 
-std::string MoreGamesSever::ownName() const {
+std::string MoreGamesSever::ownName() {
   const std::string& app = Device::applicationIdentifier();
   return app.substr(app.rfind('.') + 1);
 }

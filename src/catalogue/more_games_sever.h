@@ -52,6 +52,7 @@ class MoreGamesSever : public Behaviour {
   // complete, after its download otherwise. Nothing while another video task runs.
   void LoadVideo(bool isNew);
 
+  static std::string ownName();  // this game's entry name: the last segment of its package identifier
   static std::string TransURLName(std::string_view pathName);
   static std::string TransStr(std::string_view str);
 
@@ -84,7 +85,6 @@ class MoreGamesSever : public Behaviour {
   void RecordLoaded(bool withVersion);
   std::string Address(const std::string& path) const;  // absolute http(s) as it is, else under SEVER_URL
   std::string IconPath(const std::string& imgURL) const;
-  std::string ownName() const;  // the last segment of this app's package identifier
 
   std::string m_savePath{};
   std::optional<MoreGamesData> m_data{};

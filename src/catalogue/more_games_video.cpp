@@ -47,8 +47,7 @@ void MoreGamesVideo::LoadedCallback(const std::string& path, const std::string& 
 
 void MoreGamesVideo::OnClick() {
   if (id.empty() || !sever) return;
-  const size_t slash = videoUrl.rfind('/');
-  CatalogueClick::Open(sever->platform(), id, videoUrl.empty() ? std::string() : videoUrl.substr(slash == std::string::npos ? 0 : slash + 1));
+  CatalogueClick::Open(sever->platform(), id, videoUrl);
 }
 
 }  // namespace sp

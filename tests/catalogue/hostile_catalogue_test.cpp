@@ -17,6 +17,7 @@ struct Hostile {
   size_t kept{0};                 // entries left in it
   size_t videos{0};               // entries kept with a video (this game's own counted)
 };
+void PrintTo(const Hostile& c, std::ostream* os) { *os << c.name; }
 
 std::string Entry(const std::string& id, const std::string& img, const std::string& video = "") {
   std::string e = "{\"id\":\"" + id + "\",\"imgURL\":\"" + img + "\"";

@@ -23,6 +23,7 @@ struct FreshCase {
   const char* cache;           // the cached android.json; nullptr: none; "STANDARD": the served catalogue
   bool fetches;
 };
+void PrintTo(const FreshCase& c, std::ostream* os) { *os << c.name; }
 
 class Freshness : public CatalogueTest, public ::testing::WithParamInterface<FreshCase> {};
 
@@ -213,6 +214,7 @@ struct FailCase {
   Route route;
   bool tls;
 };
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
 
 class CatalogueFailure : public CatalogueTest, public ::testing::WithParamInterface<FailCase> {};
 

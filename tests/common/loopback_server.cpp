@@ -33,6 +33,8 @@ LoopbackServer::LoopbackServer(bool tls) : m_tls(tls) {
   m_port = m_server->bind_to_any_port("127.0.0.1");
   if (m_port <= 0) return;
   m_thread = std::thread([this] { m_server->listen_after_bind(); });
+  // stop() only ends a loop that is already running, so wait (bounded) until it is.
+  for (int i = 0; i < 400 && !m_server->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 LoopbackServer::~LoopbackServer() {

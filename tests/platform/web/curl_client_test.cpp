@@ -99,6 +99,7 @@ struct FailCase {
   WebRequestKind kind;
   const char* why;  // part of the logged reason
 };
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
 
 class WebRequestFailure : public WebRequestTest, public ::testing::WithParamInterface<FailCase> {};
 
