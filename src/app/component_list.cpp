@@ -2,6 +2,7 @@
 // place that calls them.
 #include "app/game_runtime.h"
 #include "audio/audio_components.h"
+#include "catalogue/catalogue_components.h"
 #include "core/core_components.h"
 #include "levels/level_components.h"
 #include "motion/motion_components.h"
@@ -34,6 +35,7 @@ void RegisterAllComponents() {
   RegisterGameUIComponents();
   RegisterPaintingComponents();
   RegisterServicesComponents();
+  RegisterCatalogueComponents();
 }
 
 }  // namespace sp

@@ -31,6 +31,7 @@
 #include "services/ads_manager.h"
 #include "services/analytics_manager.h"
 #include "services/store_kit_mgr.h"
+#include "platform/web/curl_client.h"
 
 namespace sp {
 
@@ -99,6 +100,7 @@ std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, st
 
   const std::string exeDir = ExecutableDir();
   DeploymentSettings::Load(options.configFile.empty() ? exeDir + "/config/deployment.json" : options.configFile);
+  if (!options.catalogueUrl.empty()) DeploymentSettings::OverrideCatalogueBaseUrl(options.catalogueUrl);
   Device::SetApplicationIdentifier(DeploymentSettings::instance().packageIdentifier);
   Assets::SetRoot(options.assetsDir.empty() ? exeDir + "/assets" : options.assetsDir);
   Assets::ClearCache();
@@ -130,6 +132,7 @@ std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, st
   rt->m_engine->AddSystem(std::make_unique<PhysicsWorld>());
   rt->m_engine->AddSystem(std::make_unique<AudioSystem>(options.headless));
   rt->m_engine->AddSystem(std::make_unique<ServiceSystem>());
+  rt->m_engine->AddSystem(std::make_unique<CurlClient>());
 
   // A development scene opens by itself; otherwise the main scene, which goes on to the title.
   const std::string first = options.scene.empty() ? "Main" : options.scene;

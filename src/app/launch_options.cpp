@@ -21,6 +21,7 @@ const char* LaunchOptionsHelp() {
          "  --now DATETIME        the game's UTC clock starts here, e.g. 2026-12-23T10:00:00Z (with --fixed-step it advances by the step)\n"
          "  --seed N              the run's random seed (default: from the clock), to repeat a run's draws\n"
          "  --lang en|zh          the simulated device language (default: the system's)\n"
+         "  --catalogue-url URL   the catalogue server's base address this run (http://, https:// or file://, ending in app/)\n"
          "  --scene NAME          open a content scene directly\n"
          "  --screenshot FILE     write the last frame as PNG on exit\n"
          "  --screenshot-at FRAME:FILE  write that frame's picture as PNG (repeatable; frames count from 0)\n"
@@ -95,7 +96,11 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
     else if (a == "--data-dir") { if (!value(o.dataDir)) return fail("--data-dir needs a directory"); }
     else if (a == "--config") { if (!value(o.configFile)) return fail("--config needs a file"); }
     else if (a == "--assets") { if (!value(o.assetsDir)) return fail("--assets needs a directory"); }
-    else if (a == "--scene") { if (!value(o.scene)) return fail("--scene needs a scene name"); }
+    else if (a == "--catalogue-url") {
+      if (!value(o.catalogueUrl) ||
+          !(o.catalogueUrl.starts_with("http://") || o.catalogueUrl.starts_with("https://") || o.catalogueUrl.starts_with("file://")))
+        return fail("--catalogue-url needs an address starting with http://, https:// or file://, e.g. http://127.0.0.1:8642/app/");
+    } else if (a == "--scene") { if (!value(o.scene)) return fail("--scene needs a scene name"); }
     else if (a == "--screenshot") { if (!value(o.screenshot)) return fail("--screenshot needs a file"); }
     else if (a == "--screenshot-at" || a == "--ui-map-at") {
       FrameFile at;

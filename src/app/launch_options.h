@@ -24,6 +24,7 @@ struct LaunchOptions {
   std::optional<std::int64_t> now{};    // the game's UTC clock starts here (seconds since 1970); unset: the system clock
   std::optional<std::uint64_t> seed{};  // the run's random seed; unset: taken from the clock
   std::string lang;            // simulated device language: en or zh; empty uses the system's
+  std::string catalogueUrl;     // the catalogue server's base address this run; empty: the deployment setting
   std::string scene;           // open this content scene directly (development checks)
   std::string screenshot;      // write the last frame as PNG on exit
   std::vector<FrameFile> screenshotsAt{};  // write these frames' pictures at the end of the frame

@@ -38,6 +38,7 @@ Harness::Harness(HarnessOptions o) {
   lo.seed = o.seed;
   lo.lang = o.lang;
   lo.scene = o.scene;
+  lo.catalogueUrl = o.catalogueUrl;
   lo.scriptedServices = !o.desktopServices;
   lo.consentRegion = o.consentRegion;
   lo.adsLatency = o.adsLatency;

@@ -29,6 +29,7 @@ struct HarnessOptions {
   std::string consentRegion{"other"};
   double adsLatency{1};
   bool updateAvailable{false};
+  std::string catalogueUrl{};           // the catalogue server's base address; empty: the deployment setting
 };
 
 class Harness {

@@ -34,6 +34,8 @@ void DeploymentSettings::DescribeFields(Fields<DeploymentSettings>& f) {
 
 const DeploymentSettings& DeploymentSettings::instance() { return g_settings; }
 
+void DeploymentSettings::OverrideCatalogueBaseUrl(std::string url) { g_settings.catalogueBaseUrl = std::move(url); }
+
 bool DeploymentSettings::Load(const std::string& path) {
   auto text = Files::ReadText(path);
   if (!text) {

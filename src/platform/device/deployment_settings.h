@@ -34,6 +34,7 @@ struct DeploymentSettings {
 
   static const DeploymentSettings& instance();
   static bool Load(const std::string& path);  // false, with errors in the log, leaves the defaults
+  static void OverrideCatalogueBaseUrl(std::string url);  // --catalogue-url: this run only
 };
 
 }  // namespace sp

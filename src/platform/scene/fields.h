@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -53,6 +54,7 @@ class FieldReader {
   std::string field;
   std::vector<std::string>* errors{nullptr};
   std::vector<std::function<void(const Resolver&)>>* deferred{nullptr};  // null: references are refused
+  bool lenient{false};  // data from outside: unknown keys are skipped and null keeps the default
 
   // "file: object \"A/B\", component Probe, field \"m_x\"" (no object for records read from a file of their own).
   std::string Where() const {
@@ -85,6 +87,8 @@ template <class T> struct IsShared : std::false_type {};
 template <class T> struct IsShared<std::shared_ptr<T>> : std::true_type { using Type = T; };
 template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type { using Type = T; };
+template <class T> struct IsOptional : std::false_type {};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type { using Type = T; };
 template <class T> struct IsGlmVec : std::false_type {};
 template <glm::length_t N, glm::qualifier Q> struct IsGlmVec<glm::vec<N, float, Q>> : std::true_type {
   static constexpr int size = N;
@@ -189,7 +193,7 @@ class Fields {
   std::vector<MethodEntry> m_methods;
 };
 
-// Fills a described record from a JSON object; unknown keys are errors, missing keys keep their defaults.
+// Fills a described record from a JSON object; unknown keys are errors (skipped when lenient), missing keys keep their defaults.
 template <detail::Described T>
 bool ReadRecord(const nlohmann::json& j, T& record, FieldReader& r) {
   if (!j.is_object()) return r.Error("expected an object");
@@ -198,8 +202,8 @@ bool ReadRecord(const nlohmann::json& j, T& record, FieldReader& r) {
   for (auto it = j.begin(); it != j.end(); ++it) {
     r.field = outer.empty() ? it.key() : outer + "." + it.key();
     const auto* e = Fields<T>::Of().Find(it.key());
-    if (!e) ok = r.Error("unknown field") && ok;
-    else ok = e->read(record, it.value(), r) && ok;
+    if (e) ok = e->read(record, it.value(), r) && ok;
+    else if (!r.lenient) ok = r.Error("unknown field");
   }
   r.field = outer;
   return ok;
@@ -208,7 +212,17 @@ bool ReadRecord(const nlohmann::json& j, T& record, FieldReader& r) {
 template <class V>
 bool ReadValue(const nlohmann::json& j, V& v, FieldReader& r) {
   using namespace detail;
-  if constexpr (std::is_same_v<V, bool>) {
+  if (r.lenient && j.is_null()) return true;
+  if constexpr (IsOptional<V>::value) {
+    if (j.is_null()) {
+      v.reset();
+      return true;
+    }
+    typename IsOptional<V>::Type value{};
+    if (!ReadValue(j, value, r)) return false;
+    v = std::move(value);
+    return true;
+  } else if constexpr (std::is_same_v<V, bool>) {
     if (j.is_boolean()) v = j.get<bool>();
     else if (j.is_number_integer() && (j.get<long long>() == 0 || j.get<long long>() == 1)) v = j.get<long long>() == 1;
     else return r.Error("expected true or false");

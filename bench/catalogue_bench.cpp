@@ -1,0 +1,129 @@
+// Frame times of the title's icon strip and video tile while the catalogue, every icon and a video
+// download from a server on 127.0.0.1, against the same screen idle on a warm cache.
+#include <benchmark/benchmark.h>
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "app/game_runtime.h"
+#include "bench_report.h"
+#include "catalogue/more_games_manager.h"
+#include "catalogue/more_games_sever.h"
+#include "catalogue/more_games_video.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/storage/preferences.h"
+
+namespace {
+
+constexpr int kWarmFrames = 60;
+constexpr int kFrames = 240;
+constexpr int kRounds = 5;
+
+struct FrameStats {
+  double worstMs{0};
+  double medianMs{0};
+};
+
+template <class T> T* Find(sp::Engine& engine) {
+  for (auto& scene : engine.sceneManager().scenes())
+    for (auto& root : scene->roots())
+      if (auto* t = root->template GetComponentInChildren<T>(true)) return t;
+  return nullptr;
+}
+
+// One screen run: warm up on a filled cache, then start a fresh catalogue loader, cold (everything
+// comes from the server) or warm (all from the cache), and time the frames that follow.
+FrameStats Round(const std::string& base, bool cold) {
+  sp::bench::ScratchDir dir("sp-catalogue-bench");
+  sp::LaunchOptions o;
+  o.headless = true;
+  o.dataDir = dir.path();
+  o.scene = "CatalogueCheck";
+  o.catalogueUrl = base;
+  o.assetsDir = SPRAYSHOP_ASSET_DIR;
+  o.configFile = std::string(SPRAYSHOP_ASSET_DIR) + "/../config/deployment.json";
+  std::string error;
+  auto rt = sp::GameRuntime::Start(o, &error);
+  if (!rt) return {};
+  sp::Time::setDeterministic(false);  // completions whenever the network has them, as on a phone
+  sp::Engine& engine = rt->engine();
+  for (int i = 0; i < kWarmFrames * 4 && !sp::Preferences::instance().HasKey("updated"); ++i) rt->Step();
+  for (int i = 0; i < kWarmFrames; ++i) rt->Step();
+
+  if (cold) {
+    auto& prefs = sp::Preferences::instance();
+    prefs.SetString("loadedJsonTime", "");
+    prefs.SetInt("updated", -1);
+  }
+  auto* strip = Find<sp::MoreGamesManager>(engine);
+  auto* tile = Find<sp::MoreGamesVideo>(engine);
+  sp::SceneObject::DestroyNow(&sp::MoreGamesSever::instance()->sceneObject());
+  strip->sceneObject().SetActive(false);
+  tile->sceneObject().SetActive(false);
+  sp::SceneObject* loader = sp::SceneObject::Create("MoreGamesSever");
+  loader->AddComponent<sp::MoreGamesSever>();
+  strip->sceneObject().SetActive(true);
+  tile->sceneObject().SetActive(true);
+
+  std::vector<double> ms;
+  for (int i = 0; i < kFrames; ++i) {
+    const auto a = std::chrono::steady_clock::now();
+    rt->Step();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
+  }
+  if (strip->icons().size() != 6) std::fprintf(stderr, "only %zu icons showed\n", strip->icons().size());
+  std::sort(ms.begin(), ms.end());
+  return {ms.back(), ms[ms.size() / 2]};
+}
+
+std::string g_base;
+std::vector<FrameStats> g_cold, g_warm;
+
+void BM_CatalogueScreen(benchmark::State& state) {
+  for (auto _ : state)
+    for (int r = 0; r < kRounds; ++r) {
+      g_warm.push_back(Round(g_base, false));
+      g_cold.push_back(Round(g_base, true));
+    }
+}
+BENCHMARK(BM_CatalogueScreen)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+double Median(std::vector<FrameStats> v, double FrameStats::*field) {
+  std::sort(v.begin(), v.end(), [field](auto& a, auto& b) { return a.*field < b.*field; });
+  return v.empty() ? 0 : v[v.size() / 2].*field;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  sp::Log::SetEcho(false);
+  httplib::Server server;
+  server.set_mount_point("/", std::string(SPRAYSHOP_ASSET_DIR) + "/catalogue");
+  const int port = server.bind_to_any_port("127.0.0.1");
+  if (port <= 0) return 1;
+  std::thread serving([&] { server.listen_after_bind(); });
+  g_base = "http://127.0.0.1:" + std::to_string(port) + "/app/";
+
+  sp::bench::RunBenchmarks(argc, argv, sp::bench::Repetitions::InOrder);
+  server.stop();
+  serving.join();
+  if (g_cold.empty() || g_warm.empty()) return 1;
+
+  const double coldWorst = Median(g_cold, &FrameStats::worstMs), warmWorst = Median(g_warm, &FrameStats::worstMs);
+  sp::bench::Figure("catalogue_download_worst_frame", coldWorst, "ms", 2);
+  sp::bench::Figure("catalogue_idle_worst_frame", warmWorst, "ms", 2);
+  sp::bench::Figure("catalogue_download_worst_frame_excess", coldWorst - warmWorst, "ms", 2);  // goal: within 4 ms
+  sp::bench::Figure("catalogue_download_median_frame", Median(g_cold, &FrameStats::medianMs), "ms", 2);
+  sp::bench::Figure("catalogue_idle_median_frame", Median(g_warm, &FrameStats::medianMs), "ms", 2);
+  sp::bench::Ratio("catalogue_download_median_frame", Median(g_cold, &FrameStats::medianMs), Median(g_warm, &FrameStats::medianMs), 1.1);
+  return 0;
+}

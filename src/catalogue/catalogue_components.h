@@ -1,0 +1,4 @@
+#pragma once
+namespace sp {
+void RegisterCatalogueComponents();  // MoreGamesSever, MoreGamesManager, MoreGamesVideo
+}

@@ -1,0 +1,236 @@
+#include "platform/web/curl_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/render/image_decoder.h"
+#include "platform/render/texture.h"
+#include "platform/web/web_request.h"
+
+namespace sp {
+
+namespace {
+using SteadyClock = std::chrono::steady_clock;
+
+struct Transfer {
+  WebRequest* request{nullptr};
+  CURL* easy{nullptr};
+  std::string body{};  // text and texture requests
+  std::FILE* file{nullptr};
+  std::string tempPath{};
+  std::int64_t received{0};
+  std::int64_t cap{0};
+  bool overCap{false};
+  bool writeFailed{false};
+  SteadyClock::time_point lastBytes{};
+  char errorText[CURL_ERROR_SIZE]{};
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const size_t n = size * count;
+  if (t->received + std::int64_t(n) > t->cap) {
+    t->overCap = true;
+    return 0;  // aborts the transfer
+  }
+  t->received += std::int64_t(n);
+  t->lastBytes = SteadyClock::now();
+  if (t->file) {
+    if (std::fwrite(data, 1, n, t->file) != n) {
+      t->writeFailed = true;
+      return 0;
+    }
+  } else {
+    t->body.append(data, n);
+  }
+  return n;
+}
+
+bool GlobalInit() {
+  static const bool ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  return ok;
+}
+
+// Why a finished transfer failed, or "" when its body is complete.
+std::string TransferError(Transfer& t, CURLcode rc, long code) {
+  if (t.overCap) return fmt::format("the body is larger than the {} byte cap", t.cap);
+  if (rc == CURLE_FILESIZE_EXCEEDED) return fmt::format("the server announced a body larger than the {} byte cap", t.cap);
+  if (t.writeFailed) return fmt::format("the file {} could not be written", t.tempPath);
+  if (rc != CURLE_OK) {
+    std::string why = curl_easy_strerror(rc);
+    if (t.errorText[0]) why += fmt::format(" ({})", t.errorText);
+    return why;
+  }
+  if (code != 0 && (code < 200 || code > 299)) return fmt::format("the server answered HTTP {}", code);
+  return {};
+}
+}  // namespace
+
+struct CurlClient::Impl {
+  CURLM* multi{nullptr};
+  std::vector<std::unique_ptr<Transfer>> transfers{};
+
+  Transfer* Find(const WebRequest& r) {
+    for (auto& t : transfers)
+      if (t->request == &r) return t.get();
+    return nullptr;
+  }
+
+  // Detaches the transfer from curl, closes and removes a temporary file that was not kept.
+  void Release(Transfer* t) {
+    if (t->easy) {
+      curl_multi_remove_handle(multi, t->easy);
+      curl_easy_cleanup(t->easy);
+      t->easy = nullptr;
+    }
+    if (t->file) {
+      std::fclose(t->file);
+      t->file = nullptr;
+      std::remove(t->tempPath.c_str());
+    }
+    std::erase_if(transfers, [t](const std::unique_ptr<Transfer>& p) { return p.get() == t; });
+  }
+
+  void Complete(Transfer* t, CURLcode rc) {
+    long code = 0;
+    curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &code);
+    WebRequest& r = *t->request;
+    r.m_responseCode = code;
+    std::string error = TransferError(*t, rc, code);
+    if (error.empty() && r.m_kind == WebRequestKind::Text) r.m_text = std::move(t->body);
+    if (error.empty() && r.m_kind == WebRequestKind::Texture) {
+      DecodedImage img;
+      std::string why;
+      const auto* bytes = reinterpret_cast<const uint8_t*>(t->body.data());
+      if (!ImageDecoder::Decode(std::span<const uint8_t>(bytes, t->body.size()), img, &why)) {
+        error = "the body is not a PNG or JPEG image: " + why;
+      } else if (img.width < 1 || img.height < 1 || img.width > Texture::kMaxSize || img.height > Texture::kMaxSize) {
+        error = fmt::format("the image is {} x {} pixels, outside 1..{}", img.width, img.height, Texture::kMaxSize);
+      } else if (auto tex = Texture::Create(img.width, img.height)) {
+        std::memcpy(tex->rawData(), img.rgba.data(), std::min(tex->rawSize(), img.rgba.size()));
+        tex->Apply();
+        r.m_texture = std::move(tex);
+      }
+    }
+    if (r.m_kind == WebRequestKind::File && t->file) {
+      const bool closed = std::fclose(t->file) == 0;
+      t->file = nullptr;
+      if (error.empty() && !closed) error = fmt::format("the file {} could not be written", t->tempPath);
+      if (error.empty() && std::rename(t->tempPath.c_str(), r.m_path.c_str()) != 0)
+        error = fmt::format("the file {} could not be renamed to {}: {}", t->tempPath, r.m_path, std::strerror(errno));
+      if (!error.empty()) std::remove(t->tempPath.c_str());
+    }
+    Release(t);
+    r.Finish(std::move(error));
+  }
+
+  void Fail(Transfer* t, std::string why) {
+    WebRequest& r = *t->request;
+    Release(t);
+    r.Finish(std::move(why));
+  }
+};
+
+CurlClient::CurlClient() : m_impl(std::make_unique<Impl>()) {
+  if (!GlobalInit()) Log::Error("libcurl could not start; every web request fails this run.");
+  else m_impl->multi = curl_multi_init();
+}
+
+CurlClient::~CurlClient() {
+  while (!m_impl->transfers.empty()) m_impl->Fail(m_impl->transfers.back().get(), "the engine shut down");
+  if (m_impl->multi) curl_multi_cleanup(m_impl->multi);
+}
+
+int CurlClient::activeCount() const { return int(m_impl->transfers.size()); }
+
+void CurlClient::Start(WebRequest& r) {
+  if (!m_impl->multi) {
+    r.Finish("libcurl is not available");
+    return;
+  }
+  auto t = std::make_unique<Transfer>();
+  t->request = &r;
+  t->cap = r.maxBytes();
+  t->lastBytes = SteadyClock::now();
+  if (r.m_kind == WebRequestKind::File) {
+    t->tempPath = r.m_path + ".download";
+    t->file = std::fopen(t->tempPath.c_str(), "wb");
+    if (!t->file) {
+      r.Finish(fmt::format("the file {} could not be created: {}", t->tempPath, std::strerror(errno)));
+      return;
+    }
+  }
+  CURL* e = curl_easy_init();
+  if (!e) {
+    if (t->file) std::fclose(t->file), std::remove(t->tempPath.c_str());
+    r.Finish("libcurl could not make a request");
+    return;
+  }
+  t->easy = e;
+  curl_easy_setopt(e, CURLOPT_URL, r.m_url.c_str());
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, long(WebRequest::kMaxRedirects));
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(1.0, r.m_limits.connectSeconds * 1000)));
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t->cap));
+  curl_easy_setopt(e, CURLOPT_USERAGENT, "SprayShop");
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+  curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+  if (curl_multi_add_handle(m_impl->multi, e) != CURLM_OK) {
+    Transfer* raw = t.get();
+    m_impl->transfers.push_back(std::move(t));
+    m_impl->Fail(raw, "libcurl refused the request");
+    return;
+  }
+  r.m_client = this;
+  m_impl->transfers.push_back(std::move(t));
+}
+
+void CurlClient::Cancel(WebRequest& r) {
+  if (Transfer* t = m_impl->Find(r)) m_impl->Release(t);
+  r.m_client = nullptr;
+}
+
+void CurlClient::OnWebCompletions() {
+  Impl& m = *m_impl;
+  // Deterministic runs finish everything started before this step, so completions land on a
+  // frame the run decides, not on how fast the network was.
+  const bool waitForAll = Time::deterministic();
+  while (!m.transfers.empty()) {
+    int running = 0;
+    curl_multi_perform(m.multi, &running);
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(m.multi, &queued)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      Transfer* t = nullptr;
+      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+      if (t) m.Complete(t, msg->data.result);
+    }
+    const auto now = SteadyClock::now();
+    for (size_t i = m.transfers.size(); i-- > 0;) {
+      if (i >= m.transfers.size()) continue;
+      Transfer* t = m.transfers[i].get();
+      const double quiet = std::chrono::duration<double>(now - t->lastBytes).count();
+      if (quiet > t->request->m_limits.stallSeconds)
+        m.Fail(t, fmt::format("no data for {:.1f} s (stall timeout)", t->request->m_limits.stallSeconds));
+    }
+    if (!waitForAll || m.transfers.empty()) break;
+    curl_multi_poll(m.multi, nullptr, 0, 20, nullptr);
+  }
+}
+
+}  // namespace sp

@@ -1,0 +1,32 @@
+#pragma once
+// The engine's web client: runs every WebRequest on libcurl's multi interface and finishes them at
+// one step of the frame, the web completion step, so results reach the game on the frame thread and
+// never block a frame. In deterministic runs (Time::deterministic) that step waits for every
+// transfer started before it, so each request completes at the frame after it was made.
+// TLS is verified; redirects go to http or https only, at most WebRequest::kMaxRedirects.
+#include <memory>
+
+#include "platform/core/engine.h"
+
+namespace sp {
+
+class WebRequest;
+
+class CurlClient : public EngineSystem {
+ public:
+  CurlClient();
+  ~CurlClient() override;  // requests still running fail ("the engine shut down")
+
+  void OnWebCompletions() override;  // moves transfers on, finishes those that ended
+  int activeCount() const;    // transfers running
+
+ private:
+  friend class WebRequest;
+  void Start(WebRequest& request);
+  void Cancel(WebRequest& request);  // from the request's destructor
+
+  struct Impl;
+  std::unique_ptr<Impl> m_impl{};
+};
+
+}  // namespace sp

@@ -1,0 +1,173 @@
+// The icon strip and the video tile of the CatalogueCheck scene over the sample catalogue, played
+// through the real input path.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "catalogue/more_games_manager.h"
+#include "catalogue/more_games_sever.h"
+#include "catalogue/more_games_video.h"
+#include "common/harness.h"
+#include "platform/core/engine.h"
+#include "platform/core/input.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/texture.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/storage/files.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/video/video_player.h"
+#include "services/analytics_manager.h"
+
+namespace sp {
+namespace {
+
+template <class T> T* Find() {
+  for (auto& scene : Engine::instance().sceneManager().scenes())
+    for (auto& root : scene->roots())
+      if (auto* t = root->template GetComponentInChildren<T>(true)) return t;
+  return nullptr;
+}
+
+Vector2 CenterOf(const SceneObject& o) {
+  const Rect r = o.GetComponent<RectTransform>()->screenRect();
+  return {r.x + r.width / 2, r.y + r.height / 2};
+}
+
+std::vector<std::string> Names(const std::vector<GameItem>& items) {
+  std::vector<std::string> out;
+  for (auto& g : items) out.push_back(g.name);
+  return out;
+}
+
+class CatalogueScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HarnessOptions o;
+    o.scene = "CatalogueCheck";
+    o.seed = 3;
+    harness = std::make_unique<Harness>(o);
+    ASSERT_TRUE(harness->started()) << harness->error();
+    strip = Find<MoreGamesManager>();
+    tile = Find<MoreGamesVideo>();
+    ASSERT_TRUE(strip && tile);
+  }
+  bool RunUntilIcons(size_t n) { return harness->RunUntil([&] { return strip->icons().size() == n; }, 60); }
+  std::unique_ptr<Harness> harness;
+  MoreGamesManager* strip{nullptr};
+  MoreGamesVideo* tile{nullptr};
+};
+
+TEST_F(CatalogueScreen, TheStripShowsEveryOtherGameInANewOrderEachTimeItIsShown) {
+  ASSERT_TRUE(RunUntilIcons(6));  // seven games, this one left out
+  const auto first = Names(strip->displayOrder());
+  EXPECT_EQ(std::count(first.begin(), first.end(), "game"), 0);
+  std::vector<std::shared_ptr<Texture>> old;
+  for (auto& icon : strip->icons()) old.push_back(icon.texture);
+
+  strip->sceneObject().SetActive(false);
+  EXPECT_TRUE(strip->icons().empty());
+  for (auto& t : old) EXPECT_TRUE(t->isDestroyed());
+  strip->sceneObject().SetActive(true);  // the catalogue is known: built at once from the cache
+  EXPECT_EQ(strip->icons().size(), 6u);
+  auto second = Names(strip->displayOrder());
+  EXPECT_NE(second, first);
+  auto a = first, b = second;
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  EXPECT_EQ(a, b);
+}
+
+TEST_F(CatalogueScreen, TappingAnIconOpensItsStorePageAndLogsItsFileName) {
+  ASSERT_TRUE(RunUntilIcons(6));
+  harness->RunFrames(1);  // laid out
+  const auto& icon = strip->icons()[1];
+  const GameItem& game = strip->displayOrder()[size_t(icon.index)];
+  harness->TapAt(CenterOf(*icon.object));
+  EXPECT_TRUE(harness->Logged("Store page of " + game.id + " requested (platform 1)"));
+  const std::string event = "ad_" + game.imgURL.substr(game.imgURL.rfind('/') + 1);
+  const auto& events = AnalyticsManager::loggedEvents();
+  EXPECT_NE(std::find(events.begin(), events.end(), event), events.end()) << event;
+}
+
+TEST_F(CatalogueScreen, HoldingAScrollButtonMovesTheStripUntilItsEnd) {
+  ASSERT_TRUE(RunUntilIcons(6));
+  auto* scroll = strip->m_scrollRect.get();
+  ASSERT_EQ(strip->m_scrollButtons.size(), 2u);
+  SceneObject* right = &strip->m_scrollButtons[1]->sceneObject();
+  Input::FeedPress(CenterOf(*right));
+  harness->RunFrames(1);
+  EXPECT_EQ(strip->scrollDirection(), -1);
+  harness->RunFrames(1);
+  EXPECT_LT(scroll->velocity().x, 0);
+  scroll->setHorizontalNormalizedPosition(1);
+  scroll->StopMovement();
+  harness->RunFrames(1);
+  EXPECT_EQ(scroll->velocity().x, 0);  // already at the end
+  Input::FeedRelease(CenterOf(*right));
+  harness->RunFrames(1);
+  EXPECT_EQ(strip->scrollDirection(), 0);
+}
+
+TEST_F(CatalogueScreen, IconsStillComingForAHiddenStripAreDropped) {
+  ASSERT_TRUE(RunUntilIcons(6));
+  strip->sceneObject().SetActive(false);
+  std::filesystem::remove_all(MoreGamesSever::instance()->savePath() + "/MoreGamesImgs");
+  std::filesystem::create_directories(MoreGamesSever::instance()->savePath() + "/MoreGamesImgs");
+  strip->sceneObject().SetActive(true);  // every icon now comes from the server, one a frame
+  EXPECT_TRUE(strip->icons().empty());
+  harness->RunFrames(2);
+  ASSERT_FALSE(strip->icons().empty());
+  strip->sceneObject().SetActive(false);
+  harness->RunFrames(8);
+  EXPECT_TRUE(strip->icons().empty());
+  EXPECT_EQ(strip->m_listContent->sceneObject().children().size(), 0u);
+}
+
+TEST_F(CatalogueScreen, TheTilePlaysAVideoAndATapOpensThatGame) {
+  ASSERT_TRUE(harness->RunUntil([&] { return tile->m_video->isPlaying(); }, 30));
+  const std::string id = tile->gameId();
+  const std::string file = tile->videoPath().substr(tile->videoPath().rfind('/') + 1);
+  EXPECT_NE(id, "com.sprayshop.game");
+  harness->TapAt(CenterOf(tile->sceneObject()));
+  EXPECT_TRUE(harness->Logged("Store page of " + id + " requested"));
+  const auto& events = AnalyticsManager::loggedEvents();
+  EXPECT_NE(std::find(events.begin(), events.end(), "ad_" + file), events.end()) << file;
+}
+
+TEST_F(CatalogueScreen, HidingTheTileStopsItAndShowingItPlaysTheNextVideo) {
+  ASSERT_TRUE(harness->RunUntil([&] { return tile->m_video->isPlaying(); }, 30));
+  tile->sceneObject().SetActive(false);
+  EXPECT_FALSE(tile->m_video->isPlaying());
+  harness->RunFrames(2);  // the next video is drawn and fetched meanwhile
+  tile->sceneObject().SetActive(true);
+  ASSERT_TRUE(harness->RunUntil([&] { return tile->m_video->isPlaying(); }, 30));
+  EXPECT_EQ(tile->m_video->url(), tile->videoPath());
+}
+
+TEST(CatalogueScreenWithoutVideos, TheTilePlaysNothingAndIgnoresTaps) {
+  const std::string root = (std::filesystem::temp_directory_path() / "sp-catalogue-novideo").string();
+  std::filesystem::create_directories(root + "/app/jsons");
+  std::filesystem::create_directories(root + "/app/imgs");
+  std::filesystem::copy_file(std::string(SPRAYSHOP_ASSET_DIR) + "/catalogue/app/imgs/jelly_jump.png", root + "/app/imgs/j.png",
+                             std::filesystem::copy_options::overwrite_existing);
+  Files::WriteText(root + "/app/jsons/android.json", R"({"updated":1,"moreGamesList":[{"id":"com.test.j","imgURL":"imgs/j.png","videoURL":null}]})");
+  HarnessOptions o;
+  o.scene = "CatalogueCheck";
+  o.catalogueUrl = "file://" + root + "/app/";
+  Harness h(o);
+  ASSERT_TRUE(h.started());
+  h.RunFrames(10);
+  auto* tile = Find<MoreGamesVideo>();
+  EXPECT_FALSE(tile->m_video->isPlaying());
+  h.TapAt(CenterOf(tile->sceneObject()));
+  EXPECT_FALSE(h.Logged("Store page of"));
+  EXPECT_EQ(Find<MoreGamesManager>()->icons().size(), 1u);
+  std::filesystem::remove_all(root);
+}
+
+}  // namespace
+}  // namespace sp

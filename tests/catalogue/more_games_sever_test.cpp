@@ -1,0 +1,291 @@
+// The catalogue loader against a real server on 127.0.0.1: when it fetches, what a new version does
+// to the cache, the icon chain, videos, and that no failure touches the cache or the progress.
+#include <gtest/gtest.h>
+
+#include "catalogue/catalogue_fixture.h"
+#include "platform/core/time.h"
+#include "platform/render/texture.h"
+#include "platform/storage/preferences.h"
+
+namespace sp::test {
+namespace {
+
+constexpr const char* kCatalogue = "/app/jsons/android.json";
+
+bool IsPng(const std::string& bytes) { return bytes.rfind("\x89PNG", 0) == 0; }
+
+// --- When the catalogue is fetched ---
+
+struct FreshCase {
+  const char* name;
+  const char* loadedJsonTime;  // "" : never loaded
+  const char* now;
+  const char* cache;           // the cached android.json; nullptr: none; "STANDARD": the served catalogue
+  bool fetches;
+};
+void PrintTo(const FreshCase& c, std::ostream* os) { *os << c.name; }
+
+class Freshness : public CatalogueTest, public ::testing::WithParamInterface<FreshCase> {};
+
+TEST_P(Freshness, FetchesUnlessLoadedOnTheSameUtcDayWithAGoodCache) {
+  const FreshCase& c = GetParam();
+  ServeStandard();
+  Seed({{"loadedJsonTime", c.loadedJsonTime}}, {{"updated", 3}});
+  if (c.cache) WriteDataFile("android.json", std::string(c.cache) == "STANDARD" ? StandardCatalogue() : c.cache);
+  Start(c.now);
+  ASSERT_TRUE(RunUntil([&] { return allIconsEvents > 0; }, 10));
+  EXPECT_EQ(server.Count(kCatalogue), c.fetches ? 1 : 0);
+  ASSERT_TRUE(sever->data());
+  EXPECT_EQ(sever->data()->moreGamesList.size(), 4u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Freshness,
+    ::testing::Values(FreshCase{"NeverLoaded", "", "2026-03-01T12:00:00Z", nullptr, true},
+                      FreshCase{"EarlierTheSameDay", "2026-03-01T00:01:00Z", "2026-03-01T23:59:00Z", "STANDARD", false},
+                      FreshCase{"MinutesAcrossMidnight", "2026-02-28T23:58:00Z", "2026-03-01T00:02:00Z", "STANDARD", true},
+                      FreshCase{"UnreadableTime", "yesterday", "2026-03-01T12:00:00Z", "STANDARD", true},
+                      FreshCase{"TodayWithoutCache", "2026-03-01T08:00:00Z", "2026-03-01T12:00:00Z", nullptr, true},
+                      FreshCase{"TodayWithGarbageCache", "2026-03-01T08:00:00Z", "2026-03-01T12:00:00Z", "{\"moreGames", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Versions and the icon cache ---
+
+TEST_F(CatalogueTest, AnUnchangedVersionRaisesAtOnceAndLeavesTheCachedIconsAlone) {
+  ServeStandard(3);
+  Seed({}, {{"updated", 3}});
+  WriteDataFile("MoreGamesImgs/a.png", "cached icon");
+  Start("2026-03-01T12:00:00Z");
+  RunFrames(2);  // the catalogue arrives at the frame after the request
+  EXPECT_EQ(allIconsEvents, 1);
+  EXPECT_EQ(ReadDataFile("MoreGamesImgs/a.png"), "cached icon");
+  for (auto& r : server.requests()) EXPECT_EQ(r.find("/app/imgs/"), std::string::npos) << r;
+  EXPECT_FALSE(Preferences::instance().GetString("loadedJsonTime").empty());
+}
+
+TEST_F(CatalogueTest, ANewVersionWipesTheCacheAndFetchesEveryIconInOrderThenRecordsIt) {
+  ServeStandard(4);
+  server.Set("/app/imgs/b.jpg", Route{.body = "gone", .status = 404});  // one icon fails; the chain goes on
+  Seed({}, {{"updated", 3}, {"video_a.mp4", 1}, {"video_c.mp4", 1}});
+  WriteDataFile("MoreGamesImgs/old.png", "old");
+  WriteDataFile("MoreGamesVideos/old.mp4", "old");
+  Start("2026-03-01T12:00:00Z");
+  RunFrames(2);
+  EXPECT_FALSE(DataFileExists("MoreGamesImgs/old.png"));
+  EXPECT_FALSE(DataFileExists("MoreGamesVideos/old.mp4"));
+  EXPECT_EQ(allIconsEvents, 0);
+  EXPECT_EQ(Preferences::instance().GetInt("updated", -1), 3);  // not until the last icon
+  ASSERT_TRUE(RunUntil([&] { return allIconsEvents > 0; }, 20));
+  std::vector<std::string> icons;
+  for (auto& r : server.requests())
+    if (r.starts_with("/app/imgs/")) icons.push_back(r);
+  EXPECT_EQ(icons, (std::vector<std::string>{"/app/imgs/a.png", "/app/imgs/b.jpg", "/app/imgs/c.png", "/app/imgs/game.png"}));
+  EXPECT_TRUE(IsPng(ReadDataFile("MoreGamesImgs/a.png")));
+  EXPECT_TRUE(IsPng(ReadDataFile("MoreGamesImgs/c.png")));
+  EXPECT_FALSE(DataFileExists("MoreGamesImgs/b.jpg"));
+  EXPECT_EQ(Preferences::instance().GetInt("updated", -1), 4);
+  EXPECT_EQ(allIconsEvents, 1);
+  // Both flags were reset; only the video drawn since can be complete.
+  ASSERT_TRUE(RunUntil([&] { return !videoEvents.empty(); }, 10));
+  EXPECT_EQ(Preferences::instance().GetInt("video_a.mp4", -1) + Preferences::instance().GetInt("video_c.mp4", -1), 1);
+}
+
+TEST_F(CatalogueTest, AnEmptyListIsNeverRecordedSoItIsFetchedAgain) {
+  server.SetFile(kCatalogue, "{\"updated\": 9, \"moreGamesList\": []}");
+  Start("2026-03-01T12:00:00Z");
+  RunFrames(5);
+  ASSERT_TRUE(sever->data());
+  EXPECT_EQ(allIconsEvents, 0);
+  EXPECT_EQ(Preferences::instance().GetString("loadedJsonTime"), "");
+  EXPECT_EQ(Preferences::instance().GetInt("updated", -1), -1);
+}
+
+struct IconArrival {
+  int index{-1};
+  bool texture{false};
+  long long frame{0};
+};
+
+TEST_F(CatalogueTest, CachedIconsArriveAtOnceAndTheRestFromTheServerInOrderWhileThePrefetchRuns) {
+  ServeStandard(4);
+  Seed({}, {{"updated", 3}});
+  Start("2026-03-01T12:00:00Z");
+  RunFrames(2);  // accepted; the prefetch has asked for its first icon
+  ASSERT_TRUE(sever->data());
+  // The list asks for its icons while the prefetch is still going: nothing is cached yet.
+  std::vector<IconArrival> got;
+  long long frame = 0;
+  sever->LoadMoreGamesImgsFromLocal(sever->data()->moreGamesList, [&](std::shared_ptr<Texture> t, int i) { got.push_back({i, t != nullptr, frame}); });
+  EXPECT_TRUE(got.empty());
+  for (frame = 1; frame < 20 && got.size() < 4; ++frame) RunFrames(1);
+  ASSERT_EQ(got.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(got[size_t(i)].index, i);
+  ASSERT_TRUE(RunUntil([&] { return allIconsEvents > 0; }, 20));
+
+  // Now from the cache, all within the call, except the one whose file is gone and those after it.
+  std::filesystem::remove(dataDir + "/MoreGamesImgs/c.png");
+  got.clear();
+  frame = 0;
+  sever->LoadMoreGamesImgsFromLocal(sever->data()->moreGamesList, [&](std::shared_ptr<Texture> t, int i) { got.push_back({i, t != nullptr, frame}); });
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].index, 0);
+  EXPECT_EQ(got[1].index, 1);
+  EXPECT_TRUE(got[0].texture && got[1].texture);
+  for (frame = 1; frame < 20 && got.size() < 4; ++frame) RunFrames(1);
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(got[2].index, 2);
+  EXPECT_EQ(got[3].index, 3);
+  EXPECT_GT(got[2].frame, 0);
+  EXPECT_TRUE(DataFileExists("MoreGamesImgs/c.png"));
+}
+
+// --- Videos ---
+
+TEST_F(CatalogueTest, AVideoIsStreamedToItsFileAndMarkedCompleteThenServedFromTheCache) {
+  ServeStandard(3);
+  Seed({}, {{"updated", 3}});
+  Start("2026-03-01T12:00:00Z");
+  ASSERT_TRUE(RunUntil([&] { return !videoEvents.empty(); }, 10));
+  auto [path, id] = videoEvents[0];
+  const std::string name = path.substr(path.rfind('/') + 1);
+  EXPECT_TRUE(name == "a.mp4" || name == "c.mp4") << name;  // never this game's own video
+  EXPECT_EQ(id, name == "a.mp4" ? "com.test.alpha" : "com.test.gamma");
+  EXPECT_EQ(ReadDataFile("MoreGamesVideos/" + name).size(), 50000u);
+  EXPECT_EQ(Preferences::instance().GetInt("video_" + name), 1);
+  EXPECT_FALSE(sever->isVideoLoading);
+  EXPECT_EQ(sever->videoList.size(), 2u);
+  const int asked = server.Count("/app/videos/" + name);
+  sever->LoadVideo(false);  // complete on disk: no second download
+  EXPECT_EQ(videoEvents.size(), 2u);
+  EXPECT_EQ(server.Count("/app/videos/" + name), asked);
+}
+
+TEST_F(CatalogueTest, AnInterruptedVideoIsNotMarkedAndIsFetchedWholeAtTheNextAttempt) {
+  ServeStandard(3);
+  for (const char* v : {"/app/videos/a.mp4", "/app/videos/c.mp4"})
+    server.Set(v, Route{.body = std::string(80000, 'v'), .how = Misbehave::CloseMidBody});
+  Seed({}, {{"updated", 3}});
+  Start("2026-03-01T12:00:00Z");
+  RunFrames(4);
+  EXPECT_TRUE(videoEvents.empty());
+  EXPECT_FALSE(sever->isVideoLoading);
+  for (const char* name : {"a.mp4", "c.mp4"}) {
+    EXPECT_FALSE(DataFileExists(std::string("MoreGamesVideos/") + name)) << name;
+    EXPECT_FALSE(DataFileExists(std::string("MoreGamesVideos/") + name + ".download")) << name;
+    EXPECT_EQ(Preferences::instance().GetInt(std::string("video_") + name), 0);
+  }
+  for (const char* v : {"/app/videos/a.mp4", "/app/videos/c.mp4"}) server.SetFile(v, std::string(80000, 'w'));
+  sever->LoadVideo(false);
+  ASSERT_TRUE(RunUntil([&] { return !videoEvents.empty(); }, 5));
+  EXPECT_EQ(ReadDataFile("MoreGamesVideos/" + videoEvents[0].first.substr(videoEvents[0].first.rfind('/') + 1)), std::string(80000, 'w'));
+}
+
+TEST_F(CatalogueTest, APartialVideoLeftByAnEarlierRunIsReplaced) {
+  ServeStandard(3);
+  Seed({}, {{"updated", 3}, {"video_a.mp4", 0}, {"video_c.mp4", 0}});
+  WriteDataFile("MoreGamesVideos/a.mp4", "partial");
+  WriteDataFile("MoreGamesVideos/c.mp4", "partial");
+  Start("2026-03-01T12:00:00Z");
+  ASSERT_TRUE(RunUntil([&] { return !videoEvents.empty(); }, 10));
+  const std::string name = videoEvents[0].first.substr(videoEvents[0].first.rfind('/') + 1);
+  EXPECT_EQ(ReadDataFile("MoreGamesVideos/" + name).size(), 50000u);
+}
+
+TEST_F(CatalogueTest, HidingTheLoaderCancelsItsVideoAndAllowsTheNextOne) {
+  ServeStandard(3);
+  for (const char* v : {"/app/videos/a.mp4", "/app/videos/c.mp4"}) server.Set(v, Route{.how = Misbehave::Stall, .generatedSize = 1000});
+  Seed({}, {{"updated", 3}});
+  Start("2026-03-01T12:00:00Z", 30);
+  Time::setDeterministic(false);  // the stalled download stays in flight
+  ASSERT_TRUE(RunUntil([&] { return sever->isVideoLoading && sever->curLoadVideoPath; }, 2000));
+  sever->sceneObject().SetActive(false);
+  EXPECT_FALSE(sever->isVideoLoading);
+  EXPECT_FALSE(sever->curLoadVideoPath);
+  for (auto& f : FilesUnderData()) EXPECT_EQ(f.find(".download"), std::string::npos) << f;
+  sever->sceneObject().SetActive(true);
+  sever->LoadVideo(false);
+  EXPECT_TRUE(sever->isVideoLoading);
+}
+
+// --- Failures keep the cache and the progress ---
+
+struct FailCase {
+  const char* name;
+  Route route;
+  bool tls;
+};
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
+
+class CatalogueFailure : public CatalogueTest, public ::testing::WithParamInterface<FailCase> {};
+
+TEST_P(CatalogueFailure, NoCatalogueThisRunTheCacheAsItWasAndTheNextStartRetries) {
+  const FailCase& c = GetParam();
+  LoopbackServer tls(true);
+  server.Set(kCatalogue, c.route);
+  server.Set("/elsewhere", Route{.redirectTo = "ftp://127.0.0.1/app/jsons/android.json"});
+  tls.SetFile(kCatalogue, StandardCatalogue());
+  const std::string cached = "{\"updated\":3,\"moreGamesList\":[]}";
+  WriteDataFile("android.json", cached);
+  Seed({}, {{"coin", 77}, {"updated", 3}});
+  Start("2026-03-01T12:00:00Z", 0.3, c.tls ? tls.base() + "/app/" : "");
+  RunFrames(3);
+  EXPECT_EQ(sever->data(), nullptr);
+  EXPECT_EQ(allIconsEvents, 0);
+  EXPECT_TRUE(videoEvents.empty());
+  EXPECT_EQ(ReadDataFile("android.json"), cached);
+  int warnings = 0;
+  for (auto& line : Log::Lines()) warnings += line.level != LogLevel::Info;
+  EXPECT_EQ(warnings, 1);
+  for (auto& f : FilesUnderData()) EXPECT_TRUE(f.find(".download") == std::string::npos && f.find(".tmp") == std::string::npos) << f;
+  auto prefs = PreferenceRows();
+  EXPECT_EQ(prefs["coin"], "77");
+  EXPECT_EQ(prefs.count("loadedJsonTime"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CatalogueFailure,
+    ::testing::Values(FailCase{"NotFound", Route{.body = "no", .status = 404}, false},
+                      FailCase{"Stalled", Route{.how = Misbehave::Stall, .generatedSize = 100}, false},
+                      FailCase{"OverTheCap", Route{.how = Misbehave::Chunked, .generatedSize = (1 << 20) + 1}, false},
+                      FailCase{"Garbage", Route{.body = "<html><body>502 Bad Gateway</body></html>"}, false},
+                      FailCase{"RedirectToAnotherScheme", Route{.redirectTo = "/elsewhere"}, false},
+                      FailCase{"SelfSignedHttps", Route{}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Which store and catalogue a start uses ---
+
+TEST_F(CatalogueTest, TheStoreChoosesTheCatalogueAndHalfOfTranssionStartsUseGooglePlay) {
+  ServeStandard();
+  Start("2026-03-01T12:00:00Z");
+  struct Row {
+    Platforms set;
+    const char* json;
+  };
+  for (Row r : {Row{Platforms::iOS, "jsons/android.json"}, Row{Platforms::amazon, "jsons/amazon.json"},
+                Row{Platforms::huawei, "jsons/huawei.json"}, Row{Platforms::onstore, "jsons/onestore.json"},
+                Row{Platforms(9), "jsons/android.json"}}) {
+    SceneObject* o = SceneObject::Create("Other");
+    o->SetActive(false);
+    auto* s = o->AddComponent<MoreGamesSever>();
+    s->m_platform = r.set;
+    o->SetActive(true);
+    EXPECT_EQ(s->JSON_URL, r.json) << int(r.set);
+    SceneObject::DestroyNow(o);
+  }
+  int googlePlay = 0;
+  for (int i = 0; i < 200; ++i) {
+    SceneObject* o = SceneObject::Create("Transsion");
+    o->SetActive(false);
+    auto* s = o->AddComponent<MoreGamesSever>();
+    s->m_platform = Platforms::transsion;
+    o->SetActive(true);
+    googlePlay += s->platform() == Platforms::googlePlay;
+    EXPECT_EQ(s->JSON_URL, s->platform() == Platforms::googlePlay ? "jsons/android.json" : "jsons/transsion.json");
+    SceneObject::DestroyNow(o);
+  }
+  EXPECT_GT(googlePlay, 70);
+  EXPECT_LT(googlePlay, 130);
+}
+
+}  // namespace
+}  // namespace sp::test

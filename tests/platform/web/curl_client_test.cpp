@@ -1,0 +1,184 @@
+// Web requests against a real server on 127.0.0.1: what arrives, what fails and how, and that a
+// failed or cancelled file download leaves nothing under its final name.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/loopback_server.h"
+#include "common/quiet_log_test.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
+#include "platform/render/png_encoder.h"
+#include "platform/render/texture.h"
+#include "platform/storage/files.h"
+#include "platform/web/curl_client.h"
+#include "platform/web/web_request.h"
+#include "platform/storage/temp_dir.h"
+
+namespace sp {
+namespace {
+
+using test::LoopbackServer;
+using test::Misbehave;
+using test::Route;
+
+std::string SmallPng() {
+  std::vector<uint8_t> rgba(4 * 3 * 4, 200);
+  auto png = PngEncoder::Encode(rgba.data(), 4, 3, true);
+  return std::string(png.begin(), png.end());
+}
+
+class WebRequestTest : public test::QuietLogTest {
+ protected:
+  void SetUp() override {
+    QuietLogTest::SetUp();
+    engine = std::make_unique<Engine>();
+    Time::setDeterministic(true);
+    engine->AddSystem(std::make_unique<CurlClient>());
+    client = engine->GetSystem<CurlClient>();
+    ASSERT_TRUE(server.ok());
+  }
+  void TearDown() override {
+    engine.reset();
+    Time::setDeterministic(false);
+    QuietLogTest::TearDown();
+  }
+  // Frames until the request is done; deterministic runs finish it at the first one.
+  int FramesUntilDone(const WebRequest& r, int maxFrames = 10) {
+    for (int i = 1; i <= maxFrames; ++i) {
+      engine->Step(1.0f / 60);
+      if (r.isDone()) return i;
+    }
+    return -1;
+  }
+  std::string Url(const std::string& path) const { return server.base() + path; }
+
+  LoopbackServer server;
+  std::unique_ptr<Engine> engine;
+  CurlClient* client{nullptr};
+  test::TempDir dir;
+};
+
+TEST_F(WebRequestTest, EachKindDeliversItsBodyAtTheNextFrame) {
+  server.SetFile("/a.txt", "hello catalogue");
+  server.SetFile("/i.png", SmallPng());
+  server.SetFile("/v.bin", std::string(300000, 'v'));
+  auto text = WebRequest::Get(Url("/a.txt"));
+  auto tex = WebRequest::GetTexture(Url("/i.png"));
+  auto file = WebRequest::GetFile(Url("/v.bin"), dir / "v.bin");
+  EXPECT_FALSE(text->isDone());
+  EXPECT_EQ(FramesUntilDone(*text), 1);
+  ASSERT_TRUE(text->succeeded() && tex->succeeded() && file->succeeded()) << text->error() << tex->error() << file->error();
+  EXPECT_EQ(text->text(), "hello catalogue");
+  EXPECT_EQ(text->responseCode(), 200);
+  ASSERT_TRUE(tex->texture());
+  EXPECT_EQ(tex->texture()->width(), 4);
+  EXPECT_EQ(tex->texture()->height(), 3);
+  EXPECT_EQ(Files::ReadBytes(dir / "v.bin")->size(), 300000u);
+  EXPECT_FALSE(Files::Exists(dir / "v.bin.download"));
+  EXPECT_EQ(client->activeCount(), 0);
+}
+
+TEST_F(WebRequestTest, FileAddressesAndRedirectsWithinTheLimitWork) {
+  Files::WriteText(dir / "local.json", "{\"x\":1}");
+  auto local = WebRequest::Get("file://" + (dir / "local.json"));
+  server.SetFile("/end", "arrived");
+  server.Set("/r5", Route{.redirectTo = "/r4"});
+  for (int i = 4; i >= 1; --i) server.Set("/r" + std::to_string(i), Route{.redirectTo = i == 1 ? "/end" : "/r" + std::to_string(i - 1)});
+  auto redirected = WebRequest::Get(Url("/r5"));
+  FramesUntilDone(*redirected);
+  EXPECT_TRUE(local->succeeded()) << local->error();
+  EXPECT_EQ(local->text(), "{\"x\":1}");
+  EXPECT_TRUE(redirected->succeeded()) << redirected->error();
+  EXPECT_EQ(redirected->text(), "arrived");
+}
+
+struct FailCase {
+  const char* name;
+  Route route;
+  WebRequestKind kind;
+  const char* why;  // part of the logged reason
+};
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
+
+class WebRequestFailure : public WebRequestTest, public ::testing::WithParamInterface<FailCase> {};
+
+TEST_P(WebRequestFailure, FailsWithOneLogLineAndLeavesNoFile) {
+  const FailCase& c = GetParam();
+  server.Set("/x", c.route);
+  server.Set("/loop", Route{.redirectTo = "/loop"});
+  Files::WriteText(dir / "target", "the old file");
+  WebLimits limits;
+  limits.stallSeconds = 0.3;
+  std::unique_ptr<WebRequest> r;
+  if (c.kind == WebRequestKind::Text) r = WebRequest::Get(Url("/x"), limits);
+  else if (c.kind == WebRequestKind::Texture) r = WebRequest::GetTexture(Url("/x"), limits);
+  else r = WebRequest::GetFile(Url("/x"), dir / "target", limits);
+  ASSERT_EQ(FramesUntilDone(*r), 1);
+  EXPECT_FALSE(r->succeeded());
+  EXPECT_NE(r->error().find(c.why), std::string::npos) << r->error();
+  int failures = 0;
+  for (auto& line : Log::Lines()) failures += line.text.find("Web request failed") != std::string::npos;
+  EXPECT_EQ(failures, 1);
+  EXPECT_EQ(*Files::ReadText(dir / "target"), "the old file");
+  EXPECT_FALSE(Files::Exists(dir / "target.download"));
+  EXPECT_FALSE(r->texture());
+  EXPECT_EQ(client->activeCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WebRequestFailure,
+    ::testing::Values(
+        FailCase{"NotFound", Route{.body = "gone", .status = 404}, WebRequestKind::Text, "HTTP 404"},
+        FailCase{"ServerError", Route{.body = "oops", .status = 500}, WebRequestKind::File, "HTTP 500"},
+        FailCase{"TextOverCapAnnounced", Route{.generatedSize = WebRequest::kTextCap + 1}, WebRequestKind::Text, "cap"},
+        FailCase{"TextOverCapChunked", Route{.how = Misbehave::Chunked, .generatedSize = WebRequest::kTextCap + 1}, WebRequestKind::Text, "cap"},
+        FailCase{"IconOverCap", Route{.how = Misbehave::Chunked, .generatedSize = WebRequest::kTextureCap + 1}, WebRequestKind::Texture, "cap"},
+        FailCase{"VideoOverCap", Route{.how = Misbehave::Chunked, .generatedSize = WebRequest::kFileCap + 1}, WebRequestKind::File, "cap"},
+        FailCase{"Stalled", Route{.how = Misbehave::Stall, .generatedSize = 1000}, WebRequestKind::File, "stall"},
+        FailCase{"ClosedMidBody", Route{.how = Misbehave::CloseMidBody, .generatedSize = 200000}, WebRequestKind::File, "Transferred a partial file"},
+        FailCase{"NotAnImage", Route{.body = "<html>hello</html>"}, WebRequestKind::Texture, "not a PNG or JPEG"},
+        FailCase{"RedirectToFile", Route{.redirectTo = "file:///etc/passwd"}, WebRequestKind::Text, "protocol"},
+        FailCase{"RedirectLoop", Route{.redirectTo = "/loop"}, WebRequestKind::Text, "redirects"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WebRequestTest, ASelfSignedCertificateIsRefused) {
+  LoopbackServer tls(true);
+  ASSERT_TRUE(tls.ok());
+  tls.SetFile("/a.txt", "secret");
+  auto r = WebRequest::Get(tls.base() + "/a.txt");
+  ASSERT_EQ(FramesUntilDone(*r), 1);
+  EXPECT_FALSE(r->succeeded());
+  EXPECT_NE(r->error().find("certificate"), std::string::npos) << r->error();
+  EXPECT_TRUE(r->text().empty());
+}
+
+TEST_F(WebRequestTest, ARefusedConnectionFails) {
+  auto r = WebRequest::Get("http://127.0.0.1:1/none");
+  ASSERT_EQ(FramesUntilDone(*r), 1);
+  EXPECT_FALSE(r->succeeded());
+}
+
+TEST_F(WebRequestTest, DestroyingARequestCancelsItAndRemovesItsTemporaryFile) {
+  Time::setDeterministic(false);  // so the transfer is still running when it is dropped
+  server.Set("/slow", Route{.how = Misbehave::Stall, .generatedSize = 1000});
+  auto r = WebRequest::GetFile(Url("/slow"), dir / "slow.mp4");
+  engine->Step(1.0f / 60);
+  EXPECT_TRUE(Files::Exists(dir / "slow.mp4.download"));
+  EXPECT_EQ(client->activeCount(), 1);
+  r.reset();
+  EXPECT_EQ(client->activeCount(), 0);
+  EXPECT_FALSE(Files::Exists(dir / "slow.mp4.download"));
+  EXPECT_FALSE(Files::Exists(dir / "slow.mp4"));
+}
+
+TEST_F(WebRequestTest, WithoutAWebClientARequestFailsAtOnce) {
+  engine.reset();
+  engine = std::make_unique<Engine>();
+  auto r = WebRequest::Get(Url("/a.txt"));
+  EXPECT_TRUE(r->isDone());
+  EXPECT_FALSE(r->succeeded());
+}
+
+}  // namespace
+}  // namespace sp
