@@ -6,6 +6,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
+#include "platform/scene/clone.h"
 #include "platform/scene/fields.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -82,7 +83,7 @@ void MoreGamesManager::RandomList() {
 
 void MoreGamesManager::ReadImgCallback(std::shared_ptr<Texture> texture2D, int index) {
   if (!texture2D || !m_iconTemplate || !m_listContent || index < 0 || index >= int(ranList.size())) return;
-  SceneObject* icon = SceneObject::Clone(*m_iconTemplate, &m_listContent->transform());
+  SceneObject* icon = Clone(*m_iconTemplate, &m_listContent->transform());
   icon->SetActive(true);
   const auto* own = GetComponent<RectTransform>();
   const float side = own ? own->sizeDelta().y : 0;

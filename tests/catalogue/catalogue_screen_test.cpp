@@ -20,13 +20,14 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/video/video_player.h"
+#include "platform/sdk/scripted_store_services.h"
 #include "services/analytics_manager.h"
 
 namespace sp {
 namespace {
 
 template <class T> T* Find() {
-  for (auto& scene : Engine::instance().sceneManager().scenes())
+  for (auto& scene : SceneManager::current()->scenes())
     for (auto& root : scene->roots())
       if (auto* t = root->template GetComponentInChildren<T>(true)) return t;
   return nullptr;
@@ -88,8 +89,9 @@ TEST_F(CatalogueScreen, TappingAnIconOpensItsStorePageAndLogsItsFileName) {
   const GameItem& game = strip->displayOrder()[size_t(icon.index)];
   harness->TapAt(CenterOf(*icon.object));
   EXPECT_TRUE(harness->Logged("Store page of " + game.id + " requested (platform 1)"));
-  const std::string event = "ad_" + game.imgURL.substr(game.imgURL.rfind('/') + 1);
-  const auto& events = AnalyticsManager::loggedEvents();
+  // The SDK takes no dots in a name, so "ad_x.png" is sent in its valid form.
+  const std::string event = AnalyticsManager::SentEventName("ad_" + game.imgURL.substr(game.imgURL.rfind('/') + 1));
+  const auto& events = harness->services().analytics->events;
   EXPECT_NE(std::find(events.begin(), events.end(), event), events.end()) << event;
 }
 
@@ -134,8 +136,8 @@ TEST_F(CatalogueScreen, TheTilePlaysAVideoAndATapOpensThatGame) {
   EXPECT_NE(id, "com.sprayshop.game");
   harness->TapAt(CenterOf(tile->sceneObject()));
   EXPECT_TRUE(harness->Logged("Store page of " + id + " requested"));
-  const auto& events = AnalyticsManager::loggedEvents();
-  EXPECT_NE(std::find(events.begin(), events.end(), "ad_" + file), events.end()) << file;
+  const auto& events = harness->services().analytics->events;
+  EXPECT_NE(std::find(events.begin(), events.end(), AnalyticsManager::SentEventName("ad_" + file)), events.end()) << file;
 }
 
 TEST_F(CatalogueScreen, HidingTheTileStopsItAndShowingItPlaysTheNextVideo) {
