@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "common/log_capture.h"
 #include "common/render_fixture.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -62,12 +63,11 @@ TEST(FuncUtilsText, DayToStrInBothLanguages) {
 }
 
 TEST(FuncUtilsText, DayOutsideTheWeekIsEmptyAndLogged) {
-  Log::SetEcho(false);
+  test::LogCapture log;
   Log::ClearLines();
   EXPECT_EQ(FuncUtils::DayToStr(7, false), "");
   EXPECT_EQ(FuncUtils::DayToStr(-1, true), "");
   EXPECT_TRUE(Log::Contains("day 7 is outside 0 to 6"));
-  Log::SetEcho(true);
 }
 
 TEST(FuncUtilsCopy, CopyTexture2DIsANewTextureWithTheSamePixels) {
@@ -84,13 +84,12 @@ TEST(FuncUtilsCopy, CopyTexture2DIsANewTextureWithTheSamePixels) {
 }
 
 TEST(FuncUtilsCopy, GpuCopiesWithoutARendererGiveNoneAndSaySo) {
-  Log::SetEcho(false);
+  test::LogCapture log;
   Log::ClearLines();
   ASSERT_FALSE(Graphics::available());
   EXPECT_EQ(FuncUtils::TextureToTexture2D(Solid(4, 4, Color(1, 0, 0, 1))), nullptr);
   EXPECT_TRUE(Log::Contains("TextureToTexture2D needs the renderer"));
   EXPECT_EQ(FuncUtils::CopyRenderTexture(RenderTexture::Create(4, 4)), nullptr);
-  Log::SetEcho(true);
 }
 
 // A headless engine with the real renderer, drawing to the screen.

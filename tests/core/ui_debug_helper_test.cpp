@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/game_runtime.h"
+#include "common/log_capture.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -38,13 +39,13 @@ TEST(UIDebugHelperLine, FormatsEachFigureInItsShortestForm) {
 
 // The helper as a scene places it: on an object, writing into a text found by its path.
 struct UIDebugHelperScene : ::testing::Test {
+  test::LogCapture m_log{};
   std::string dir;
   std::unique_ptr<Engine> engine;
   Text* text{nullptr};
   UIDebugHelper* helper{nullptr};
 
   void SetUp() override {
-    Log::SetEcho(false);
     Log::ClearLines();
     RegisterAllComponents();  // the engine's and the game's, as the binary boots
     dir = (std::filesystem::temp_directory_path() / ("sprayshop-debughelper-" + std::to_string(getpid()))).string();
@@ -63,7 +64,6 @@ struct UIDebugHelperScene : ::testing::Test {
   void TearDown() override {
     engine.reset();
     std::filesystem::remove_all(dir);
-    Log::SetEcho(true);
   }
 };
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/log_capture.h"
 #include "painting/color_brush.h"
 #include "painting/mouse_painter.h"
 #include "platform/core/engine.h"
@@ -28,9 +29,9 @@ inline constexpr int kTextureSize = 64;
 inline const Color32 kGround{40, 80, 120, 255};
 
 class PaintingFixture : public ::testing::Test {
+  test::LogCapture m_log{};
  protected:
   PaintingFixture() {
-    Log::SetEcho(false);
     Log::ClearLines();
     engine.AddSystem(std::make_unique<PhysicsWorld>());
 
@@ -68,10 +69,6 @@ class PaintingFixture : public ::testing::Test {
     painter->SetBrushSize(0.125f);  // 8 of 64 pixels
     painter->SetBrushColor(Color(1, 0, 0, 1));
   }
-  ~PaintingFixture() override {
-    Log::SetEcho(true);
-  }
-
   static std::shared_ptr<Texture> SolidStamp(int size) {
     auto t = Texture::Create(size, size);
     t->SetPixels32(std::vector<Color32>(size_t(size * size), Color32{255, 255, 255, 255}));

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/log_capture.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -14,15 +15,14 @@
 namespace sp::testing {
 
 class PhysicsFixture : public ::testing::Test {
+  test::LogCapture m_log{};
  protected:
   PhysicsFixture() {
-    Log::SetEcho(false);
     Log::ClearLines();
     auto world = std::make_unique<PhysicsWorld>();
     physics = world.get();
     engine.AddSystem(std::move(world));
   }
-  ~PhysicsFixture() override { Log::SetEcho(true); }
 
   void RunSeconds(float seconds, float frame = 0.02f) {
     for (float t = 0; t < seconds - 1e-4f; t += frame) engine.Step(frame);

@@ -19,7 +19,7 @@
 #include "platform/render/texture.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/scene_manager.h"
-#include "platform/storage/temp_dir.h"
+#include "common/temp_dir.h"
 
 namespace sp {
 namespace {

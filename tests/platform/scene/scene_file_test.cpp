@@ -6,6 +6,7 @@
 
 #include "app/game_runtime.h"
 #include "common/gltf_test_model.h"
+#include "common/log_capture.h"
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -48,6 +49,7 @@ class Probe : public Behaviour {
 int Probe::created = 0;
 
 class SceneFiles : public ::testing::Test {
+  test::LogCapture m_log{};
  protected:
   void SetUp() override {
     static bool registered = false;
@@ -58,12 +60,10 @@ class SceneFiles : public ::testing::Test {
     std::filesystem::create_directories(dir + "/scenes");
     Assets::SetRoot(dir);
     test::WriteTestGltf(dir + "/quad.gltf");  // nodes Model/Hips/Top and Model/Quad
-    Log::SetEcho(false);
     Log::ClearLines();
     Probe::created = 0;
   }
   void TearDown() override {
-    Log::SetEcho(true);
     std::filesystem::remove_all(dir);
   }
   void Write(const std::string& name, const std::string& json) { std::ofstream(dir + "/scenes/" + name + ".json") << json; }
@@ -213,9 +213,8 @@ TEST(Boot, UnwritableDataDirectoryFailsClearly) {
   o.headless = true;
   o.dataDir = "/proc/sprayshop-cannot-write-here";
   std::string error;
-  Log::SetEcho(false);
+  test::LogCapture log;
   EXPECT_EQ(GameRuntime::Start(o, &error), nullptr);
-  Log::SetEcho(true);
   EXPECT_FALSE(error.empty());
 }
 

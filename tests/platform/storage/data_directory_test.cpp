@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/storage/files.h"
-#include "platform/storage/temp_dir.h"
+#include "common/temp_dir.h"
 
 namespace sp {
 namespace {

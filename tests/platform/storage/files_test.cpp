@@ -9,7 +9,7 @@
 
 #include "common/quiet_log_test.h"
 #include "platform/core/log.h"
-#include "platform/storage/temp_dir.h"
+#include "common/temp_dir.h"
 
 namespace sp {
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
-#include "platform/storage/temp_dir.h"
+#include "common/temp_dir.h"
 #include "platform/video/test_video.h"
 
 namespace sp {
