@@ -12,6 +12,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "common/files.h"
+
 namespace {
 
 struct Outcome {
@@ -43,12 +45,7 @@ int QueryInt(const std::string& db, const std::string& sql) {
   return value;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using sp::test::ReadFile;
 
 const std::string kStroke = std::string(SPRAYSHOP_SOURCE_DIR) + "/tests/app/paint_check_stroke.txt";
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/log_capture.h"
+#include "common/temp_dir.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/test_wav.h"
 #include "platform/core/engine.h"
@@ -15,7 +16,6 @@
 #include "platform/core/task_scheduler.h"
 #include "platform/render/camera.h"
 #include "platform/storage/preferences.h"
-#include "common/temp_dir.h"
 
 namespace sp {
 namespace {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "common/log_capture.h"
+#include "common/test_meshes.h"
+#include "common/test_textures.h"
 #include "painting/color_brush.h"
 #include "painting/mouse_painter.h"
 #include "platform/core/engine.h"
@@ -41,12 +43,8 @@ class PaintingFixture : public ::testing::Test {
 
     model = SceneObject::Create("Model");
     model->transform().setPosition({0, 0, 5});
-    auto mesh = Mesh::Create("Quad");
-    mesh->setVertices({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}});
-    mesh->setUv({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
-    mesh->setTriangles({0, 2, 1, 0, 3, 2});
     auto* renderer = model->AddComponent<MeshRenderer>();
-    renderer->setMesh(mesh);
+    renderer->setMesh(test::Quad());
     auto texture = Texture::Create(kTextureSize, kTextureSize);
     texture->SetPixels32(std::vector<Color32>(size_t(kTextureSize * kTextureSize), kGround));
     auto material = Material::Create(Shading::Unlit);
@@ -65,14 +63,9 @@ class PaintingFixture : public ::testing::Test {
     SceneObject* painterObject = SceneObject::Create("Painter");
     painter = painterObject->AddComponent<MousePainter>();
     painter->brushObj = brush;
-    painter->SetBrushTexture(SolidStamp(8));
+    painter->SetBrushTexture(test::SolidStamp(8));
     painter->SetBrushSize(0.125f);  // 8 of 64 pixels
     painter->SetBrushColor(Color(1, 0, 0, 1));
-  }
-  static std::shared_ptr<Texture> SolidStamp(int size) {
-    auto t = Texture::Create(size, size);
-    t->SetPixels32(std::vector<Color32>(size_t(size * size), Color32{255, 255, 255, 255}));
-    return t;
   }
 
   void Frame() { engine.Step(1.0f / 60); }

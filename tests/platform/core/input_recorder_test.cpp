@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/files.h"
 #include "common/quiet_log_test.h"
 #include "platform/core/engine.h"
 #include "platform/core/input_script_player.h"
@@ -15,12 +16,7 @@
 namespace sp {
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::ReadFile;
 
 class Recording : public test::QuietLogTest {
  protected:
@@ -57,7 +53,7 @@ TEST_F(Recording, AReplayRecordsExactlyItsOwnEvents) {
   Input::FeedPress({1, 1});
   for (int i = 0; i < 50; ++i) engine.Step(0.02f);
   recorder.Stop();
-  EXPECT_EQ(ReadAll(dir + "/b.txt"), script);
+  EXPECT_EQ(ReadFile(dir + "/b.txt"), script);
 }
 
 TEST_F(Recording, AFileThatCannotBeWrittenIsAnErrorNamingIt) {

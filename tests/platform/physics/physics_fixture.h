@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/log_capture.h"
+#include "common/test_meshes.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -39,12 +40,6 @@ class PhysicsFixture : public ::testing::Test {
 };
 
 // A 2 x 2 quad in the x-y plane around the origin; texture coordinate (u, v) sits at (2u - 1, 2v - 1, 0).
-inline std::shared_ptr<Mesh> MakeQuad() {
-  auto m = Mesh::Create("TestQuad");
-  m->setVertices({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}});
-  m->setUv({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
-  m->setTriangles({0, 2, 1, 0, 3, 2});
-  return m;
-}
+inline std::shared_ptr<Mesh> MakeQuad() { return test::Quad("TestQuad"); }
 
 }  // namespace sp::testing

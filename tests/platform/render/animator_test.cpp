@@ -3,10 +3,11 @@
 #include <cstring>
 #include <fstream>
 
+#include "common/gltf_test_model.h"
 #include "common/log_capture.h"
 #include "common/quiet_log_test.h"
+#include "common/temp_dir.h"
 #include "common/test_scenes.h"
-#include "common/gltf_test_model.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -15,7 +16,6 @@
 #include "platform/render/model_instance.h"
 #include "platform/render/render_components.h"
 #include "platform/scene/fields.h"
-#include "common/temp_dir.h"
 
 namespace sp {
 namespace {

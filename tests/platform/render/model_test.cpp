@@ -3,9 +3,10 @@
 #include <cctype>
 #include <filesystem>
 
+#include "common/gltf_test_model.h"
 #include "common/log_capture.h"
 #include "common/quiet_log_test.h"
-#include "common/gltf_test_model.h"
+#include "common/temp_dir.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
@@ -13,7 +14,6 @@
 #include "platform/render/model.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/scene/assets.h"
-#include "common/temp_dir.h"
 
 namespace sp {
 namespace {

@@ -13,10 +13,10 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/render/render_components.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/clone.h"
 #include "platform/scene/component_registry.h"
-#include "platform/render/render_components.h"
 #include "platform/scene/scene_manager.h"
 
 namespace sp {

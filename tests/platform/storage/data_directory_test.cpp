@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/storage/files.h"
 #include "common/temp_dir.h"
+#include "platform/storage/files.h"
 
 namespace sp {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/quiet_log_test.h"
-#include "platform/core/log.h"
 #include "common/temp_dir.h"
+#include "platform/core/log.h"
 
 namespace sp {
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "common/log_capture.h"
+#include "common/temp_dir.h"
 #include "platform/core/log.h"
 #include "platform/storage/preferences.h"
-#include "common/temp_dir.h"
 
 namespace sp {
 namespace {
