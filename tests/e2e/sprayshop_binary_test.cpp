@@ -47,7 +47,7 @@ int QueryInt(const std::string& db, const std::string& sql) {
 
 using sp::test::ReadFile;
 
-const std::string kStroke = std::string(SPRAYSHOP_SOURCE_DIR) + "/tests/app/paint_check_stroke.txt";
+const std::string kStroke = std::string(SPRAYSHOP_SOURCE_DIR) + "/tests/e2e/paint_check_stroke.txt";
 
 struct Binary : ::testing::Test {
   std::string dir = (std::filesystem::temp_directory_path() / ("sprayshop-bin-" + std::to_string(getpid()))).string();
