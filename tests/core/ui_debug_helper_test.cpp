@@ -1,7 +1,6 @@
 #include "core/ui_debug_helper.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 
 #include "app/game_runtime.h"
 #include "common/log_capture.h"
+#include "common/temp_dir.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -40,7 +40,8 @@ TEST(UIDebugHelperLine, FormatsEachFigureInItsShortestForm) {
 // The helper as a scene places it: on an object, writing into a text found by its path.
 struct UIDebugHelperScene : ::testing::Test {
   test::LogCapture m_log{};
-  std::string dir;
+  test::TempDir m_tmp{};
+  std::string dir{m_tmp.path()};
   std::unique_ptr<Engine> engine;
   Text* text{nullptr};
   UIDebugHelper* helper{nullptr};
@@ -48,7 +49,6 @@ struct UIDebugHelperScene : ::testing::Test {
   void SetUp() override {
     Log::ClearLines();
     RegisterAllComponents();  // the engine's and the game's, as the binary boots
-    dir = (std::filesystem::temp_directory_path() / ("sprayshop-debughelper-" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(dir + "/scenes");
     std::ofstream(dir + "/scenes/Debug.json") << R"({"objects": [
       {"name": "Fps", "components": [{"type": "Text", "m_text": "authored"}]},
@@ -63,7 +63,6 @@ struct UIDebugHelperScene : ::testing::Test {
   }
   void TearDown() override {
     engine.reset();
-    std::filesystem::remove_all(dir);
   }
 };
 

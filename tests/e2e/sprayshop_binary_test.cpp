@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "common/files.h"
+#include "common/temp_dir.h"
 
 namespace {
 
@@ -50,8 +51,8 @@ using sp::test::ReadFile;
 const std::string kStroke = std::string(SPRAYSHOP_SOURCE_DIR) + "/tests/e2e/paint_check_stroke.txt";
 
 struct Binary : ::testing::Test {
-  std::string dir = (std::filesystem::temp_directory_path() / ("sprayshop-bin-" + std::to_string(getpid()))).string();
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  sp::test::TempDir tmp{};
+  std::string dir{tmp.path()};
   std::string Db() const { return dir + "/preferences.sqlite"; }
 };
 

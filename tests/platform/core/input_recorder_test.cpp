@@ -1,7 +1,6 @@
 #include "platform/core/input_recorder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 
 #include "common/files.h"
 #include "common/quiet_log_test.h"
+#include "common/temp_dir.h"
 #include "platform/core/engine.h"
 #include "platform/core/input_script_player.h"
 #include "platform/core/screen.h"
@@ -23,13 +23,9 @@ class Recording : public test::QuietLogTest {
   void SetUp() override {
     QuietLogTest::SetUp();
     Screen::Set(540, 960, ScreenOrientation::Portrait);
-    std::filesystem::create_directories(dir);
   }
-  void TearDown() override {
-    std::filesystem::remove_all(dir);
-    QuietLogTest::TearDown();
-  }
-  std::string dir = (std::filesystem::temp_directory_path() / ("sprayshop-rec-" + std::to_string(getpid()))).string();
+  test::TempDir m_tmp{};
+  std::string dir{m_tmp.path()};
 };
 
 TEST_F(Recording, AReplayRecordsExactlyItsOwnEvents) {

@@ -2,11 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "app/game_runtime.h"
 #include "common/gltf_test_model.h"
 #include "common/log_capture.h"
+#include "common/temp_dir.h"
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -56,19 +56,16 @@ class SceneFiles : public ::testing::Test {
     if (!registered) ComponentRegistry::instance().Register<Probe>("Probe");
     RegisterRenderComponents();
     registered = true;
-    dir = (std::filesystem::temp_directory_path() / ("sprayshop-scenes-" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(dir + "/scenes");
     Assets::SetRoot(dir);
     test::WriteTestGltf(dir + "/quad.gltf");  // nodes Model/Hips/Top and Model/Quad
     Log::ClearLines();
     Probe::created = 0;
   }
-  void TearDown() override {
-    std::filesystem::remove_all(dir);
-  }
   void Write(const std::string& name, const std::string& json) { std::ofstream(dir + "/scenes/" + name + ".json") << json; }
 
-  std::string dir;
+  test::TempDir m_tmp{};
+  std::string dir{m_tmp.path()};
   Engine engine;
   SceneManager& scenes = *engine.AddSystem(std::make_unique<SceneManager>());
 };
