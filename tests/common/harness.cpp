@@ -73,23 +73,13 @@ void Harness::RunSeconds(double seconds) {
   RunFrames(int(seconds / m_runtime->options().fixedStep + 0.5));
 }
 
-void Harness::TapAt(Vector2 p) {
-  Input::FeedPress(p);
-  RunFrames(1);
-  Input::FeedRelease(p);
-  RunFrames(1);
-}
+namespace {
+Vector2 ToWindow(Vector2 screenPixels) { return {screenPixels.x, float(Screen::height()) - screenPixels.y}; }
+}  // namespace
 
-void Harness::Drag(Vector2 from, Vector2 to, int frames) {
-  Input::FeedPress(from);
-  RunFrames(1);
-  for (int i = 1; i <= frames; ++i) {
-    Input::FeedMove(glm::mix(from, to, float(i) / float(frames)));
-    RunFrames(1);
-  }
-  Input::FeedRelease(to);
-  RunFrames(1);
-}
+void Harness::TapAt(Vector2 p) { Tap(At(ToWindow(p))); }
+
+void Harness::Drag(Vector2 from, Vector2 to, int frames) { Drag({At(ToWindow(from)), At(ToWindow(to))}, frames); }
 
 void Harness::Feed(InputEvent::Kind kind, Vector2 windowPixels) {
   InputEvent e;
