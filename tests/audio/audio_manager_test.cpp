@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "common/log_capture.h"
+#include "common/temp_dir.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/test_wav.h"
 #include "platform/core/engine.h"
@@ -14,7 +16,6 @@
 #include "platform/core/task_scheduler.h"
 #include "platform/render/camera.h"
 #include "platform/storage/preferences.h"
-#include "platform/storage/temp_dir.h"
 
 namespace sp {
 namespace {
@@ -22,16 +23,15 @@ namespace {
 constexpr float kFrame = 1.0f / 64;
 
 class AudioManagerTest : public ::testing::Test {
+  test::LogCapture m_log{};
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
     Log::ClearLines();
     ASSERT_TRUE(Preferences::instance().Open(dir.path()));
     engine.AddSystem(std::make_unique<AudioSystem>(true));
   }
   void TearDown() override {
     Preferences::instance().Close();
-    Log::SetEcho(true);
   }
   AudioManager* MakeManager() { return SceneObject::Create("AudioManager")->AddComponent<AudioManager>(); }
   static std::shared_ptr<AudioClip> Clip(double seconds) { return AudioClip::FromSamples("click", test::Silence(seconds), 1, 48000); }

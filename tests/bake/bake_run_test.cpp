@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "baked_assets.h"
+#include "common/files.h"
 
 namespace fs = std::filesystem;
 using namespace sp::bake_test;
@@ -30,10 +31,7 @@ int RunBake(const fs::path& out, const fs::path& log) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string ReadText(const fs::path& p) {
-  std::ifstream in(p);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string ReadText(const fs::path& p) { return sp::test::ReadFile(p.string()); }
 
 // Every file below `root`, by relative path, with its bytes.
 std::map<std::string, std::vector<uint8_t>> Snapshot(const fs::path& root) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "common/pixels.h"
 #include "common/quiet_log_test.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -63,11 +64,5 @@ class RenderFixture : public QuietLogTest {
   std::unique_ptr<Engine> engine{};
   GlesRenderer* renderer{nullptr};
 };
-
-inline bool Near(Color a, Color b, float tolerance = 0.06f) {
-  for (int i = 0; i < 4; ++i)
-    if (std::abs(a[i] - b[i]) > tolerance) return false;
-  return true;
-}
 
 }  // namespace sp::test

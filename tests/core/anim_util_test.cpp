@@ -1,7 +1,6 @@
 #include "core/anim_util.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -20,8 +20,8 @@ namespace {
 
 // A one-node glTF whose only animation, "Move", lasts `seconds` (or none when seconds is 0).
 std::shared_ptr<Model> ModelWithClip(float seconds) {
-  const auto dir = std::filesystem::temp_directory_path() / ("sprayshop-animutil-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  const test::TempDir tmp;
+  const std::filesystem::path dir = tmp.path();
   const float data[8] = {0, seconds, 0, 0, 0, 1, 0, 0};
   std::ofstream(dir / "anim.bin", std::ios::binary).write(reinterpret_cast<const char*>(data), sizeof data);
   std::string gltf = R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [{"name": "Box"}],
@@ -37,7 +37,6 @@ std::shared_ptr<Model> ModelWithClip(float seconds) {
   std::ofstream(dir / "anim.gltf") << gltf;
   std::string error;
   auto model = Model::LoadAsset((dir / "anim.gltf").string(), &error);
-  std::filesystem::remove_all(dir);
   EXPECT_NE(model, nullptr) << error;
   return model;
 }

@@ -4,7 +4,9 @@
 
 #include <memory>
 
+#include "common/log_capture.h"
 #include "common/render_fixture.h"
+#include "common/test_textures.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -20,18 +22,7 @@
 namespace sp {
 namespace {
 
-bool Near(Color a, Color b, float tolerance = 0.03f) {
-  for (int i = 0; i < 4; ++i)
-    if (std::abs(a[i] - b[i]) > tolerance) return false;
-  return true;
-}
-
-std::shared_ptr<Texture> Solid(int w, int h, Color c) {
-  auto t = Texture::Create(w, h);
-  t->Fill(c);
-  t->Apply();
-  return t;
-}
+bool Near(Color a, Color b) { return test::Near(a, b, 0.03f); }
 
 // Red below the middle row, green above it: shows a copy that comes out upside down.
 std::shared_ptr<Texture> TwoBands(int w, int h) {
@@ -62,12 +53,11 @@ TEST(FuncUtilsText, DayToStrInBothLanguages) {
 }
 
 TEST(FuncUtilsText, DayOutsideTheWeekIsEmptyAndLogged) {
-  Log::SetEcho(false);
+  test::LogCapture log;
   Log::ClearLines();
   EXPECT_EQ(FuncUtils::DayToStr(7, false), "");
   EXPECT_EQ(FuncUtils::DayToStr(-1, true), "");
   EXPECT_TRUE(Log::Contains("day 7 is outside 0 to 6"));
-  Log::SetEcho(true);
 }
 
 TEST(FuncUtilsCopy, CopyTexture2DIsANewTextureWithTheSamePixels) {
@@ -84,13 +74,12 @@ TEST(FuncUtilsCopy, CopyTexture2DIsANewTextureWithTheSamePixels) {
 }
 
 TEST(FuncUtilsCopy, GpuCopiesWithoutARendererGiveNoneAndSaySo) {
-  Log::SetEcho(false);
+  test::LogCapture log;
   Log::ClearLines();
   ASSERT_FALSE(Graphics::available());
-  EXPECT_EQ(FuncUtils::TextureToTexture2D(Solid(4, 4, Color(1, 0, 0, 1))), nullptr);
+  EXPECT_EQ(FuncUtils::TextureToTexture2D(test::SolidTexture(4, 4, Color(1, 0, 0, 1))), nullptr);
   EXPECT_TRUE(Log::Contains("TextureToTexture2D needs the renderer"));
   EXPECT_EQ(FuncUtils::CopyRenderTexture(RenderTexture::Create(4, 4)), nullptr);
-  Log::SetEcho(true);
 }
 
 // A headless engine with the real renderer, drawing to the screen.
@@ -107,7 +96,7 @@ class FuncUtilsGpu : public test::RenderFixture {
 
   std::shared_ptr<RenderTexture> FilledRenderTexture(int w, int h, Color c) {
     auto rt = RenderTexture::Create(w, h);
-    Graphics::Blit(Solid(4, 4, c), rt);
+    Graphics::Blit(test::SolidTexture(4, 4, c), rt);
     return rt;
   }
 
@@ -173,8 +162,8 @@ TEST_F(FuncUtilsGpu, CopyRenderTextureReadsItAndLeavesItActive) {
 TEST_F(FuncUtilsGpu, TextureToRenderTextureSharesOneTargetSizedByTheFirstCall) {
   FuncUtils::pauseRenderTexture.reset();
   EXPECT_EQ(FuncUtils::TextureToRenderTexture(nullptr), nullptr);
-  auto first = FuncUtils::TextureToRenderTexture(Solid(32, 16, Color(1, 0, 0, 1)));
-  auto second = FuncUtils::TextureToRenderTexture(Solid(64, 64, Color(0, 0, 1, 1)));
+  auto first = FuncUtils::TextureToRenderTexture(test::SolidTexture(32, 16, Color(1, 0, 0, 1)));
+  auto second = FuncUtils::TextureToRenderTexture(test::SolidTexture(64, 64, Color(0, 0, 1, 1)));
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first, second);
   EXPECT_EQ(first, FuncUtils::pauseRenderTexture);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "common/harness.h"
+#include "common/temp_dir.h"
 #include "core/app.h"
 #include "core/game.h"
 #include "platform/core/time.h"
@@ -10,7 +11,6 @@
 #include "platform/storage/preferences.h"
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace sp {
 namespace {
@@ -41,8 +41,9 @@ TEST(Progress, FirstLaunchWritesTheDefaults) {
 }
 
 TEST(Progress, SecondLaunchKeepsWhatWasSpentAndBought) {
+  test::TempDir dir;
   HarnessOptions o;
-  o.dataDir = (std::filesystem::temp_directory_path() / ("sprayshop-relaunch-" + std::to_string(getpid()))).string();
+  o.dataDir = dir.path();
   {
     Harness first(o);
     first.RunFrames(2);
@@ -55,7 +56,6 @@ TEST(Progress, SecondLaunchKeepsWhatWasSpentAndBought) {
     EXPECT_EQ(App::instance()->game()->coin(), 500);
     EXPECT_TRUE(App::instance()->game()->GetColorItemUnlock(0, 9));
   }
-  std::filesystem::remove_all(o.dataDir);
 }
 
 TEST(Progress, UnlockIsExactlyOne) {

@@ -1,13 +1,14 @@
 #include "core/ui_debug_helper.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "app/game_runtime.h"
+#include "common/log_capture.h"
+#include "common/temp_dir.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -38,16 +39,16 @@ TEST(UIDebugHelperLine, FormatsEachFigureInItsShortestForm) {
 
 // The helper as a scene places it: on an object, writing into a text found by its path.
 struct UIDebugHelperScene : ::testing::Test {
-  std::string dir;
+  test::LogCapture m_log{};
+  test::TempDir m_tmp{};
+  std::string dir{m_tmp.path()};
   std::unique_ptr<Engine> engine;
   Text* text{nullptr};
   UIDebugHelper* helper{nullptr};
 
   void SetUp() override {
-    Log::SetEcho(false);
     Log::ClearLines();
     RegisterAllComponents();  // the engine's and the game's, as the binary boots
-    dir = (std::filesystem::temp_directory_path() / ("sprayshop-debughelper-" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(dir + "/scenes");
     std::ofstream(dir + "/scenes/Debug.json") << R"({"objects": [
       {"name": "Fps", "components": [{"type": "Text", "m_text": "authored"}]},
@@ -62,8 +63,6 @@ struct UIDebugHelperScene : ::testing::Test {
   }
   void TearDown() override {
     engine.reset();
-    std::filesystem::remove_all(dir);
-    Log::SetEcho(true);
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/log_capture.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
@@ -19,9 +20,9 @@ namespace {
 // A camera looking along +Z at a floor (top at y = 0), a draggable crate on layer 3 resting on
 // it and a landing zone to its right whose top is also at y = 0.
 class DragDropTest : public ::testing::Test {
+  test::LogCapture m_log{};
  protected:
   DragDropTest() {
-    Log::SetEcho(false);
     engine.AddSystem(std::make_unique<PhysicsWorld>());
     SceneObject* cam = SceneObject::Create("Camera");
     cam->transform().setPosition({0, 1, -10});
@@ -45,7 +46,6 @@ class DragDropTest : public ::testing::Test {
     };
     Run(1.0f);
   }
-  ~DragDropTest() override { Log::SetEcho(true); }
 
   SceneObject* MakeStatic(const char* name, Vector3 position, Vector3 size) {
     SceneObject* o = SceneObject::Create(name);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/log_capture.h"
 #include "motion/group_color_scheme_switcher.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -21,12 +22,11 @@ std::shared_ptr<Mesh> SourceMesh() {
 }
 
 class ColorSchemeSwitcherTest : public ::testing::Test {
+  test::LogCapture m_log{};
  protected:
   ColorSchemeSwitcherTest() {
-    Log::SetEcho(false);
     Log::ClearLines();
   }
-  ~ColorSchemeSwitcherTest() override { Log::SetEcho(true); }
 
   // A model object, hidden until `Show`, with a renderer and a switcher on `source`.
   ColorSchemeSwitcher* Make(const char* name, int grid, int scheme, Transform* parent = nullptr) {

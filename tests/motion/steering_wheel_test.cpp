@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "common/log_capture.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
@@ -15,9 +16,9 @@ namespace {
 
 // A 300-wide pad with a 100-wide knob: the knob travels 100 from the centre.
 class SteeringWheelTest : public ::testing::Test {
+  test::LogCapture m_log{};
  protected:
   SteeringWheelTest() {
-    Log::SetEcho(false);
     pad = SceneObject::Create("Pad");
     pad->AddComponent<RectTransform>()->setSizeDelta({300, 300});
     knob = SceneObject::Create("Dot", &pad->transform());
@@ -27,7 +28,6 @@ class SteeringWheelTest : public ::testing::Test {
     wheel->m_dot = knob;
     wheel->Show({400, 300, 0});
   }
-  ~SteeringWheelTest() override { Log::SetEcho(true); }
 
   void PointerAt(Vector2 p) {
     Input::FeedMove(p);

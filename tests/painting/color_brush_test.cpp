@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/log_capture.h"
 #include "painting/spray_effect.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -15,9 +16,9 @@ namespace {
 
 // A spray can (tip and nozzle inside the image, droplets beside it, a looping sound) and a pen.
 class ColorBrushTest : public ::testing::Test {
+  test::LogCapture m_log{};
  protected:
   ColorBrushTest() {
-    Log::SetEcho(false);
     Log::ClearLines();
     SceneObject* can = SceneObject::Create("SprayCan");
     can->AddComponent<Image>();
@@ -50,7 +51,6 @@ class ColorBrushTest : public ::testing::Test {
     pen->m_brushPos = penTip;
     engine.Step(0.02f);  // first frames: the spray effect starts hidden
   }
-  ~ColorBrushTest() override { Log::SetEcho(true); }
 
   Engine engine;
   SceneObject* effect{nullptr};

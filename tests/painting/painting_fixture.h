@@ -6,6 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "common/log_capture.h"
+#include "common/test_meshes.h"
+#include "common/test_textures.h"
 #include "painting/color_brush.h"
 #include "painting/mouse_painter.h"
 #include "platform/core/engine.h"
@@ -28,9 +31,9 @@ inline constexpr int kTextureSize = 64;
 inline const Color32 kGround{40, 80, 120, 255};
 
 class PaintingFixture : public ::testing::Test {
+  test::LogCapture m_log{};
  protected:
   PaintingFixture() {
-    Log::SetEcho(false);
     Log::ClearLines();
     engine.AddSystem(std::make_unique<PhysicsWorld>());
 
@@ -40,12 +43,8 @@ class PaintingFixture : public ::testing::Test {
 
     model = SceneObject::Create("Model");
     model->transform().setPosition({0, 0, 5});
-    auto mesh = Mesh::Create("Quad");
-    mesh->setVertices({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}});
-    mesh->setUv({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
-    mesh->setTriangles({0, 2, 1, 0, 3, 2});
     auto* renderer = model->AddComponent<MeshRenderer>();
-    renderer->setMesh(mesh);
+    renderer->setMesh(test::Quad());
     auto texture = Texture::Create(kTextureSize, kTextureSize);
     texture->SetPixels32(std::vector<Color32>(size_t(kTextureSize * kTextureSize), kGround));
     auto material = Material::Create(Shading::Unlit);
@@ -64,18 +63,9 @@ class PaintingFixture : public ::testing::Test {
     SceneObject* painterObject = SceneObject::Create("Painter");
     painter = painterObject->AddComponent<MousePainter>();
     painter->brushObj = brush;
-    painter->SetBrushTexture(SolidStamp(8));
+    painter->SetBrushTexture(test::SolidStamp(8));
     painter->SetBrushSize(0.125f);  // 8 of 64 pixels
     painter->SetBrushColor(Color(1, 0, 0, 1));
-  }
-  ~PaintingFixture() override {
-    Log::SetEcho(true);
-  }
-
-  static std::shared_ptr<Texture> SolidStamp(int size) {
-    auto t = Texture::Create(size, size);
-    t->SetPixels32(std::vector<Color32>(size_t(size * size), Color32{255, 255, 255, 255}));
-    return t;
   }
 
   void Frame() { engine.Step(1.0f / 60); }

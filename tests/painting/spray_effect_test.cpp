@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/log_capture.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -15,12 +16,11 @@ namespace sp {
 namespace {
 
 class SprayEffectTest : public ::testing::Test {
+  test::LogCapture m_log{};
  protected:
   SprayEffectTest() {
-    Log::SetEcho(false);
     Random::Seed(7);
   }
-  ~SprayEffectTest() override { Log::SetEcho(true); }
 
   // A hidden effect with `count` droplets; show it to start a run.
   SprayEffect* MakeEffect(int count, Color color = Color(1, 0, 0, 1)) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/log_capture.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -22,14 +23,13 @@ using Mode = UIAdapter::AdapterMode;
 using Orientation = ScreenOrientation;
 
 struct UIAdapterTest : ::testing::Test {
+  test::LogCapture m_log{};
   Engine engine;
   Canvas* canvas{nullptr};
 
   void SetUp() override {
-    Log::SetEcho(false);
     Log::ClearLines();
   }
-  void TearDown() override { Log::SetEcho(true); }
 
   void Phone(int w, int h, Orientation o, Rect safe) {
     Screen::Set(w, h, o);
@@ -153,7 +153,7 @@ TEST_F(UIAdapterTest, APanelOutsideACanvasIsLeftAlone) {
 
 // The desktop build's simulated phone: a landscape window with cut-outs on both sides.
 TEST(UIAdapterOnScreen, ALandscapePanelIsDrawnInsideTheSimulatedSafeArea) {
-  Log::SetEcho(false);
+  test::LogCapture log;
   {
     Engine engine;
     DisplayOptions options;
@@ -189,7 +189,6 @@ TEST(UIAdapterOnScreen, ALandscapePanelIsDrawnInsideTheSimulatedSafeArea) {
     EXPECT_LT(pixel(930, 270).r, 0.1f) << "right cut-out stays clear";
     EXPECT_GT(pixel(480, 5).r, 0.9f) << "upDown edges were not asked for";
   }
-  Log::SetEcho(true);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/game_runtime.h"
+#include "common/log_capture.h"
 #include "core/app.h"
 #include "motion/anim_over.h"
 #include "motion/clip.h"
@@ -32,12 +33,12 @@ namespace {
 
 // Scenes name the game's motion and UI behaviours and their fields; sprites come from the baked art.
 struct GameUIScene : ::testing::Test {
+  test::LogCapture m_log{};
   std::string dir;
   std::unique_ptr<Engine> engine;
   SceneManager* scenes{nullptr};
 
   void SetUp() override {
-    Log::SetEcho(false);
     Log::ClearLines();
     RegisterAllComponents();  // the engine's and the game's, as the binary boots
     RegisterMotionComponents();
@@ -53,7 +54,6 @@ struct GameUIScene : ::testing::Test {
   void TearDown() override {
     engine.reset();
     std::filesystem::remove_all(dir);
-    Log::SetEcho(true);
   }
   Scene* Load(const std::string& json) {
     std::ofstream(dir + "/scenes/T.json") << json;

@@ -58,6 +58,11 @@ void Log::SetEcho(bool toStderr) {
   g_echo = toStderr;
 }
 
+bool Log::echo() {
+  std::lock_guard lock(g_mutex);
+  return g_echo;
+}
+
 std::vector<LogLine> Log::Lines() {
   std::lock_guard lock(g_mutex);
   return g_lines;

@@ -25,6 +25,7 @@ class Log {
   static bool OpenFile(const std::string& path);  // appends to path; false (and a stderr line) when it cannot
   static void CloseFile();
   static void SetEcho(bool toStderr);             // tests keep stderr quiet
+  static bool echo();
   static std::vector<LogLine> Lines();            // a copy of everything logged since the last ClearLines (or Engine)
   static void ClearLines();
   static bool Contains(std::string_view text);    // any line holding text

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "common/quiet_log_test.h"
+#include "common/temp_dir.h"
 #include "platform/audio/test_wav.h"
 #include "platform/core/log.h"
-#include "platform/storage/temp_dir.h"
 
 namespace sp {
 namespace {

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "common/log_capture.h"
 #include "common/quiet_log_test.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_system.h"
@@ -144,7 +145,7 @@ TEST_F(AudioSourcePlayback, PlaceholderOfABadFileEndsAtOnce) {
 // The mixer path, on SDL's dummy device: channels follow the sources and timing is unchanged.
 TEST(AudioSystemDevice, MixerChannelsFollowTheSources) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  Log::SetEcho(false);
+  test::LogCapture log;
   Engine engine;
   auto system = std::make_unique<AudioSystem>(false);
   AudioSystem* audio = system.get();
@@ -176,7 +177,6 @@ TEST(AudioSystemDevice, MixerChannelsFollowTheSources) {
   engine.Step(kFrame);
   engine.Step(kFrame);
   EXPECT_EQ(audio->voices(), 0);
-  Log::SetEcho(true);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Misuse of the engine by our own code: one error naming the file and line of the check, a safe
 // result, and the program goes on.
+#include "common/log_capture.h"
 #include "platform/core/check.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Check, EachRunLogsItsSitesAfresh) {
-  Log::SetEcho(false);
+  test::LogCapture log;
   auto misuse = [] {
     auto t = Texture::Create(1, 1);
     t->SetPixels32({});
@@ -118,7 +119,6 @@ TEST(Check, EachRunLogsItsSitesAfresh) {
     misuse();
     EXPECT_EQ(Errors().size(), 1u) << "run " << run;
   }
-  Log::SetEcho(true);
 }
 
 }  // namespace

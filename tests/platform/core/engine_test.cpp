@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/log_capture.h"
 #include "platform/core/component.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
@@ -75,14 +76,13 @@ class StepBehaviour : public Behaviour {
 
 // The second frame of a behaviour added before the first: its task and its destroy fall in it.
 std::vector<std::string> SecondFrame(const std::vector<const char*>& addOrder) {
-  Log::SetEcho(false);
+  test::LogCapture log;
   Engine engine;
   for (const char* name : addOrder) engine.AddSystem(std::make_unique<StepRecorder>(name));
   SceneObject::Create("o")->AddComponent<StepBehaviour>();
   engine.Step(0.02f);
   g_steps.clear();
   engine.Step(0.02f);
-  Log::SetEcho(true);
   return g_steps;
 }
 
@@ -102,20 +102,19 @@ TEST(FrameOrder, StepsRunInTheDocumentedOrderWhateverOrderSystemsWereAdded) {
 }
 
 TEST(FrameOrder, FirstFramesComeAfterThePointerStepsAndBeforePhysics) {
-  Log::SetEcho(false);
+  test::LogCapture log;
   Engine engine;
   engine.AddSystem(std::make_unique<StepRecorder>("s"));
   SceneObject::Create("o")->AddComponent<StepBehaviour>();
   g_steps.clear();
   engine.Step(0.02f);
-  Log::SetEcho(true);
   auto at = [&](const std::string& s) { return std::find(g_steps.begin(), g_steps.end(), s) - g_steps.begin(); };
   EXPECT_LT(at("s ui pointer"), at("first frame"));
   EXPECT_LT(at("first frame"), at("s physics"));
 }
 
 TEST(FrameOrder, AnOverlayThatSwallowsThePressKeepsItFromTheUiAndTheGame) {
-  Log::SetEcho(false);
+  test::LogCapture log;
   Engine engine;
   engine.AddSystem(std::make_unique<StepRecorder>("ui"));
   engine.AddSystem(std::make_unique<StepRecorder>("ad", true));
@@ -128,11 +127,10 @@ TEST(FrameOrder, AnOverlayThatSwallowsThePressKeepsItFromTheUiAndTheGame) {
   EXPECT_EQ(std::count(g_steps.begin(), g_steps.end(), "ui ui pointer"), 0) << "the UI step does not run under the overlay";
   EXPECT_EQ(std::count(g_steps.begin(), g_steps.end(), "frame saw the press"), 0);
   EXPECT_EQ(std::count(g_steps.begin(), g_steps.end(), "frame"), 1) << "the game itself goes on";
-  Log::SetEcho(true);
 }
 
 TEST(FrameOrder, WithoutAnOverlayThePressReachesTheUiAndTheGame) {
-  Log::SetEcho(false);
+  test::LogCapture log;
   Engine engine;
   engine.AddSystem(std::make_unique<StepRecorder>("ui"));
   engine.AddSystem(std::make_unique<StepRecorder>("plain overlay"));
@@ -143,12 +141,11 @@ TEST(FrameOrder, WithoutAnOverlayThePressReachesTheUiAndTheGame) {
   engine.Step(0.02f);
   EXPECT_EQ(std::count(g_steps.begin(), g_steps.end(), "ui ui saw the press"), 1);
   EXPECT_EQ(std::count(g_steps.begin(), g_steps.end(), "frame saw the press"), 1);
-  Log::SetEcho(true);
 }
 
 // What one run leaves behind, the next Engine starts without.
 TEST(RunState, ANewEngineStartsFromWhatTheLastRunChanged) {
-  Log::SetEcho(false);
+  test::LogCapture log;
   {
     Engine engine;
     Screen::Set(2400, 1080, ScreenOrientation::LandscapeLeft);
@@ -174,7 +171,6 @@ TEST(RunState, ANewEngineStartsFromWhatTheLastRunChanged) {
   engine.Step(0.02f);
   EXPECT_FALSE(Input::pointerHeld()) << "the press of the last run is not held in this one";
   EXPECT_EQ(Input::pointerPosition(), Vector2(0, 0)) << "nor its queued move";
-  Log::SetEcho(true);
 }
 
 }  // namespace

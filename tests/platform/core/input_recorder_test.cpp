@@ -1,13 +1,14 @@
 #include "platform/core/input_recorder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "common/files.h"
 #include "common/quiet_log_test.h"
+#include "common/temp_dir.h"
 #include "platform/core/engine.h"
 #include "platform/core/input_script_player.h"
 #include "platform/core/screen.h"
@@ -15,25 +16,16 @@
 namespace sp {
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::ReadFile;
 
 class Recording : public test::QuietLogTest {
  protected:
   void SetUp() override {
     QuietLogTest::SetUp();
     Screen::Set(540, 960, ScreenOrientation::Portrait);
-    std::filesystem::create_directories(dir);
   }
-  void TearDown() override {
-    std::filesystem::remove_all(dir);
-    QuietLogTest::TearDown();
-  }
-  std::string dir = (std::filesystem::temp_directory_path() / ("sprayshop-rec-" + std::to_string(getpid()))).string();
+  test::TempDir m_tmp{};
+  std::string dir{m_tmp.path()};
 };
 
 TEST_F(Recording, AReplayRecordsExactlyItsOwnEvents) {
@@ -57,7 +49,7 @@ TEST_F(Recording, AReplayRecordsExactlyItsOwnEvents) {
   Input::FeedPress({1, 1});
   for (int i = 0; i < 50; ++i) engine.Step(0.02f);
   recorder.Stop();
-  EXPECT_EQ(ReadAll(dir + "/b.txt"), script);
+  EXPECT_EQ(ReadFile(dir + "/b.txt"), script);
 }
 
 TEST_F(Recording, AFileThatCannotBeWrittenIsAnErrorNamingIt) {

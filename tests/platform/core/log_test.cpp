@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/quiet_log_test.h"
-#include "platform/storage/temp_dir.h"
+#include "common/temp_dir.h"
 
 namespace sp {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
+#include "common/temp_dir.h"
 #include "platform/core/scene.h"
 #include "platform/paint/paint_canvas.h"
 #include "platform/paint/paint_components.h"
@@ -27,15 +27,11 @@ class PhysicsScene : public testing::PhysicsFixture {
   PhysicsScene() {
     RegisterPhysicsComponents();
     RegisterPaintComponents();
-    dir = (std::filesystem::temp_directory_path() / ("sprayshop-physics-" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(dir + "/scenes");
     Assets::SetRoot(dir);
   }
-  ~PhysicsScene() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  std::string dir;
+  test::TempDir m_tmp{};
+  std::string dir{m_tmp.path()};
 };
 
 TEST_F(PhysicsScene, SceneFilesConfigureCollidersAndBodies) {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "common/log_capture.h"
+#include "common/test_meshes.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -14,15 +16,14 @@
 namespace sp::testing {
 
 class PhysicsFixture : public ::testing::Test {
+  test::LogCapture m_log{};
  protected:
   PhysicsFixture() {
-    Log::SetEcho(false);
     Log::ClearLines();
     auto world = std::make_unique<PhysicsWorld>();
     physics = world.get();
     engine.AddSystem(std::move(world));
   }
-  ~PhysicsFixture() override { Log::SetEcho(true); }
 
   void RunSeconds(float seconds, float frame = 0.02f) {
     for (float t = 0; t < seconds - 1e-4f; t += frame) engine.Step(frame);
@@ -39,12 +40,6 @@ class PhysicsFixture : public ::testing::Test {
 };
 
 // A 2 x 2 quad in the x-y plane around the origin; texture coordinate (u, v) sits at (2u - 1, 2v - 1, 0).
-inline std::shared_ptr<Mesh> MakeQuad() {
-  auto m = Mesh::Create("TestQuad");
-  m->setVertices({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}});
-  m->setUv({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
-  m->setTriangles({0, 2, 1, 0, 3, 2});
-  return m;
-}
+inline std::shared_ptr<Mesh> MakeQuad() { return test::Quad("TestQuad"); }
 
 }  // namespace sp::testing

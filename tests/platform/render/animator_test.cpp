@@ -3,9 +3,11 @@
 #include <cstring>
 #include <fstream>
 
-#include "common/quiet_log_test.h"
-#include "common/test_scenes.h"
 #include "common/gltf_test_model.h"
+#include "common/log_capture.h"
+#include "common/quiet_log_test.h"
+#include "common/temp_dir.h"
+#include "common/test_scenes.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -14,7 +16,6 @@
 #include "platform/render/model_instance.h"
 #include "platform/render/render_components.h"
 #include "platform/scene/fields.h"
-#include "platform/storage/temp_dir.h"
 
 namespace sp {
 namespace {
@@ -96,7 +97,7 @@ TEST_F(AnimatorPlay, UnknownStateIsReportedAndChangesNothing) {
 }
 
 TEST(AnimatorStates, ANonLoopingStateHoldsItsLastPoseWhileItsTimeGoesOn) {
-  Log::SetEcho(false);
+  test::LogCapture log;
   test::TempDir dir;
   test::WriteTestGltf(dir / "quad.gltf");
   Engine engine;
@@ -119,7 +120,6 @@ TEST(AnimatorStates, ANonLoopingStateHoldsItsLastPoseWhileItsTimeGoesOn) {
   EXPECT_EQ(animator->currentState(), "Up");
   EXPECT_NEAR(animator->normalizedTime(), 1.5f, 1e-4f);
   EXPECT_NEAR(root->transform().Find("Model/Hips/Top")->localPosition().y, 2.0f, 1e-4f);
-  Log::SetEcho(true);
 }
 
 }  // namespace
@@ -129,7 +129,7 @@ namespace sp {
 namespace {
 
 TEST(AnimatorStates, AnAnimationOnlyFileMovesTheAnimatorsOwnObject) {
-  Log::SetEcho(false);
+  test::LogCapture log;
   test::TempDir dir;
   // A banner that grows from nothing to full size in half a second.
   const std::vector<float> times{0, 0.5f}, scales{0, 0, 0, 1, 1, 1};
@@ -161,7 +161,6 @@ TEST(AnimatorStates, AnAnimationOnlyFileMovesTheAnimatorsOwnObject) {
   for (int i = 0; i < 10; ++i) engine.Step(0.02f);
   EXPECT_NEAR(animator->normalizedTime(), 0.4f, 1e-4f);
   EXPECT_NEAR(win->transform().localScale().x, 0.4f, 1e-4f);
-  Log::SetEcho(true);
 }
 
 // Events on "Lift" (1 s, looping) at 0.25 and 0.75, listed out of order; "Slide" (2 s, once) at 0.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/log_capture.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/screen.h"
@@ -9,7 +10,7 @@ namespace sp {
 namespace {
 
 TEST(DisplayOptions, LandscapeAndSafeAreaSimulateAPhone) {
-  Log::SetEcho(false);
+  test::LogCapture log;
   {
     Engine engine;
     DisplayOptions o;
@@ -34,11 +35,10 @@ TEST(DisplayOptions, LandscapeAndSafeAreaSimulateAPhone) {
     EXPECT_EQ(Screen::orientation(), ScreenOrientation::Portrait);
     EXPECT_EQ(Screen::safeArea(), (Rect{0, 0, 540, 960})) << "without a simulated notch the safe area is the screen";
   }
-  Log::SetEcho(true);
 }
 
 TEST(DisplayOptions, ScreenshotIsAStandardPngOfTheLastFrame) {
-  Log::SetEcho(false);
+  test::LogCapture log;
   Engine engine;
   DisplayOptions o;
   o.headless = true;
@@ -59,7 +59,6 @@ TEST(DisplayOptions, ScreenshotIsAStandardPngOfTheLastFrame) {
   std::remove(o.screenshotPath.c_str());
   EXPECT_FALSE(engine.GetSystem<GlesRenderer>()->SaveScreenshot("/nonexistent-dir/x.png"));
   EXPECT_TRUE(Log::Contains("/nonexistent-dir/x.png"));
-  Log::SetEcho(true);
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <cctype>
 #include <filesystem>
 
-#include "common/quiet_log_test.h"
 #include "common/gltf_test_model.h"
+#include "common/log_capture.h"
+#include "common/quiet_log_test.h"
+#include "common/temp_dir.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
@@ -12,7 +14,6 @@
 #include "platform/render/model.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/scene/assets.h"
-#include "platform/storage/temp_dir.h"
 
 namespace sp {
 namespace {
@@ -188,7 +189,7 @@ void PrintTo(const BadFile& b, std::ostream* os) { *os << b.name; }
 class BadModel : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(BadModel, GivesNothingAndAReasonNeverACrash) {
-  Log::SetEcho(false);
+  test::LogCapture log;
   Log::ClearLines();
   test::TempDir dir;
   Engine engine;
@@ -201,7 +202,6 @@ TEST_P(BadModel, GivesNothingAndAReasonNeverACrash) {
   EXPECT_EQ(Mesh::LoadAsset(path, &why), nullptr);
   EXPECT_FALSE(why.empty());
   EXPECT_TRUE(Log::Lines().empty()) << "the caller reports it, once";
-  Log::SetEcho(true);
 }
 
 const BadFile kBadFiles[] = {

@@ -6,13 +6,13 @@
 #include <fstream>
 
 #include "common/quiet_log_test.h"
+#include "common/temp_dir.h"
 #include "platform/core/log.h"
 #include "platform/render/material.h"
 #include "platform/render/render_texture.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
 #include "platform/scene/assets.h"
-#include "platform/storage/temp_dir.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "common/quiet_log_test.h"
+#include "common/temp_dir.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/test_wav.h"
 #include "platform/core/component.h"
@@ -19,7 +20,6 @@
 #include "platform/render/texture.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/scene_manager.h"
-#include "platform/storage/temp_dir.h"
 
 namespace sp {
 namespace {

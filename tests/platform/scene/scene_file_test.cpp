@@ -2,20 +2,21 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "app/game_runtime.h"
 #include "common/gltf_test_model.h"
+#include "common/log_capture.h"
+#include "common/temp_dir.h"
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/render/render_components.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/clone.h"
 #include "platform/scene/component_registry.h"
-#include "platform/render/render_components.h"
 #include "platform/scene/scene_manager.h"
 
 namespace sp {
@@ -48,27 +49,23 @@ class Probe : public Behaviour {
 int Probe::created = 0;
 
 class SceneFiles : public ::testing::Test {
+  test::LogCapture m_log{};
  protected:
   void SetUp() override {
     static bool registered = false;
     if (!registered) ComponentRegistry::instance().Register<Probe>("Probe");
     RegisterRenderComponents();
     registered = true;
-    dir = (std::filesystem::temp_directory_path() / ("sprayshop-scenes-" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(dir + "/scenes");
     Assets::SetRoot(dir);
     test::WriteTestGltf(dir + "/quad.gltf");  // nodes Model/Hips/Top and Model/Quad
-    Log::SetEcho(false);
     Log::ClearLines();
     Probe::created = 0;
   }
-  void TearDown() override {
-    Log::SetEcho(true);
-    std::filesystem::remove_all(dir);
-  }
   void Write(const std::string& name, const std::string& json) { std::ofstream(dir + "/scenes/" + name + ".json") << json; }
 
-  std::string dir;
+  test::TempDir m_tmp{};
+  std::string dir{m_tmp.path()};
   Engine engine;
   SceneManager& scenes = *engine.AddSystem(std::make_unique<SceneManager>());
 };
@@ -213,9 +210,8 @@ TEST(Boot, UnwritableDataDirectoryFailsClearly) {
   o.headless = true;
   o.dataDir = "/proc/sprayshop-cannot-write-here";
   std::string error;
-  Log::SetEcho(false);
+  test::LogCapture log;
   EXPECT_EQ(GameRuntime::Start(o, &error), nullptr);
-  Log::SetEcho(true);
   EXPECT_FALSE(error.empty());
 }
 

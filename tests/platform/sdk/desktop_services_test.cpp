@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/harness.h"
+#include "common/temp_dir.h"
 #include "core/app.h"
 #include "core/game.h"
 #include "platform/core/scene_object.h"
@@ -58,20 +59,10 @@ HarnessOptions Desktop(std::string region = "other", std::string dataDir = "", s
   return o;
 }
 
-std::string MakeTemp() {
-  std::string t = (std::filesystem::temp_directory_path() / "sprayshop-sdk-XXXXXX").string();
-  return mkdtemp(t.data()) ? t : std::string();
-}
-
-struct TempDir {
-  std::string path{MakeTemp()};
-  ~TempDir() { Files::DeleteDirectory(path); }
-};
-
 TEST(DesktopConsent, AskedOnTheFirstRunInTheEeaAndRememberedAfter) {
-  TempDir dir;
+  test::TempDir dir;
   {
-    Harness h(Desktop("eea", dir.path));
+    Harness h(Desktop("eea", dir.path()));
     ASSERT_TRUE(h.RunUntil([] { return OverlayName() == "ConsentDialog"; }, 120));
     h.RunFrames(2);
     Shot(h, "consent_en");
@@ -83,15 +74,15 @@ TEST(DesktopConsent, AskedOnTheFirstRunInTheEeaAndRememberedAfter) {
     EXPECT_TRUE(h.Logged("================UMP.Update.showSuccess"));
     EXPECT_TRUE(AdsManager::instance()._isInitialized.has_value());
   }
-  Harness again(Desktop("eea", dir.path));
+  Harness again(Desktop("eea", dir.path()));
   again.RunFrames(60);
   EXPECT_FALSE(Overlay().showing());
   EXPECT_TRUE(again.Logged("===============UMP.Update.CanRequestAds:true"));
 }
 
 TEST(DesktopConsent, ManageOptionsAndDoNotConsentStillServeNonPersonalisedAds) {
-  TempDir dir;
-  Harness h(Desktop("eea", dir.path, "zh"));
+  test::TempDir dir;
+  Harness h(Desktop("eea", dir.path(), "zh"));
   ASSERT_TRUE(h.RunUntil([] { return OverlayName() == "ConsentDialog"; }, 120));
   h.RunFrames(2);
   Shot(h, "consent_zh");
@@ -105,7 +96,7 @@ TEST(DesktopConsent, ManageOptionsAndDoNotConsentStillServeNonPersonalisedAds) {
   ASSERT_TRUE(Tap(h, "Close"));
   h.RunFrames(3);
   EXPECT_FALSE(Overlay().showing());
-  auto saved = nlohmann::json::parse(*Files::ReadText(dir.path + "/consent.json"));
+  auto saved = nlohmann::json::parse(*Files::ReadText(dir.path() + "/consent.json"));
   EXPECT_EQ(saved["status"], "obtained");
   EXPECT_EQ(saved["personalisedAds"], false);
   EXPECT_EQ(saved["measurement"], true);
@@ -127,8 +118,8 @@ TEST(DesktopConsent, NoDialogOutsideTheEeaAndThePrivacyFormIsEnglishThere) {
 }
 
 TEST(DesktopConsent, PrivacyOptionsFormInEnglish) {
-  TempDir dir;
-  Harness h(Desktop("eea", dir.path));
+  test::TempDir dir;
+  Harness h(Desktop("eea", dir.path()));
   ASSERT_TRUE(h.RunUntil([] { return OverlayName() == "ConsentDialog"; }, 120));
   ASSERT_TRUE(Tap(h, "ManageOptions"));
   h.RunFrames(2);
@@ -227,9 +218,9 @@ TEST(DesktopAnalytics, EventsAreJsonLinesInTheDataDirectory) {
 }
 
 TEST(DesktopAnalytics, AnUnwritableFileLogsOneErrorAndTheGameGoesOn) {
-  TempDir dir;
-  Files::CreateDirectory(dir.path + "/analytics.jsonl");  // a directory where the file should be
-  Harness h(Desktop("other", dir.path));
+  test::TempDir dir;
+  Files::CreateDirectory(dir.path() + "/analytics.jsonl");  // a directory where the file should be
+  Harness h(Desktop("other", dir.path()));
   h.RunFrames(2);
   AnalyticsManager::LogEvent("Level0");
   AnalyticsManager::LogEvent("Level1");

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "platform/storage/files.h"
-#include "platform/storage/temp_dir.h"
 
 namespace sp {
 namespace {

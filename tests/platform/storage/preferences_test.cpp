@@ -13,9 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "common/files.h"
 #include "common/quiet_log_test.h"
+#include "common/temp_dir.h"
 #include "platform/core/log.h"
-#include "platform/storage/temp_dir.h"
 
 namespace sp {
 namespace {
@@ -46,12 +47,8 @@ class RawDb {
   sqlite3* m_db{nullptr};
 };
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+using sp::test::ReadFile;
+using sp::test::WriteFile;
 
 std::vector<std::string> DamagedCopies(const std::string& dir) {
   std::vector<std::string> found;

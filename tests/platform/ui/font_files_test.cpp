@@ -1,16 +1,18 @@
 #include "platform/ui/font_files.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "common/temp_dir.h"
 
 namespace sp {
 namespace {
 
 TEST(FontFiles, TakesTheFirstCandidateThatIsAFile) {
-  const auto dir = std::filesystem::temp_directory_path() / ("sprayshop-fonts-" + std::to_string(getpid()));
+  const test::TempDir tmp;
+  const std::filesystem::path dir = tmp.path();
   std::filesystem::create_directories(dir / "folder.ttc");
   for (const char* name : {"second.ttc", "third.ttf"}) std::ofstream(dir / name) << "font";
   const std::string missing = (dir / "missing.ttc").string(), folder = (dir / "folder.ttc").string();
@@ -27,7 +29,6 @@ TEST(FontFiles, TakesTheFirstCandidateThatIsAFile) {
       {{}, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(FindFontFile(c.candidates), c.found) << c.candidates.size() << " candidates";
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

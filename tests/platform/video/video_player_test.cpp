@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "common/quiet_log_test.h"
+#include "common/temp_dir.h"
 #include "platform/audio/test_wav.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
-#include "platform/storage/temp_dir.h"
 #include "platform/video/test_video.h"
 
 namespace sp {

@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include "platform/render/image_decoder.h"
+#include "common/files.h"
+#include "common/temp_dir.h"
 
 namespace {
 
@@ -45,16 +47,11 @@ int QueryInt(const std::string& db, const std::string& sql) {
   return value;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using sp::test::ReadFile;
 
-const std::string kStroke = std::string(SPRAYSHOP_SOURCE_DIR) + "/tests/app/paint_check_stroke.txt";
-const std::string kConsent = std::string(SPRAYSHOP_SOURCE_DIR) + "/tests/app/consent_first_run.txt";
-const std::string kFastSwipe = std::string(SPRAYSHOP_SOURCE_DIR) + "/tests/app/paint_check_fast_swipe.txt";
+const std::string kStroke = std::string(SPRAYSHOP_SOURCE_DIR) + "/tests/e2e/paint_check_stroke.txt";
+const std::string kConsent = std::string(SPRAYSHOP_SOURCE_DIR) + "/tests/e2e/consent_first_run.txt";
+const std::string kFastSwipe = std::string(SPRAYSHOP_SOURCE_DIR) + "/tests/e2e/paint_check_fast_swipe.txt";
 
 // A screenshot's pixel, x and y from the top-left like the input script's.
 struct Picture {
@@ -79,8 +76,8 @@ Picture ReadPicture(const std::string& path) {
 }
 
 struct Binary : ::testing::Test {
-  std::string dir = (std::filesystem::temp_directory_path() / ("sprayshop-bin-" + std::to_string(getpid()))).string();
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  sp::test::TempDir tmp{};
+  std::string dir{tmp.path()};
   std::string Db() const { return dir + "/preferences.sqlite"; }
 };
 

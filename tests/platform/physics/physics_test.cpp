@@ -2,15 +2,16 @@
 
 #include <cmath>
 
+#include "common/log_capture.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics_fixture.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/render/texture.h"
-#include "platform/physics/physics_fixture.h"
 
 namespace sp {
 namespace {
@@ -306,11 +307,10 @@ TEST_F(Raycast, BadInputHitsNothingAndDoesNotCrash) {
 
 TEST(RaycastWithoutWorld, ReportsNoHit) {
   Engine engine;
-  Log::SetEcho(false);
+  test::LogCapture log;
   SceneObject::Create("Box")->AddComponent<BoxCollider>();
   RaycastHit hit;
   EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit));
-  Log::SetEcho(true);
 }
 
 }  // namespace

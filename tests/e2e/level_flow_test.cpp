@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <unistd.h>
 
 #include "common/harness.h"
+#include "common/temp_dir.h"
 #include "core/app.h"
 #include "core/game.h"
 #include "core/scene_loader.h"
@@ -15,9 +15,9 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/sdk/scripted_store_services.h"
 #include "platform/ui/rect_transform.h"
 #include "services/analytics_manager.h"
-#include "platform/sdk/scripted_store_services.h"
 
 namespace sp {
 namespace {
@@ -168,7 +168,8 @@ TEST_F(LevelFlow, FailedBackgroundLoadFallsBackToTheTitleOnce) {
 
 // Assets in which the title scene is missing: every other file is the baked one.
 struct WithoutTitle : ::testing::Test {
-  std::filesystem::path dir{std::filesystem::temp_directory_path() / ("sprayshop-no-title-" + std::to_string(::getpid()))};
+  test::TempDir tmp{};
+  std::filesystem::path dir{tmp.path()};
   void SetUp() override {
     namespace fs = std::filesystem;
     const fs::path baked = SPRAYSHOP_ASSET_DIR;
@@ -178,7 +179,6 @@ struct WithoutTitle : ::testing::Test {
     for (const auto& e : fs::directory_iterator(baked / "scenes"))
       if (e.path().filename() != "UI.json") fs::create_symlink(e.path(), dir / "scenes" / e.path().filename());
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
 };
 
 TEST_F(WithoutTitle, AFailingFallbackLogsOnceMoreAndKeepsTheMainScene) {

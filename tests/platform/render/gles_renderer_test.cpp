@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "common/render_fixture.h"
 #include "common/gltf_test_model.h"
+#include "common/render_fixture.h"
+#include "common/temp_dir.h"
 #include "platform/core/transform.h"
 #include "platform/render/decal_projector.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/model.h"
-#include "platform/storage/temp_dir.h"
 
 namespace sp {
 namespace {

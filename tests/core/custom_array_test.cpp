@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/log_capture.h"
 #include "core/custom_clip_array.h"
 #include "core/custom_goods_array.h"
 #include "core/custom_sprite_array.h"
@@ -30,7 +31,7 @@ TEST(CustomArrays, ASizedWrapperHasThatManyEmptySlots) {
 }
 
 TEST(CustomArrays, TheIndexerReadsAnEntryAndAMissingOneAsEmpty) {
-  Log::SetEcho(false);
+  test::LogCapture log;
   Log::ClearLines();
   Custom::Texture2DArray a(2);
   a.list[1] = Texture::Create(2, 2);
@@ -38,7 +39,6 @@ TEST(CustomArrays, TheIndexerReadsAnEntryAndAMissingOneAsEmpty) {
   EXPECT_EQ(a[2], nullptr);
   EXPECT_EQ(a[-1], nullptr);
   EXPECT_TRUE(Log::Contains("A list of 2 entries has no entry 2"));
-  Log::SetEcho(true);
 }
 
 // How the levels hold them: one wrapper per character, read from the scene.

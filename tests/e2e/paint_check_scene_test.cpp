@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game_runtime.h"
+#include "common/log_capture.h"
 #include "painting/color_brush.h"
 #include "painting/paint_check_autopilot.h"
 #include "painting/paint_check_toolbar.h"
@@ -29,9 +30,9 @@ namespace {
 void EnsureComponents() { RegisterAllComponents(); }
 
 class PaintCheckScene : public ::testing::Test {
+  test::LogCapture m_log{};
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
     Log::ClearLines();
     EnsureComponents();
     DisplayOptions display;
@@ -47,7 +48,6 @@ class PaintCheckScene : public ::testing::Test {
   }
   void TearDown() override {
     engine.reset();
-    Log::SetEcho(true);
   }
   void Run(int frames) {
     for (int i = 0; i < frames; ++i) engine->Step(1.0f / 60);

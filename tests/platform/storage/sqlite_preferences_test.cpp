@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "common/log_capture.h"
+#include "common/temp_dir.h"
 #include "platform/core/log.h"
 #include "platform/storage/preferences.h"
-#include "platform/storage/temp_dir.h"
 
 namespace sp {
 namespace {
@@ -29,7 +30,7 @@ bool ReadInt(int fd, int32_t* value) {
 // The child writes until it is killed; every write it reported as returned must be in the file.
 TEST(PreferencesCrash, SigkillMidBurstKeepsEveryReturnedWrite) {
   test::TempDir dir;
-  Log::SetEcho(false);
+  test::LogCapture log;
   int pipeFds[2];
   ASSERT_EQ(pipe(pipeFds), 0);
   pid_t child = fork();
@@ -72,7 +73,6 @@ TEST(PreferencesCrash, SigkillMidBurstKeepsEveryReturnedWrite) {
   EXPECT_FALSE(Log::Contains("damaged"));
   for (int32_t i : reported) ASSERT_EQ(prefs.GetInt("burst" + std::to_string(i), -1), i) << "lost the returned write " << i;
   EXPECT_GE(prefs.GetInt("coin", -1), reported.back());
-  Log::SetEcho(true);
 }
 
 }  // namespace
