@@ -6,6 +6,8 @@
 #include "core/game.h"
 #include "core/scene_loader.h"
 #include "core/ui_loader.h"
+#include "items/items_components.h"
+#include "levels/levels_components.h"
 #include "motion/motion_components.h"
 #include "painting/painting_components.h"
 #include "platform/audio/audio_components.h"
@@ -43,6 +45,8 @@ void RegisterAllComponents() {
   RegisterMotionComponents();
   RegisterGameUIComponents();
   RegisterPaintingComponents();
+  RegisterItemsComponents();
+  RegisterLevelsComponents();
 }
 
 }  // namespace sp
