@@ -1,10 +1,15 @@
 #include "items/color_item_list.h"
 
+#include <algorithm>
+#include <string>
+
 #include "core/game.h"
 #include "items/click_effect.h"
 #include "items/item.h"
 #include "platform/core/log.h"
 #include "platform/scene/fields.h"
+#include "platform/ui/accessible_label.h"
+#include "platform/ui/rect_transform.h"
 
 namespace sp {
 
@@ -22,6 +27,16 @@ void ColorItemList::Init(Game* g, const std::vector<Color>& colors) {
   Announce();
 }
 
+// Rows filling the content's width, starting where the template sits.
+void ColorItemList::Place(SceneObject& copy, int i) const {
+  auto* cell = copy.GetComponent<RectTransform>();
+  auto* area = m_content->GetComponent<RectTransform>();
+  if (!cell || !area) return;
+  const Vector2 step = cell->sizeDelta() * 1.12f;
+  const int columns = std::max(1, int(area->rect().width / std::max(step.x, 1.0f)));
+  cell->setAnchoredPosition(cell->anchoredPosition() + Vector2(float(i % columns) * step.x, -float(i / columns) * step.y));
+}
+
 void ColorItemList::InitItems() {
   m_items.clear();
   if (!m_itemTemplate || !m_content) {
@@ -32,6 +47,7 @@ void ColorItemList::InitItems() {
   for (int i = 0; i < int(m_colors.size()); ++i) {
     SceneObject* copy = SceneObject::Clone(m_itemTemplate->sceneObject(), &m_content->transform());
     copy->setName("Item" + std::to_string(i));
+    Place(*copy, i);
     copy->SetActive(true);
     Item* item = copy->GetComponent<Item>();
     if (!item) continue;
@@ -40,6 +56,9 @@ void ColorItemList::InitItems() {
     item->setCoin(unlockCoins);
     item->setSelected(i == curSelectedIndex);
     item->index = i;
+    // Each swatch names its own place in the palette for screen readers.
+    if (auto* label = copy->GetComponent<AccessibleLabel>())
+      label->setLabels(label->label(false) + " " + std::to_string(i + 1), label->label(true) + " " + std::to_string(i + 1));
     item->selectedCallback = [this](Item* it) { SelecteItem(it); };
     m_items.emplace_back(item);
   }

@@ -38,6 +38,7 @@ class ColorItemList : public Behaviour {
 
  private:
   void InitItems();
+  void Place(SceneObject& copy, int i) const;
   void Announce();
 };
 
