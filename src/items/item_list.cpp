@@ -6,6 +6,7 @@
 #include "items/click_effect.h"
 #include "items/item.h"
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
 #include "platform/scene/fields.h"
 
 namespace sp {
@@ -47,6 +48,17 @@ void ItemList::InitItems() {
     item->setSelected(s == m_selectedIndex);
     item->index = s;
     item->selectedCallback = [this](Item* it) { SelecteItem(it); };
+  }
+}
+
+void ItemList::HideEntriesBeyond(int contentCount) {
+  for (int s = 0; s < int(m_items.size()); ++s) {
+    const int number = isGoods() ? s : s - 1;
+    if (number < contentCount || !m_items[size_t(s)]) continue;
+    Log::Error("Scene \"{}\": list {} offers entry {} but the content has only {} {}; the entry is hidden",
+               sceneObject().scene() ? sceneObject().scene()->name() : "", sceneObject().path(), s, contentCount,
+               isGoods() ? "goods" : "decorations");
+    m_items[size_t(s)]->sceneObject().SetActive(false);
   }
 }
 

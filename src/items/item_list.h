@@ -20,6 +20,9 @@ class ItemList : public Behaviour {
   int selectedIndex() const;      // decoration number (-1: none) or goods number
   void setSelectedIndex(int v);   // before the list's first frame
   void SelecteItem(Item* item);
+  // Entries the content cannot back (more than `contentCount` goods or decorations) are a scene
+  // error: each is logged and hidden, so it can never be chosen.
+  void HideEntriesBeyond(int contentCount);
 
   ItemType m_itemType{ItemType::DecorationNeck};
   std::vector<Ref<Item>> m_items{};

@@ -47,6 +47,10 @@ void Level0::OnCreated() {
   }
   if (m_neckDecorationList) m_neckDecorationList->selectedCallback = [this](int i) { SelectedNeckDecoration(i); };
   if (m_headDecorationList) m_headDecorationList->selectedCallback = [this](int i) { SelectedHeadDecoration(i); };
+  if (Player* model = player ? player->player() : nullptr) {
+    if (m_neckDecorationList) m_neckDecorationList->HideEntriesBeyond(model->neckCount());
+    if (m_headDecorationList) m_headDecorationList->HideEntriesBeyond(model->headCount());
+  }
 }
 
 void Level0::InitPlayer() {

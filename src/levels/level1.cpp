@@ -55,6 +55,11 @@ void Level1::OnCreated() {
   else Log::Error("Workshop level {} has no goods for character {}", sceneObject().path(), index);
   if (m_goodsListUI) m_goodsListUI->selectedCallback = [this](int i) { SelectedGoods(i); };
   if (m_decalListUI) m_decalListUI->selectedCallback = [this](int i) { SelectedDecal(i); };
+  if (m_goodsListUI) m_goodsListUI->HideEntriesBeyond(int(goodsList.size()));
+  if (m_decalListUI) {
+    const bool has = index >= 0 && size_t(index) < m_decalList.size();
+    m_decalListUI->HideEntriesBeyond(has ? int(m_decalList[size_t(index)].list.size()) : 0);
+  }
   MAX_STEP = 4;
 }
 

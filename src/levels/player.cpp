@@ -66,6 +66,9 @@ Renderer* Player::headRenderer(int index) const {
   return !m_headMeshRenderers.empty() ? At(m_headMeshRenderers, index) : At(m_headSkinnedMeshRenderers, index);
 }
 
+int Player::neckCount() const { return int(!m_neckMeshRenderers.empty() ? m_neckMeshRenderers.size() : m_neckSkinnedMeshRenderers.size()); }
+int Player::headCount() const { return int(!m_headMeshRenderers.empty() ? m_headMeshRenderers.size() : m_headSkinnedMeshRenderers.size()); }
+
 std::shared_ptr<TextureBase> Player::skinTexture() const { return MainTexture(bodyRenderer()); }
 void Player::setSkinTexture(std::shared_ptr<TextureBase> texture) { SetMainTexture(bodyRenderer(), std::move(texture)); }
 

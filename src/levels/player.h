@@ -42,6 +42,8 @@ class Player : public Behaviour {
   Renderer* bodyRenderer() const;
   Renderer* neckRenderer(int index) const;  // nullptr outside the set
   Renderer* headRenderer(int index) const;
+  int neckCount() const;  // decorations in the neck set
+  int headCount() const;
   // The canvases a stroke may reach now: the body, or the shown decorations.
   std::vector<PaintCanvas*> paintTargets() const;
 
