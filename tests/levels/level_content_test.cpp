@@ -21,7 +21,8 @@ const nlohmann::json* FindObject(const nlohmann::json& objects, const std::strin
 }
 
 const nlohmann::json* Component(const nlohmann::json& object, const std::string& type) {
-  for (const auto& c : object.value("components", nlohmann::json::array()))
+  if (!object.contains("components")) return nullptr;
+  for (const auto& c : object["components"])
     if (c.value("type", "") == type) return &c;
   return nullptr;
 }
