@@ -81,6 +81,12 @@ class Level : public Behaviour {
   void SetPaintTool(int brush, float size);  // the painter takes brush `brush`, its stamp and size
   void ShowUndo(bool show);
   void Interstitial();
+  static void Show(const Ref<SceneObject>& object, bool on) {
+    if (object) object->SetActive(on);
+  }
+  template <class C> static void Show(const Ref<C>& component, bool on) {
+    if (component) component->sceneObject().SetActive(on);
+  }
 
  private:
   void TrackStroke();

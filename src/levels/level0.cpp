@@ -15,16 +15,6 @@
 
 namespace sp {
 
-namespace {
-void Show(const Ref<SceneObject>& o, bool on) {
-  if (o) o->SetActive(on);
-}
-template <class C>
-void Show(const Ref<C>& c, bool on) {
-  if (c) c->sceneObject().SetActive(on);
-}
-}  // namespace
-
 void Level0::DescribeFields(Fields<Level0>& f) {
   f.Inherit<Level>();
   f.Field("m_neckDecorationList", &Level0::m_neckDecorationList);

@@ -19,18 +19,9 @@
 namespace sp {
 
 namespace {
-void Show(const Ref<SceneObject>& o, bool on) {
-  if (o) o->SetActive(on);
-}
-template <class C>
-void Show(const Ref<C>& c, bool on) {
-  if (c) c->sceneObject().SetActive(on);
-}
 void PlayAtCamera(const std::shared_ptr<AudioClip>& (AudioClipList::*clip)() const) {
   App* app = App::instance();
-  if (!app || !app->audioManager() || !app->audioList()) return;
-  Camera* camera = Camera::main();
-  app->audioManager()->PlayEffect((app->audioList()->*clip)(), camera ? &camera->transform() : nullptr, 1);
+  if (app && app->audioManager() && app->audioList()) app->audioManager()->PlayEffectAtMainCamera((app->audioList()->*clip)());
 }
 }  // namespace
 

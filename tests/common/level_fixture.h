@@ -63,6 +63,18 @@ class LevelFixture {
     r->GetWorldCorners(c);
     return {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
   }
+  // The painting controls a step shows: painter, each tool with its palette, reset beside undo, previous.
+  void ExpectControls(bool painterOn, bool painter, bool spray, bool pen, bool reset, bool prev) const {
+    const std::string ctl = "Canvas/Safe/Controls/";
+    EXPECT_EQ(painterOn, painter);
+    EXPECT_EQ(Shown(ctl + "SprayList"), spray);
+    EXPECT_EQ(Shown("Canvas/Safe/SprayCan"), spray);
+    EXPECT_EQ(Shown(ctl + "PenList"), pen);
+    EXPECT_EQ(Shown("Canvas/Safe/Pen"), pen);
+    EXPECT_EQ(Shown(ctl + "ResetButton"), reset);
+    EXPECT_EQ(Shown(ctl + "UndoButton"), reset) << "undo sits beside reset";
+    EXPECT_EQ(Shown(ctl + "PrevButton"), prev);
+  }
   // A tap in the middle of a UI element; false when the element is missing or hidden.
   bool Tap(const std::string& path) {
     if (!Shown(path)) return false;

@@ -41,6 +41,8 @@ const Purchase kPurchases[] = {
      [](const test::LevelFixture& f) { return f.Get<ItemList>(std::string(kCtl) + "HeadList")->selectedIndex(); }},
 };
 
+void PrintTo(const Purchase& p, std::ostream* os) { *os << p.what; }
+
 struct Buying : ::testing::TestWithParam<Purchase> {
   test::LevelFixture f;
   std::string entry;

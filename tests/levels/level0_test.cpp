@@ -65,16 +65,9 @@ TEST_F(DressUp, StepTableForwardsAndBackwards) {
   auto check = [&](const Row& r, const char* way) {
     SCOPED_TRACE(testing::Message() << way << " step " << r.step);
     EXPECT_EQ(level->step(), r.step);
-    EXPECT_EQ(level->mousePainter->enabled(), r.painter);
-    EXPECT_EQ(Shown("SprayList"), r.spray);
-    EXPECT_EQ(f.Shown("Canvas/Safe/SprayCan"), r.spray);
-    EXPECT_EQ(Shown("PenList"), r.pen);
-    EXPECT_EQ(f.Shown("Canvas/Safe/Pen"), r.pen);
+    f.ExpectControls(level->mousePainter->enabled(), r.painter, r.spray, r.pen, r.reset, r.prev);
     EXPECT_EQ(Shown("NeckList"), r.neckList);
     EXPECT_EQ(Shown("HeadList"), r.headList);
-    EXPECT_EQ(Shown("ResetButton"), r.reset);
-    EXPECT_EQ(Shown("UndoButton"), r.reset);
-    EXPECT_EQ(Shown("PrevButton"), r.prev);
     EXPECT_EQ(model->neckRenderer(0)->sceneObject().activeInHierarchy(), r.neckShown);
     EXPECT_EQ(model->headRenderer(1)->sceneObject().activeInHierarchy(), r.headShown);
     EXPECT_EQ(model->decorationPaintEnable(), r.decorationsTakePaint);

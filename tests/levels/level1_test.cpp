@@ -70,16 +70,9 @@ TEST_F(Workshop, StepTableForwardsAndBackwards) {
   auto check = [&](const Row& r, const char* way) {
     SCOPED_TRACE(testing::Message() << way << " step " << r.step);
     EXPECT_EQ(level->step(), r.step);
-    EXPECT_EQ(level->mousePainter->enabled(), r.painter);
-    EXPECT_EQ(Shown("SprayList"), r.spray);
-    EXPECT_EQ(f.Shown("Canvas/Safe/SprayCan"), r.spray);
-    EXPECT_EQ(Shown("PenList"), r.pen);
-    EXPECT_EQ(f.Shown("Canvas/Safe/Pen"), r.pen);
+    f.ExpectControls(level->mousePainter->enabled(), r.painter, r.spray, r.pen, r.reset, r.prev);
     EXPECT_EQ(Shown("GoodsList"), r.goodsList);
     EXPECT_EQ(Shown("DecalList"), r.decalList);
-    EXPECT_EQ(Shown("ResetButton"), r.reset);
-    EXPECT_EQ(Shown("UndoButton"), r.reset) << "undo sits beside reset";
-    EXPECT_EQ(Shown("PrevButton"), r.prev);
     if (r.step == 1) { EXPECT_FLOAT_EQ(level->mousePainter->brush.scale, 0.03f); }
     if (r.step == 2) { EXPECT_FLOAT_EQ(level->mousePainter->brush.scale, 0.005f); }
   };
@@ -191,6 +184,16 @@ TEST_F(Workshop, UndoReevaluatesTheColorFlag) {
   Stroke(20);
   ASSERT_TRUE(Tap("UndoButton"));
   EXPECT_TRUE(level->rates[1]) << "a stroke in the requested color remains";
+}
+
+TEST_F(Workshop, ADecalBeforeAnyGoodsDoesNothing) {
+  Open();
+  level->goods = nullptr;
+  level->rates[2] = false;
+  level->SelectedDecal(1);
+  EXPECT_FALSE(level->rates[2]);
+  level->setStep(3);
+  EXPECT_EQ(level->step(), 3);
 }
 
 TEST_F(Workshop, SwitchingGoodsKeepsEachOnesPaint) {
