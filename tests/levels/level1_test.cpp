@@ -2,11 +2,13 @@
 // reached by real choices and a real stroke, the finish, and undo of strokes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "common/level_fixture.h"
 #include "levels/goods.h"
 #include "levels/level1.h"
+#include "levels/line_bar.h"
 #include "painting/mouse_painter.h"
 #include "painting/stroke_history.h"
 #include "platform/paint/paint_canvas.h"
@@ -184,6 +186,42 @@ TEST_F(Workshop, UndoReevaluatesTheColorFlag) {
   Stroke(20);
   ASSERT_TRUE(Tap("UndoButton"));
   EXPECT_TRUE(level->rates[1]) << "a stroke in the requested color remains";
+}
+
+TEST_F(Workshop, CameraBarsAndTheRotationDrag) {
+  Open();
+  auto* bar = f.Get<LineBar>(std::string(kCtl) + "CameraY");
+  ASSERT_NE(bar, nullptr);
+  const Vector3 start = Camera::main()->transform().position();
+  EXPECT_NEAR(bar->ratio(), 0.5f, 1e-3f);
+  EXPECT_NEAR(start.y, level->cameraPos.y + 0.5f * level->m_cameraYDistance, 1e-4f) << "the block starts in the middle";
+  // Hold the block and pull far above the bar: it stops at the top.
+  const Vector2 block = f.Middle(std::string(kCtl) + "CameraY/Block");
+  Input::FeedPress(block);
+  f.h.RunFrames(1);
+  Input::FeedMove(block + Vector2(0, 2000));
+  f.h.RunFrames(1);
+  EXPECT_FLOAT_EQ(bar->ratio(), 1);
+  EXPECT_NEAR(Camera::main()->transform().position().y, level->cameraPos.y + level->m_cameraYDistance, 1e-4f);
+  Input::FeedRelease(block + Vector2(0, 2000));
+  f.h.RunFrames(1);
+  EXPECT_FALSE(bar->isDown) << "the release reaches the block wherever it happens";
+
+  // Zero depth is absolute: z = 0 whatever the start.
+  level->CameraZScroll(0);
+  EXPECT_FLOAT_EQ(Camera::main()->transform().position().z, 0);
+
+  // A drag of +100 pixels in one frame of 1/60 s turns the goods by -100 / 60 * 10 degrees.
+  const Vector2 area = f.Middle(std::string(kCtl) + "RotateArea");
+  const float yaw = level->goods->transform().eulerAngles().y;
+  Input::FeedPress(area);
+  f.h.RunFrames(1);
+  Input::FeedMove(area + Vector2(100, 0));
+  f.h.RunFrames(1);
+  Input::FeedRelease(area + Vector2(100, 0));
+  f.h.RunFrames(1);
+  const float turned = std::remainder(level->goods->transform().eulerAngles().y - yaw, 360.0f);
+  EXPECT_NEAR(turned, -100.0f / 60.0f * 10.0f, 0.05f);
 }
 
 TEST_F(Workshop, ADecalBeforeAnyGoodsDoesNothing) {
