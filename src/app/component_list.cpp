@@ -4,7 +4,8 @@
 #include "audio/audio_components.h"
 #include "catalogue/catalogue_components.h"
 #include "core/core_components.h"
-#include "levels/level_components.h"
+#include "items/items_components.h"
+#include "levels/levels_components.h"
 #include "motion/motion_components.h"
 #include "painting/painting_components.h"
 #include "platform/audio/audio_components.h"
@@ -30,12 +31,13 @@ void RegisterAllComponents() {
   RegisterVideoComponents();
   RegisterCoreComponents();
   RegisterGameAudioComponents();
-  RegisterLevelComponents();
   RegisterMotionComponents();
   RegisterGameUIComponents();
   RegisterPaintingComponents();
   RegisterServicesComponents();
   RegisterCatalogueComponents();
+  RegisterItemsComponents();
+  RegisterLevelsComponents();
 }
 
 }  // namespace sp

@@ -36,14 +36,30 @@ namespace {
 // Only exactly 1 counts as unlocked.
 bool ReadUnlock(const std::string& key) { return Preferences::instance().GetInt(key, 0) == 1; }
 void WriteUnlock(const std::string& key, bool value) { Preferences::instance().SetInt(key, value ? 1 : 0); }
+
+std::string ColorKey(int player, int type, int index) { return fmt::format("colorItem{}_{}_{}", player, type, index); }
+std::string DecorationKey(int player, int type, int index) { return fmt::format("decorationItem{}_{}_{}", player, type, index); }
+std::string GoodsKey(int player, int index) { return fmt::format("goods{}_{}", player, index); }
 }  // namespace
 
-bool Game::GetColorItemUnlock(int type, int index) const { return ReadUnlock(fmt::format("colorItem{}_{}_{}", playerIndex, type, index)); }
-void Game::SetColorItemUnlock(int type, int index, bool value) { WriteUnlock(fmt::format("colorItem{}_{}_{}", playerIndex, type, index), value); }
-bool Game::GetDcorationItemUnlock(int type, int index) const { return ReadUnlock(fmt::format("decorationItem{}_{}_{}", playerIndex, type, index)); }
-void Game::SetDecorationItemUnlock(int type, int index, bool value) { WriteUnlock(fmt::format("decorationItem{}_{}_{}", playerIndex, type, index), value); }
-bool Game::GetGoodsItemUnlock(int index) const { return ReadUnlock(fmt::format("goods{}_{}", playerIndex, index)); }
-void Game::SetGoodsItemUnlock(int index, bool value) { WriteUnlock(fmt::format("goods{}_{}", playerIndex, index), value); }
+bool Game::GetColorItemUnlock(int type, int index) const { return ReadUnlock(ColorKey(playerIndex, type, index)); }
+void Game::SetColorItemUnlock(int type, int index, bool value) { WriteUnlock(ColorKey(playerIndex, type, index), value); }
+bool Game::GetDcorationItemUnlock(int type, int index) const { return ReadUnlock(DecorationKey(playerIndex, type, index)); }
+void Game::SetDecorationItemUnlock(int type, int index, bool value) { WriteUnlock(DecorationKey(playerIndex, type, index), value); }
+bool Game::GetGoodsItemUnlock(int index) const { return ReadUnlock(GoodsKey(playerIndex, index)); }
+void Game::SetGoodsItemUnlock(int index, bool value) { WriteUnlock(GoodsKey(playerIndex, index), value); }
+
+bool Game::BuyColorItem(int type, int index, int price) { return Buy(price, ColorKey(playerIndex, type, index)); }
+bool Game::BuyDecorationItem(int type, int index, int price) { return Buy(price, DecorationKey(playerIndex, type, index)); }
+bool Game::BuyGoodsItem(int index, int price) { return Buy(price, GoodsKey(playerIndex, index)); }
+
+bool Game::Buy(int price, const std::string& unlockKey) {
+  const int balance = coin();
+  if (price < 0 || balance < price) return false;
+  if (!Preferences::instance().SetInts({{"coin", balance - price}, {unlockKey, 1}})) return false;
+  msgManager.Send(GameMsg(GameMsg::UPDATE_INFO_TEXT, {}));
+  return true;
+}
 
 void Game::InitGame() {
   if (!Preferences::instance().HasKey("coin")) {

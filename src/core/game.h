@@ -43,6 +43,12 @@ class Game : public Behaviour {
   void SetDecorationItemUnlock(int type, int index, bool value);
   bool GetGoodsItemUnlock(int index) const;
   void SetGoodsItemUnlock(int index, bool value);
+  // Purchases: the balance drops by `price` and the unlock flag is set in one transaction, so a
+  // crash can neither take the coins without the item nor give it for free. False, with nothing
+  // changed, when the balance is below the price.
+  bool BuyColorItem(int type, int index, int price);
+  bool BuyDecorationItem(int type, int index, int price);
+  bool BuyGoodsItem(int index, int price);
 
   // The character's saved look: new textures on read (the caller's), saved at the end of the frame.
   std::shared_ptr<Texture> curSkinTexture() const;
@@ -78,6 +84,7 @@ class Game : public Behaviour {
  private:
   static SceneLoader* Loader();  // nullptr (and an error) without an App and its loader
   void InitGame();
+  bool Buy(int price, const std::string& unlockKey);
   void CreatePath();
   std::shared_ptr<Texture> ReadTexture(const std::string& path, const std::string& dataName) const;
   Task SaveTexture(std::string path, std::string dataName, std::shared_ptr<Texture> texture2D);

@@ -1,19 +1,96 @@
 #pragma once
-// Base of the playable levels. The steps, palettes and camera controls come with the levels work;
-// the level flow needs only its end hooks.
+// Base of the playable levels: the step counter its subclass turns into a step machine, the spray
+// and pen palettes wired to the painter and its two visible brushes, the camera bars and the
+// rotation drag area, the rating flags, and the end of a level (pay, rating, photo, end screen).
+#include <array>
+#include <memory>
+#include <vector>
+
 #include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/scene/fields_fwd.h"
 
 namespace sp {
 
+class ColorBrush;
+class ColorItemList;
 class Game;
+class LineBar;
+class MousePainter;
+class PaintCanvas;
+class StrokeHistory;
+class Texture;
+class UILevelEnd;
 
 class Level : public Behaviour {
  public:
-  virtual void LevelCompleted() {}
-  virtual void LevelFailed() {}
+  ~Level() override;
+  static void DescribeFields(Fields<Level>& f);
+
+  virtual void SelectedSprayColor(int index, Color color);
+  virtual void SelectedPenColor(int index, Color color);
+  virtual void CameraYScroll(float ratio);
+  virtual void CameraZScroll(float ratio);
+  virtual int step() const { return m_step; }
+  virtual void setStep(int value);
+
+  virtual void LevelCompleted();  // called by Game.GameWin
+  virtual void LevelFailed();
+  void CameraRotationDown();
+  void CameraRotationUp();
+  void Undo();  // takes back the last stroke of this level, on whichever canvas it landed
+
+  // What LevelCompleted pays for a number of true rating flags.
+  static int RateOf(int trueFlags);
+  static int PayOf(int rate);
+
+  Ref<UILevelEnd> m_missionCompletedUI{};
+  Ref<UILevelEnd> m_missionFailedUI{};
+  Ref<ColorItemList> m_sprayListUI{};
+  Ref<ColorItemList> m_penListUI{};
+  Ref<LineBar> m_cameraYScroller{};
+  Ref<LineBar> m_cameraZScroller{};
+  float m_cameraYDistance{1};
+  float m_cameraZDistance{1};
+  Ref<SceneObject> m_prevButton{};
+  Ref<SceneObject> m_camera{};
+  std::vector<Ref<ColorBrush>> m_brushs{};
+  std::vector<std::shared_ptr<Texture>> m_brushTextures{};
+  Ref<SceneObject> m_undoButton{};  // shown beside reset in every painting step
+  Game* game{nullptr};
+  Ref<SceneObject> canvasObj{};
+  int m_step{0};
+  int MAX_STEP{6};
+  Vector3 cameraPos{0, 0, 0};
+  bool isCameraRotation{false};
+  float lastMouseX{0};
+  MousePainter* mousePainter{nullptr};
+  std::array<bool, 3> rates{false, false, false};
+  std::unique_ptr<StrokeHistory> history;
 
  protected:
-  Level() = default;  // only the playable levels derive from it; no scene places a bare Level
+  Level();  // only the playable levels derive from it; no scene places a bare Level
+  void OnCreated() override;
+  void OnEnabled() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
+  // Called after an undo; the workshop re-evaluates its color flag from the strokes left.
+  virtual void StrokeUndone() {}
+  virtual std::vector<PaintCanvas*> PaintTargets() const { return {}; }  // canvases a stroke may land on now
+  virtual int StrokeTag() const { return 0; }                              // kept with each stroke
+  void SetPaintTool(int brush, float size);  // the painter takes brush `brush`, its stamp and size
+  void ShowUndo(bool show);
+  void Interstitial();
+  static void Show(const Ref<SceneObject>& object, bool on) {
+    if (object) object->SetActive(on);
+  }
+  template <class C> static void Show(const Ref<C>& component, bool on) {
+    if (component) component->sceneObject().SetActive(on);
+  }
+
+ private:
+  void TrackStroke();
+  bool m_stroking{false};
 };
 
 }  // namespace sp

@@ -106,7 +106,7 @@ TEST_F(LevelFlow, WinPausesAndCompletesOnce) {
   EXPECT_EQ(game->goodsRan, 3);
   EXPECT_EQ(game->colorRan, 7);
   EXPECT_EQ(game->decalRan, 2);
-  EXPECT_TRUE(game->IsPause()) << "only the level, the title or ToTitle unpause";
+  EXPECT_FALSE(game->IsPause()) << "the new level unpauses when it is enabled";
   game->ToTitle();
   EXPECT_FALSE(game->IsPause());
 }

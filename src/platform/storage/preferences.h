@@ -4,6 +4,8 @@
 // survives the process being killed.
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace sp {
 
@@ -28,6 +30,8 @@ class Preferences {
   std::string GetString(const std::string& key, const std::string& defaultValue = "") const;  // default (and a warning) for a non-text value
   void SetInt(const std::string& key, int value);                                             // a failed write is logged; the old value stays
   void SetString(const std::string& key, const std::string& value);
+  // All of them in one committed transaction, or none: false (nothing changed) when any write fails.
+  bool SetInts(const std::vector<std::pair<std::string, int>>& values);
 
  private:
   struct Impl;

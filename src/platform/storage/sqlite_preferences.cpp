@@ -330,4 +330,33 @@ void Preferences::SetString(const std::string& key, const std::string& value) {
   m_impl->Write(key);
 }
 
+bool Preferences::SetInts(const std::vector<std::pair<std::string, int>>& values) {
+  sqlite3* db = m_impl->db;
+  if (!db) {
+    Log::Error("Preferences store is not open; dropped a write of {} values", values.size());
+    return false;
+  }
+  if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    Log::Error("Cannot start a write to {}: {}; nothing was saved", m_impl->path, sqlite3_errmsg(db));
+    return false;
+  }
+  bool ok = true;
+  for (const auto& [key, value] : values) {
+    sqlite3_bind_text(m_impl->upsert, 1, key.data(), int(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(m_impl->upsert, 2, value);
+    ok = sqlite3_step(m_impl->upsert) == SQLITE_DONE;
+    sqlite3_reset(m_impl->upsert);
+    if (!ok) {
+      Log::Error("Cannot save preference '{}' to {}: {}; none of the {} values were saved", key, m_impl->path, sqlite3_errmsg(db), values.size());
+      break;
+    }
+  }
+  if (ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    Log::Error("Cannot commit a write to {}: {}; nothing was saved", m_impl->path, sqlite3_errmsg(db));
+    ok = false;
+  }
+  if (!ok) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return ok;
+}
+
 }  // namespace sp

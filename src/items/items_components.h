@@ -1,0 +1,4 @@
+#pragma once
+namespace sp {
+void RegisterItemsComponents();  // Item, ColorItemList, ItemList
+}

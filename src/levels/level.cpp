@@ -1,0 +1,178 @@
+#include "levels/level.h"
+
+#include <algorithm>
+
+#include "core/app.h"
+#include "core/func_utils.h"
+#include "core/game.h"
+#include "core/game_settings.h"
+#include "items/color_item_list.h"
+#include "levels/line_bar.h"
+#include "painting/color_brush.h"
+#include "painting/mouse_painter.h"
+#include "painting/stroke_history.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/render/camera.h"
+#include "platform/scene/fields.h"
+#include "ui/ui_level_end.h"
+
+#include "services/ads_manager.h"
+
+namespace sp {
+
+Level::Level() : history(std::make_unique<StrokeHistory>()) {}
+Level::~Level() = default;
+
+void Level::DescribeFields(Fields<Level>& f) {
+  f.Field("m_missionCompletedUI", &Level::m_missionCompletedUI);
+  f.Field("m_missionFailedUI", &Level::m_missionFailedUI);
+  f.Field("m_sprayListUI", &Level::m_sprayListUI);
+  f.Field("m_penListUI", &Level::m_penListUI);
+  f.Field("m_cameraYScroller", &Level::m_cameraYScroller);
+  f.Field("m_cameraZScroller", &Level::m_cameraZScroller);
+  f.Field("m_cameraYDistance", &Level::m_cameraYDistance);
+  f.Field("m_cameraZDistance", &Level::m_cameraZDistance);
+  f.Field("m_prevButton", &Level::m_prevButton);
+  f.Field("m_camera", &Level::m_camera);
+  f.Field("m_brushs", &Level::m_brushs);
+  f.Field("m_brushTextures", &Level::m_brushTextures);
+  f.Field("m_undoButton", &Level::m_undoButton);
+  f.Method("CameraRotationDown", &Level::CameraRotationDown);
+  f.Method("CameraRotationUp", &Level::CameraRotationUp);
+  f.Method("Undo", &Level::Undo);
+}
+
+int Level::RateOf(int trueFlags) { return std::clamp(trueFlags - 1, 0, 2); }
+int Level::PayOf(int rate) { return GameSettings::SOLD_GOODS_COIN + GameSettings::SOLD_GOODS_RATE_COIN * rate; }
+
+void Level::OnCreated() {
+  game = App::instance() ? App::instance()->game() : nullptr;
+  if (game) game->level = this;
+  mousePainter = GetComponent<MousePainter>();
+  if (m_cameraYScroller) m_cameraYScroller->scrollCallback = [this](float r) { CameraYScroll(r); };
+  if (m_cameraZScroller) m_cameraZScroller->scrollCallback = [this](float r) { CameraZScroll(r); };
+  if (m_camera) {
+    const Vector3 p = m_camera->transform().position();
+    cameraPos = Vector3(p.x, p.y - 0.5f * m_cameraYDistance, p.z);
+  }
+  if (m_prevButton) m_prevButton->SetActive(false);
+}
+
+void Level::OnEnabled() {
+  if (game) game->setIsPause(false);
+}
+
+void Level::OnFirstFrame() {
+  static const std::vector<Color> kNoColors;
+  const std::vector<Color>& colors = game ? game->colors : kNoColors;
+  if (m_sprayListUI) {
+    m_sprayListUI->selectedCallback = [this](int i, Color c) { SelectedSprayColor(i, c); };
+    m_sprayListUI->Init(game, colors);
+  }
+  if (m_penListUI) {
+    m_penListUI->selectedCallback = [this](int i, Color c) { SelectedPenColor(i, c); };
+    m_penListUI->Init(game, colors);
+  }
+}
+
+void Level::SelectedSprayColor(int index, Color color) {
+  (void)index;
+  if (mousePainter) mousePainter->SetBrushColor(color);
+  if (!m_brushs.empty() && m_brushs[0]) m_brushs[0]->setColor(color);
+}
+
+void Level::SelectedPenColor(int index, Color color) {
+  (void)index;
+  if (mousePainter) mousePainter->SetBrushColor(color);
+  if (m_brushs.size() > 1 && m_brushs[1]) m_brushs[1]->setColor(color);
+}
+
+void Level::CameraYScroll(float ratio) {
+  if (!m_camera) return;
+  Transform& t = m_camera->transform();
+  t.setPosition(Vector3(cameraPos.x, cameraPos.y + m_cameraYDistance * ratio, t.position().z));
+}
+
+void Level::CameraZScroll(float ratio) {
+  if (!m_camera) return;
+  Transform& t = m_camera->transform();
+  // Absolute depth, not an offset from the start.
+  t.setPosition(Vector3(cameraPos.x, t.position().y, m_cameraZDistance * ratio));
+}
+
+void Level::setStep(int value) { m_step = std::clamp(value, 0, MAX_STEP); }
+
+void Level::CameraRotationDown() {
+  isCameraRotation = true;
+  lastMouseX = Input::pointerPosition().x;
+}
+
+void Level::CameraRotationUp() { isCameraRotation = false; }
+
+void Level::OnFrame() {
+  TrackStroke();
+  if (!isCameraRotation) return;
+  const float x = Input::pointerPosition().x;
+  if (canvasObj) {
+    Transform& t = canvasObj->transform();
+    const Vector3 e = t.eulerAngles();
+    t.setEulerAngles(Vector3(e.x, e.y + (x - lastMouseX) * Time::deltaTime() * -10, e.z));
+  }
+  lastMouseX = x;
+}
+
+void Level::SetPaintTool(int brush, float size) {
+  if (!mousePainter) return;
+  mousePainter->brushObj = size_t(brush) < m_brushs.size() ? m_brushs[size_t(brush)] : Ref<ColorBrush>{};
+  if (size_t(brush) < m_brushTextures.size()) mousePainter->SetBrushTexture(m_brushTextures[size_t(brush)]);
+  mousePainter->SetBrushSize(size);
+}
+
+void Level::ShowUndo(bool show) {
+  if (m_undoButton) m_undoButton->SetActive(show);
+}
+
+// Step buttons offer an interstitial at most every 30 seconds.
+void Level::Interstitial() { AdsManager::instance().ShowInterstitial(30); }
+
+void Level::TrackStroke() {
+  if (!mousePainter) return;
+  if (mousePainter->isDown && mousePainter->isActiveAndEnabled()) {
+    m_stroking = true;
+    return;
+  }
+  if (m_stroking) {
+    m_stroking = false;
+    history->EndStroke(StrokeTag());
+  }
+  const std::vector<PaintCanvas*> targets = PaintTargets();
+  if (!history->Watching(targets)) history->Watch(targets);
+}
+
+void Level::Undo() {
+  if (history->Undo()) StrokeUndone();
+}
+
+void Level::LevelCompleted() {
+  int n = 0;
+  for (bool r : rates) n += r ? 1 : 0;
+  const int rate = RateOf(n);
+  const int pay = PayOf(rate);
+  Log::Info("Level completed: rate {}, pay {} coins", rate, pay);
+  if (!m_missionCompletedUI) {
+    Log::Error("Level {} has no completed screen; the level ends without one", sceneObject().path());
+    return;
+  }
+  m_missionCompletedUI->leveMoney = pay;
+  m_missionCompletedUI->rate = rate;
+  m_missionCompletedUI->screenShot = FuncUtils::CaptureCamera(Camera::main(), Rect{0, 0, 573, 614});
+  m_missionCompletedUI->sceneObject().SetActive(true);
+}
+
+void Level::LevelFailed() {
+  if (m_missionFailedUI) m_missionFailedUI->sceneObject().SetActive(true);
+}
+
+}  // namespace sp

@@ -1,0 +1,176 @@
+#include "levels/level1.h"
+
+#include "audio/audio_clip_list.h"
+#include "audio/audio_manager.h"
+#include "core/app.h"
+#include "core/game.h"
+#include "items/click_effect.h"
+#include "items/color_item_list.h"
+#include "items/item_list.h"
+#include "levels/goods.h"
+#include "painting/color_brush.h"
+#include "painting/mouse_painter.h"
+#include "painting/stroke_history.h"
+#include "platform/core/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/texture.h"
+#include "platform/scene/fields.h"
+
+namespace sp {
+
+namespace {
+void PlayAtCamera(const std::shared_ptr<AudioClip>& (AudioClipList::*clip)() const) {
+  App* app = App::instance();
+  if (app && app->audioManager() && app->audioList()) app->audioManager()->PlayEffectAtMainCamera((app->audioList()->*clip)());
+}
+}  // namespace
+
+void Level1::DescribeFields(Fields<Level1>& f) {
+  f.Inherit<Level>();
+  f.Field("m_goodsListUI", &Level1::m_goodsListUI);
+  f.Field("m_decalListUI", &Level1::m_decalListUI);
+  f.Field("m_resetButton", &Level1::m_resetButton);
+  f.Field("m_controlUI", &Level1::m_controlUI);
+  f.Field("m_endEffect", &Level1::m_endEffect);
+  f.Field("m_decalList", &Level1::m_decalList);
+  f.Field("m_goodsArray", &Level1::m_goodsArray);
+  f.Method("Next", &Level1::Next);
+  f.Method("Prev", &Level1::Prev);
+  f.Method("ResetGoods", &Level1::ResetGoods);
+}
+
+void Level1::OnCreated() {
+  Level::OnCreated();
+  const int index = game ? game->playerIndex : 0;
+  if (index >= 0 && size_t(index) < m_goodsArray.size()) goodsList = m_goodsArray[size_t(index)].list;
+  else Log::Error("Workshop level {} has no goods for character {}", sceneObject().path(), index);
+  if (m_goodsListUI) m_goodsListUI->selectedCallback = [this](int i) { SelectedGoods(i); };
+  if (m_decalListUI) m_decalListUI->selectedCallback = [this](int i) { SelectedDecal(i); };
+  if (m_goodsListUI) m_goodsListUI->HideEntriesBeyond(int(goodsList.size()));
+  if (m_decalListUI) {
+    const bool has = index >= 0 && size_t(index) < m_decalList.size();
+    m_decalListUI->HideEntriesBeyond(has ? int(m_decalList[size_t(index)].list.size()) : 0);
+  }
+  MAX_STEP = 4;
+}
+
+void Level1::OnFirstFrame() {
+  Level::OnFirstFrame();
+  setStep(0);
+  SelectedGoods(0);
+  if (mousePainter) mousePainter->paintingCallback = [this] { PaintingCallback(); };
+}
+
+void Level1::SelectedGoods(int index) {
+  if (index < 0 || size_t(index) >= goodsList.size() || !goodsList[size_t(index)]) {
+    Log::Error("Workshop level {} has no goods object {}; the choice is ignored", sceneObject().path(), index);
+    return;
+  }
+  goods = goodsList[size_t(index)];
+  canvasObj = &goods->sceneObject();
+  for (size_t i = 0; i < goodsList.size(); ++i) Show(goodsList[i], int(i) == index);
+  rates[0] = game && index == game->goodsRan;
+}
+
+void Level1::SelectedSprayColor(int index, Color color) {
+  Level::SelectedSprayColor(index, color);
+  curColorIndex = index;
+}
+
+bool Level1::RequestedColor() const { return game && curColorIndex == game->colorRan; }
+
+void Level1::PaintingCallback() {
+  if (RequestedColor()) rates[1] = true;
+}
+
+void Level1::SelectedDecal(int index) {
+  // A decal chosen before any goods has nothing to go on.
+  if (!goods) return;
+  std::shared_ptr<Texture> texture;
+  if (index >= 0) {
+    const int player = game ? game->playerIndex : 0;
+    if (player >= 0 && size_t(player) < m_decalList.size()) texture = m_decalList[size_t(player)][index];
+  }
+  goods->SetDecal(texture);
+  rates[2] = game && index == game->decalRan;
+}
+
+void Level1::setStep(int value) {
+  Level::setStep(value);
+  const int s = m_step;
+  if (mousePainter) mousePainter->setEnabled(s == 1 || s == 2);
+  Show(m_sprayListUI, s == 1);
+  Show(m_penListUI, s == 2);
+  Show(m_goodsListUI, s == 0);
+  if (!m_brushs.empty()) Show(m_brushs[0], s == 1);
+  if (m_brushs.size() > 1) Show(m_brushs[1], s == 2);
+  Show(m_decalListUI, s == 3);
+  Show(m_resetButton, s == 1 || s == 2);
+  ShowUndo(s == 1 || s == 2);
+  if (goods) goods->SetDecalActive(m_step > 2);
+  if (s == 1) SetPaintTool(0, 0.03f);
+  else if (s == 2) SetPaintTool(1, 0.005f);
+  Show(m_prevButton, m_step > 0);
+}
+
+void Level1::Next() {
+  setStep(step() + 1);
+  PlayClickEffect();
+  if (step() < MAX_STEP) {
+    Interstitial();
+    return;
+  }
+  if (goods) {
+    goods->HidePlatform();
+    goods->transform().setEulerAngles(Vector3(0, 0, 0));
+  }
+  Show(m_controlUI, false);
+  if (m_camera) {
+    m_camera->transform().setEulerAngles(Vector3(90, 0, 0));
+    if (goods) m_camera->transform().setPosition(goods->transform().position() + Vector3(0, 2.8f, 0));
+  }
+  Show(m_endEffect, true);
+  PlayAtCamera(&AudioClipList::fireworksSound);
+  StartTask(DelayPlayPhotoSound());
+  StartTask(DelayShowCompletedUI());
+}
+
+Task Level1::DelayPlayPhotoSound() {
+  co_await Seconds(1);
+  PlayAtCamera(&AudioClipList::photo);
+}
+
+Task Level1::DelayShowCompletedUI() {
+  co_await Seconds(2);
+  if (m_camera) m_camera->transform().setPosition(m_camera->transform().position() - Vector3(0, 0.8f, 0));
+  if (game) game->GameWin();
+}
+
+void Level1::Prev() {
+  PlayClickEffect();
+  setStep(step() - 1);
+  Interstitial();
+}
+
+void Level1::ResetGoods() {
+  if (m_step != 1 && m_step != 2) return;
+  PlayClickEffect();
+  rates[1] = false;
+  if (goods) goods->ResetPaint();
+  history->Clear();
+}
+
+std::vector<PaintCanvas*> Level1::PaintTargets() const {
+  PaintCanvas* c = goods ? goods->canvas() : nullptr;
+  if (!c) return {};
+  return {c};
+}
+
+int Level1::StrokeTag() const { return RequestedColor() ? kColorFlag : 0; }
+
+void Level1::StrokeUndone() {
+  // The flag holds while a stroke left on the chosen goods was made with the requested color.
+  rates[1] = goods && history->AnyTagged(goods->canvas(), kColorFlag);
+}
+
+}  // namespace sp

@@ -1,0 +1,54 @@
+#pragma once
+// The goods workshop: choose the goods, spray it, pen it, choose a decal; each choice that
+// matches the buyer's request sets one rating flag. The last step stages the photo and wins.
+#include <vector>
+
+#include "core/custom_goods_array.h"
+#include "core/custom_texture_array.h"
+#include "levels/level.h"
+
+namespace sp {
+
+class Goods;
+class ItemList;
+
+class Level1 : public Level {
+ public:
+  static constexpr int kColorFlag = 1;  // the stroke tag of strokes made with the requested color
+
+  static void DescribeFields(Fields<Level1>& f);
+
+  void SelectedSprayColor(int index, Color color) override;
+  void setStep(int value) override;
+  void Next();
+  void Prev();
+  void ResetGoods();
+  void SelectedGoods(int index);
+  void SelectedDecal(int index);
+  void PaintingCallback();
+
+  Ref<ItemList> m_goodsListUI{};
+  Ref<ItemList> m_decalListUI{};
+  Ref<SceneObject> m_resetButton{};
+  Ref<SceneObject> m_controlUI{};
+  Ref<SceneObject> m_endEffect{};
+  std::vector<Custom::TextureArray> m_decalList{};
+  std::vector<Custom::GoodsArray> m_goodsArray{};
+  std::vector<Ref<Goods>> goodsList{};
+  Ref<Goods> goods{};
+  int curColorIndex{0};
+
+ protected:
+  void OnCreated() override;
+  void OnFirstFrame() override;
+  std::vector<PaintCanvas*> PaintTargets() const override;
+  int StrokeTag() const override;
+  void StrokeUndone() override;
+
+ private:
+  Task DelayShowCompletedUI();
+  Task DelayPlayPhotoSound();
+  bool RequestedColor() const;
+};
+
+}  // namespace sp

@@ -1,7 +1,0 @@
-#pragma once
-
-namespace sp {
-
-void RegisterLevelComponents();  // DragDrop
-
-}  // namespace sp

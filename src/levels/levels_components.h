@@ -1,0 +1,4 @@
+#pragma once
+namespace sp {
+void RegisterLevelsComponents();  // the levels, characters, goods and buyers
+}

@@ -1,0 +1,252 @@
+// The goods workshop played through its real scene: the step table both ways, the rating table
+// reached by real choices and a real stroke, the finish, and undo of strokes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "common/level_fixture.h"
+#include "levels/goods.h"
+#include "levels/level1.h"
+#include "levels/line_bar.h"
+#include "painting/mouse_painter.h"
+#include "painting/stroke_history.h"
+#include "platform/paint/paint_canvas.h"
+#include "platform/render/camera.h"
+#include "platform/render/texture.h"
+#include "ui/ui_level_end.h"
+
+namespace sp {
+namespace {
+
+constexpr const char* kCtl = "Canvas/Safe/Controls/";
+
+struct Workshop : ::testing::Test {
+  test::LevelFixture f;
+  Level1* level{nullptr};
+
+  void Open(int goodsRan = 1, int colorRan = 5, int decalRan = 1) {
+    ASSERT_TRUE(f.h.started()) << f.h.error();
+    f.game = App::instance()->game();
+    ASSERT_TRUE(f.Settle());
+    f.game->goodsRan = goodsRan;
+    f.game->colorRan = colorRan;
+    f.game->decalRan = decalRan;
+    f.game->gameLevel = 1;
+    f.game->CreateLevel(false);
+    ASSERT_TRUE(f.Settle());
+    ASSERT_EQ(f.contentName(), "Level1");
+    level = f.Get<Level1>("Level1");
+    ASSERT_NE(level, nullptr);
+  }
+  bool Tap(const std::string& under) { return f.Tap(std::string(kCtl) + under); }
+  bool Shown(const std::string& under) const { return f.Shown(std::string(kCtl) + under); }
+  Vector2 GoodsOnScreen() const {
+    const Vector3 p = Camera::main()->WorldToScreenPoint(level->goods->transform().position() + Vector3(0, 0.05f, 0));
+    return {p.x, p.y};
+  }
+  // A short stroke across the middle of the goods.
+  void Stroke(float dx = 60) {
+    const Vector2 c = GoodsOnScreen();
+    f.h.Drag(c - Vector2(dx, 0), c + Vector2(dx, 0), 8);
+    f.h.RunFrames(1);
+  }
+  std::vector<uint8_t> Pixels() const {
+    auto t = level->goods->canvas()->paintTexture();
+    return std::vector<uint8_t>(t->rawData(), t->rawData() + t->rawSize());
+  }
+};
+
+TEST_F(Workshop, StepTableForwardsAndBackwards) {
+  Open();
+  struct Row {
+    int step;
+    bool painter, spray, pen, goodsList, decalList, reset, prev;
+  };
+  const Row rows[] = {
+      {0, false, false, false, true, false, false, false},
+      {1, true, true, false, false, false, true, true},
+      {2, true, false, true, false, false, true, true},
+      {3, false, false, false, false, true, false, true},
+  };
+  auto check = [&](const Row& r, const char* way) {
+    SCOPED_TRACE(testing::Message() << way << " step " << r.step);
+    EXPECT_EQ(level->step(), r.step);
+    f.ExpectControls(level->mousePainter->enabled(), r.painter, r.spray, r.pen, r.reset, r.prev);
+    EXPECT_EQ(Shown("GoodsList"), r.goodsList);
+    EXPECT_EQ(Shown("DecalList"), r.decalList);
+    if (r.step == 1) { EXPECT_FLOAT_EQ(level->mousePainter->brush.scale, 0.03f); }
+    if (r.step == 2) { EXPECT_FLOAT_EQ(level->mousePainter->brush.scale, 0.005f); }
+  };
+  check(rows[0], "start");
+  for (int i = 1; i < 4; ++i) {
+    ASSERT_TRUE(Tap("NextButton"));
+    check(rows[i], "forwards");
+  }
+  for (int i = 2; i >= 0; --i) {
+    ASSERT_TRUE(Tap("PrevButton"));
+    check(rows[i], "backwards");
+  }
+}
+
+struct RatingCase {
+  bool goods, color, decal;
+  int rate, pay;
+};
+struct WorkshopRating : Workshop, ::testing::WithParamInterface<RatingCase> {};
+
+TEST_P(WorkshopRating, PaysByTheRatingTable) {
+  const RatingCase c = GetParam();
+  Open(/*goodsRan*/ 1, /*colorRan*/ 5, /*decalRan*/ 1);
+  ASSERT_TRUE(Tap(c.goods ? "GoodsList/Item1" : "GoodsList/Item0"));
+  ASSERT_TRUE(Tap("NextButton"));
+  ASSERT_TRUE(Tap(c.color ? "SprayList/Content/Item5" : "SprayList/Content/Item4"));
+  Stroke();
+  ASSERT_TRUE(Tap("NextButton"));
+  ASSERT_TRUE(Tap("NextButton"));
+  ASSERT_TRUE(Tap(c.decal ? "DecalList/Item2" : "DecalList/Item1"));
+  ASSERT_TRUE(Tap("NextButton"));
+  EXPECT_FALSE(f.Shown("Canvas/Safe/Controls")) << "the finish hides the controls";
+  EXPECT_TRUE(f.Shown("Canvas/Safe/EndEffect"));
+  f.h.RunSeconds(2.5);
+  auto* end = f.Get<UILevelEnd>("Canvas/CompletedUI");
+  ASSERT_NE(end, nullptr);
+  EXPECT_TRUE(end->sceneObject().activeInHierarchy());
+  EXPECT_EQ(end->rate, c.rate);
+  EXPECT_EQ(end->leveMoney, c.pay);
+  ASSERT_NE(end->screenShot, nullptr);
+  EXPECT_EQ(end->screenShot->width(), 573);
+  EXPECT_EQ(end->screenShot->height(), 614);
+  EXPECT_TRUE(f.h.Logged(fmt::format("Level completed: rate {}, pay {} coins", c.rate, c.pay)));
+  EXPECT_NEAR(Camera::main()->transform().position().y - level->goods->transform().position().y, 2.0f, 1e-3) << "the photo is taken 2 above the goods";
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, WorkshopRating,
+                         ::testing::Values(RatingCase{false, false, false, 0, 30}, RatingCase{true, false, false, 0, 30},
+                                           RatingCase{true, true, false, 1, 55}, RatingCase{false, true, true, 1, 55},
+                                           RatingCase{true, true, true, 2, 80}));
+
+TEST_F(Workshop, ColorFlagNeedsPaintAndResetClearsIt) {
+  Open(1, 5, 1);
+  ASSERT_TRUE(Tap("NextButton"));
+  ASSERT_TRUE(Tap("SprayList/Content/Item5"));
+  EXPECT_FALSE(level->rates[1]) << "choosing the color alone is not enough";
+  Stroke();
+  EXPECT_TRUE(level->rates[1]);
+  ASSERT_TRUE(Tap("ResetButton"));
+  EXPECT_FALSE(level->rates[1]);
+  ASSERT_TRUE(Tap("NextButton"));
+  Stroke();
+  EXPECT_TRUE(level->rates[1]) << "the pen paints while the spray palette holds the requested color";
+}
+
+TEST_F(Workshop, UndoRestoresTheExactPixels) {
+  Open();
+  ASSERT_TRUE(Tap("NextButton"));
+  const std::vector<uint8_t> before = Pixels();
+  Stroke();
+  const std::vector<uint8_t> painted = Pixels();
+  ASSERT_NE(painted, before) << "the stroke painted";
+  Stroke(30);
+  ASSERT_TRUE(Tap("UndoButton"));
+  EXPECT_EQ(Pixels(), painted) << "undo takes back only the last stroke";
+  ASSERT_TRUE(Tap("UndoButton"));
+  EXPECT_EQ(Pixels(), before);
+  ASSERT_TRUE(Tap("UndoButton"));
+  EXPECT_EQ(Pixels(), before) << "nothing left to undo";
+}
+
+TEST_F(Workshop, KeepsTheLastTwentyStrokes) {
+  Open();
+  ASSERT_TRUE(Tap("NextButton"));
+  std::vector<std::vector<uint8_t>> states{Pixels()};
+  for (int i = 0; i < 21; ++i) {
+    Stroke(10 + 2 * i);
+    states.push_back(Pixels());
+  }
+  EXPECT_EQ(level->history->size(), StrokeHistory::kMaxStrokes);
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(Tap("UndoButton"));
+  EXPECT_EQ(Pixels(), states[1]) << "the oldest stroke was dropped; the other twenty came off";
+  EXPECT_EQ(level->history->size(), 0);
+}
+
+TEST_F(Workshop, UndoReevaluatesTheColorFlag) {
+  Open(1, 5, 1);
+  ASSERT_TRUE(Tap("NextButton"));
+  ASSERT_TRUE(Tap("SprayList/Content/Item4"));
+  Stroke();
+  ASSERT_TRUE(Tap("SprayList/Content/Item5"));
+  Stroke(30);
+  ASSERT_TRUE(level->rates[1]);
+  ASSERT_TRUE(Tap("UndoButton"));
+  EXPECT_FALSE(level->rates[1]) << "the stroke in the requested color was taken back";
+  Stroke();
+  ASSERT_TRUE(level->rates[1]);
+  ASSERT_TRUE(Tap("SprayList/Content/Item4"));
+  Stroke(20);
+  ASSERT_TRUE(Tap("UndoButton"));
+  EXPECT_TRUE(level->rates[1]) << "a stroke in the requested color remains";
+}
+
+TEST_F(Workshop, CameraBarsAndTheRotationDrag) {
+  Open();
+  auto* bar = f.Get<LineBar>(std::string(kCtl) + "CameraY");
+  ASSERT_NE(bar, nullptr);
+  const Vector3 start = Camera::main()->transform().position();
+  EXPECT_NEAR(bar->ratio(), 0.5f, 1e-3f);
+  EXPECT_NEAR(start.y, level->cameraPos.y + 0.5f * level->m_cameraYDistance, 1e-4f) << "the block starts in the middle";
+  // Hold the block and pull far above the bar: it stops at the top.
+  const Vector2 block = f.Middle(std::string(kCtl) + "CameraY/Block");
+  Input::FeedPress(block);
+  f.h.RunFrames(1);
+  Input::FeedMove(block + Vector2(0, 2000));
+  f.h.RunFrames(1);
+  EXPECT_FLOAT_EQ(bar->ratio(), 1);
+  EXPECT_NEAR(Camera::main()->transform().position().y, level->cameraPos.y + level->m_cameraYDistance, 1e-4f);
+  Input::FeedRelease(block + Vector2(0, 2000));
+  f.h.RunFrames(1);
+  EXPECT_FALSE(bar->isDown) << "the release reaches the block wherever it happens";
+
+  // Zero depth is absolute: z = 0 whatever the start.
+  level->CameraZScroll(0);
+  EXPECT_FLOAT_EQ(Camera::main()->transform().position().z, 0);
+
+  // A drag of +100 pixels in one frame of 1/60 s turns the goods by -100 / 60 * 10 degrees.
+  const Vector2 area = f.Middle(std::string(kCtl) + "RotateArea");
+  const float yaw = level->goods->transform().eulerAngles().y;
+  Input::FeedPress(area);
+  f.h.RunFrames(1);
+  Input::FeedMove(area + Vector2(100, 0));
+  f.h.RunFrames(1);
+  Input::FeedRelease(area + Vector2(100, 0));
+  f.h.RunFrames(1);
+  const float turned = std::remainder(level->goods->transform().eulerAngles().y - yaw, 360.0f);
+  EXPECT_NEAR(turned, -100.0f / 60.0f * 10.0f, 0.05f);
+}
+
+TEST_F(Workshop, ADecalBeforeAnyGoodsDoesNothing) {
+  Open();
+  level->goods = nullptr;
+  level->rates[2] = false;
+  level->SelectedDecal(1);
+  EXPECT_FALSE(level->rates[2]);
+  level->setStep(3);
+  EXPECT_EQ(level->step(), 3);
+}
+
+TEST_F(Workshop, SwitchingGoodsKeepsEachOnesPaint) {
+  Open(1, 5, 1);
+  ASSERT_TRUE(Tap("NextButton"));
+  Stroke();
+  Goods* first = level->goods.get();
+  const std::vector<uint8_t> painted = Pixels();
+  ASSERT_TRUE(Tap("PrevButton"));
+  ASSERT_TRUE(Tap("GoodsList/Item1"));
+  EXPECT_NE(level->goods.get(), first);
+  EXPECT_FALSE(first->sceneObject().activeSelf());
+  auto t = first->canvas()->paintTexture();
+  EXPECT_EQ(std::memcmp(t->rawData(), painted.data(), painted.size()), 0);
+}
+
+}  // namespace
+}  // namespace sp
