@@ -34,7 +34,7 @@ struct FrameStats {
 };
 
 template <class T> T* Find(sp::Engine& engine) {
-  for (auto& scene : engine.sceneManager().scenes())
+  for (auto& scene : sp::SceneManager::current()->scenes())
     for (auto& root : scene->roots())
       if (auto* t = root->template GetComponentInChildren<T>(true)) return t;
   return nullptr;

@@ -7,6 +7,7 @@
 #include "items/click_effect.h"
 #include "items/item.h"
 #include "platform/core/log.h"
+#include "platform/scene/clone.h"
 #include "platform/scene/fields.h"
 #include "platform/ui/accessible_label.h"
 #include "platform/ui/rect_transform.h"
@@ -45,7 +46,7 @@ void ColorItemList::InitItems() {
   }
   const int type = int(m_brushType);
   for (int i = 0; i < int(m_colors.size()); ++i) {
-    SceneObject* copy = SceneObject::Clone(m_itemTemplate->sceneObject(), &m_content->transform());
+    SceneObject* copy = Clone(m_itemTemplate->sceneObject(), &m_content->transform());
     copy->setName("Item" + std::to_string(i));
     Place(*copy, i);
     copy->SetActive(true);

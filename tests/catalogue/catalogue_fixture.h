@@ -14,7 +14,7 @@
 #include "catalogue/more_games_sever.h"
 #include "common/harness.h"
 #include "common/loopback_server.h"
-#include "platform/storage/temp_dir.h"
+#include "common/temp_dir.h"
 
 namespace sp::test {
 

@@ -14,7 +14,7 @@
 #include "core/game.h"
 #include "core/game_settings.h"
 #include "platform/storage/preferences.h"
-#include "platform/storage/temp_dir.h"
+#include "common/temp_dir.h"
 
 namespace sp {
 namespace {

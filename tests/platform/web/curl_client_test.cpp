@@ -13,7 +13,7 @@
 #include "platform/storage/files.h"
 #include "platform/web/curl_client.h"
 #include "platform/web/web_request.h"
-#include "platform/storage/temp_dir.h"
+#include "common/temp_dir.h"
 
 namespace sp {
 namespace {
