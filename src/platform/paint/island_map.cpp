@@ -232,9 +232,17 @@ void IslandMap::Build(std::span<const Vector3> positions, std::span<const Vector
     uint16_t& under = ids[size_t(std::clamp(int(mid.y), 0, height - 1)) * size_t(width) + size_t(std::clamp(int(mid.x), 0, width - 1))];
     if (!under) under = id;
     FillTriangle(p, width, height, [&](int y, int xa, int xb) {
-      for (uint16_t *t = ids + size_t(y) * size_t(width) + xa, *e = t + (xb - xa); t <= e; ++t)
-        if (*t == 0) *t = id;
-        else if (*t != id) merged.Join(*t - 1, id - 1);
+      // Claim the free texels without branches; another island's texels are rare, joined after.
+      uint16_t* row = ids + size_t(y) * size_t(width);
+      bool shared = false;
+      for (int x = xa; x <= xb; ++x) {
+        const uint16_t v = row[x];
+        shared |= (v != 0) & (v != id);
+        row[x] = v ? v : id;
+      }
+      if (shared)
+        for (int x = xa; x <= xb; ++x)
+          if (row[x] != id) merged.Join(row[x] - 1, id - 1);
     });
   }
   std::vector<int> finalId(size_t(count), -1);
