@@ -52,6 +52,7 @@ using sp::test::ReadFile;
 const std::string kStroke = std::string(SPRAYSHOP_SOURCE_DIR) + "/tests/e2e/paint_check_stroke.txt";
 const std::string kConsent = std::string(SPRAYSHOP_SOURCE_DIR) + "/tests/e2e/consent_first_run.txt";
 const std::string kFastSwipe = std::string(SPRAYSHOP_SOURCE_DIR) + "/tests/e2e/paint_check_fast_swipe.txt";
+const std::string kSkinStroke = std::string(SPRAYSHOP_SOURCE_DIR) + "/tests/e2e/skin_check_stroke.txt";
 
 // A screenshot's pixel, x and y from the top-left like the input script's.
 struct Picture {
@@ -159,6 +160,41 @@ TEST_F(Binary, AFastSwipeAcrossTheCushionLeavesOneUnbrokenLine) {
     EXPECT_FALSE(clean.BlueIn(x, 390, 420)) << "blue before any stroke at x " << x;
   }
   EXPECT_FALSE(painted.BlueIn(270, 340, 370)) << "paint well away from the path";
+}
+
+// Blue paint on the character's skin, hair and shirt: the hairline stroke crosses the face and the
+// shoulder stroke runs from the chest over the sleeve seam down the arm.
+TEST_F(Binary, StrokesOnTheCharacterSkinStayUnbrokenAndOnTheirPath) {
+  std::filesystem::create_directories(dir);
+  Outcome r = Sprayshop("--headless --scene SkinCheck --frames 70 --fixed-step 0.02 --screenshot-at 69:" + dir +
+                        "/skin.png --data-dir " + dir + "/a --replay " + kSkinStroke);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.output.find("[warn"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("[error"), std::string::npos) << r.output;
+  const Picture skin = ReadPicture(dir + "/skin.png");
+  ASSERT_EQ(skin.image.width, 540);
+  const auto blue = [&](int x, int y) { const auto p = skin.At(x, y); return p[2] - p[0] > 60; };
+  const auto blueNear = [&](int x, int y) {
+    for (int dy = -14; dy <= 6; ++dy)
+      for (int dx = -12; dx <= 12; ++dx)
+        if (blue(x + dx, y + dy)) return true;
+    return false;
+  };
+  for (int x = 140; x <= 420; x += 4) EXPECT_TRUE(skin.BlueIn(x, 300, 350)) << "gap along the hairline at x " << x;
+  // The script's shoulder path, chest to arm.
+  const std::array<std::array<int, 2>, 3> path{{{250, 585}, {160, 600}, {125, 700}}};
+  for (size_t leg = 0; leg + 1 < path.size(); ++leg)
+    for (int i = 0; i <= 40; ++i) {
+      const int x = path[leg][0] + (path[leg + 1][0] - path[leg][0]) * i / 40;
+      const int y = path[leg][1] + (path[leg + 1][1] - path[leg][1]) * i / 40;
+      EXPECT_TRUE(blueNear(x, y)) << "gap over the shoulder at " << x << ", " << y;
+    }
+  // Nothing spills elsewhere: every blue pixel is beside one of the two strokes.
+  int stray = 0;
+  for (int y = 0; y < 960; ++y)
+    for (int x = 0; x < 540; ++x)
+      if (blue(x, y) && !(x >= 125 && x <= 435 && y >= 300 && y <= 355) && !(x >= 110 && x <= 265 && y >= 565 && y <= 715)) ++stray;
+  EXPECT_EQ(stray, 0);
 }
 
 TEST_F(Binary, RecordingAReplayWritesTheReplaysEvents) {

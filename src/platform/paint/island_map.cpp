@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 namespace sp {
@@ -89,40 +90,41 @@ void FillTriangle(const Vector2 (&p)[3], int width, int height, Span&& span) {
   const int64_t area = (vx[1] - vx[0]) * (vy[2] - vy[0]) - (vy[1] - vy[0]) * (vx[2] - vx[0]);
   if (area == 0) return;
   if (area < 0) std::swap(vx[1], vx[2]), std::swap(vy[1], vy[2]);
-  // Edge k passes a texel centre (x + 0.5, row) when a[k] * x + b[k] >= need[k]; b[k] grows by step[k] a row.
-  int64_t a[3], b[3], step[3], need[3];
+  // Edge k passes a texel centre (x + 0.5, row) when a[k] * x + b[k] >= need[k]; b[k] grows by
+  // step[k] a row. Its bound on x is floor((b - need) / |a|), negated for a left edge; the
+  // quotient and remainder are carried from row to row, so no row divides.
+  int64_t d[3], q[3], r[3], dq[3], dr[3];
+  bool left[3], flat[3];
   const int64_t y0 = std::max<int64_t>(0, FloorDiv(std::min({vy[0], vy[1], vy[2]}) - kHalf + kSub - 1, kSub));
   const int64_t y1 = std::min<int64_t>(height - 1, FloorDiv(std::max({vy[0], vy[1], vy[2]}) - kHalf, kSub));
+  if (y0 > y1) return;
   for (int k = 0; k < 3; ++k) {
     const int64_t ex = vx[(k + 1) % 3] - vx[k], ey = vy[(k + 1) % 3] - vy[k];
-    a[k] = -ey * kSub;
-    b[k] = -ey * (kHalf - vx[k]) + ex * (y0 * kSub + kHalf - vy[k]);
-    step[k] = ex * kSub;
-    need[k] = ey < 0 || (ey == 0 && ex > 0) ? 0 : 1;
+    const int64_t a = -ey * kSub, step = ex * kSub, need = ey < 0 || (ey == 0 && ex > 0) ? 0 : 1;
+    const int64_t m = -ey * (kHalf - vx[k]) + ex * (y0 * kSub + kHalf - vy[k]) - need;
+    flat[k] = a == 0;
+    left[k] = a > 0;
+    d[k] = flat[k] ? 1 : (a > 0 ? a : -a);
+    q[k] = FloorDiv(m, d[k]);
+    r[k] = m - q[k] * d[k];
+    dq[k] = FloorDiv(step, d[k]);
+    dr[k] = step - dq[k] * d[k];
   }
   for (int64_t y = y0; y <= y1; ++y) {
     int64_t lo = 0, hi = width - 1;
-    for (int k = 0; k < 3 && lo <= hi; ++k) {
-      const int64_t A = a[k], B = b[k], t = need[k];
-      const auto in = [&](int64_t x) { return A * x + B >= t; };
-      if (A == 0) {
-        if (B < t) hi = lo - 1;
-        continue;
-      }
-      // The quotient in double is within one of the bound; the exact test settles it.
-      int64_t x = int64_t(std::ceil(double(t - B) / double(A)));
-      if (A > 0) {
-        while (!in(x)) ++x;
-        while (in(x - 1)) --x;
-        lo = std::max(lo, x);
+    for (int k = 0; k < 3; ++k) {
+      if (flat[k]) {
+        if (q[k] < 0) hi = -1;  // a horizontal edge: the whole row is on one side
+      } else if (left[k]) {
+        lo = std::max(lo, -q[k]);
       } else {
-        while (in(x)) ++x;
-        while (!in(x - 1)) --x;
-        hi = std::min(hi, x - 1);
+        hi = std::min(hi, q[k]);
       }
+      q[k] += dq[k];
+      r[k] += dr[k];
+      if (r[k] >= d[k]) r[k] -= d[k], ++q[k];
     }
     if (lo <= hi) span(int(y), int(lo), int(hi));
-    for (int k = 0; k < 3; ++k) b[k] += step[k];
   }
 }
 
@@ -230,9 +232,17 @@ void IslandMap::Build(std::span<const Vector3> positions, std::span<const Vector
     uint16_t& under = ids[size_t(std::clamp(int(mid.y), 0, height - 1)) * size_t(width) + size_t(std::clamp(int(mid.x), 0, width - 1))];
     if (!under) under = id;
     FillTriangle(p, width, height, [&](int y, int xa, int xb) {
-      for (uint16_t *t = ids + size_t(y) * size_t(width) + xa, *e = t + (xb - xa); t <= e; ++t)
-        if (*t == 0) *t = id;
-        else if (*t != id) merged.Join(*t - 1, id - 1);
+      // Claim the free texels without branches; another island's texels are rare, joined after.
+      uint16_t* row = ids + size_t(y) * size_t(width);
+      bool shared = false;
+      for (int x = xa; x <= xb; ++x) {
+        const uint16_t v = row[x];
+        shared |= (v != 0) & (v != id);
+        row[x] = v ? v : id;
+      }
+      if (shared)
+        for (int x = xa; x <= xb; ++x)
+          if (row[x] != id) merged.Join(row[x] - 1, id - 1);
     });
   }
   std::vector<int> finalId(size_t(count), -1);
@@ -265,7 +275,16 @@ void IslandMap::Build(std::span<const Vector3> positions, std::span<const Vector
       open[0] = uint8_t(row[0] && (!below[0] || !above[0] || (width > 1 && !row[1])));
       const int last = width - 1;
       if (last > 0) open[size_t(last)] = uint8_t(row[last] && (!below[last] || !above[last] || !row[last - 1]));
-      for (int x = 0; x < width; ++x)
+      // Most of a row is inside an island or far from one: skip eight closed texels at a time.
+      int x = 0;
+      for (; x + 8 <= width; x += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, &open[size_t(x)], 8);
+        if (!word) continue;
+        for (int i = x; i < x + 8; ++i)
+          if (open[size_t(i)]) ring.push_back(uint32_t(y * width + i));
+      }
+      for (; x < width; ++x)
         if (open[size_t(x)]) ring.push_back(uint32_t(y * width + x));
     }
   }
