@@ -43,7 +43,7 @@ bool ToFrameFile(std::string_view s, FrameFile& out) {
   const size_t colon = s.find(':');
   if (colon == std::string_view::npos || colon + 1 >= s.size()) return false;
   int frame = -1;
-  if (!ToInt(s.substr(0, colon), frame) || frame < 0) return false;
+  if (!ToNumber(s.substr(0, colon), frame) || frame < 0) return false;
   out.frame = frame;
   out.file = std::string(s.substr(colon + 1));
   return true;

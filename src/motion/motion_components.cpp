@@ -2,6 +2,7 @@
 
 #include "motion/anim_over.h"
 #include "motion/clip.h"
+#include "motion/rewarder.h"
 #include "platform/scene/component_registry.h"
 
 namespace sp {
@@ -12,6 +13,7 @@ void RegisterMotionComponents() {
   done = true;
   ComponentRegistry::instance().Register<Clip>("Clip");
   ComponentRegistry::instance().Register<AnimOver>("AnimOver");
+  ComponentRegistry::instance().Register<Rewarder>("Rewarder");
 }
 
 }  // namespace sp

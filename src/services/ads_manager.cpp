@@ -1,6 +1,7 @@
 #include "services/ads_manager.h"
 
 #include "platform/core/log.h"
+#include "platform/ui/button.h"
 
 namespace sp {
 
@@ -24,5 +25,33 @@ void AdsManager::Update() {
 
 // The interstitial itself comes with the ads work; the level flow already asks for it here.
 void AdsManager::LoadIad() {}
+
+}  // namespace sp
+
+namespace sp {
+
+void AdsManager::ShowInterstitial(int time, std::function<void()> onShow, std::function<void()> onClose) {
+  (void)time, (void)onShow, (void)onClose;
+  canShowSplash = true;
+  LoadIad();
+}
+
+void AdsManager::ShowRewardAd(std::function<void()> onReward, std::function<void()> onShow, std::function<void()> onClose) {
+  (void)onReward, (void)onShow, (void)onClose;
+  Log::Info("No rewarded ad is loaded yet; the request starts a load.");
+}
+
+void AdsManager::setPrivacyButton(Button* button) {
+  m_privacyButton = button;
+  if (m_privacyButton) m_privacyButton->setInteractable(false);
+  UpdatePrivacyButton();
+}
+
+// Without the consent module no privacy options are ever required.
+void AdsManager::UpdatePrivacyButton() {
+  if (m_privacyButton) m_privacyButton->setInteractable(false);
+}
+
+void AdsManager::ShowPrivacyOptionsForm() { UpdatePrivacyButton(); }
 
 }  // namespace sp

@@ -2,6 +2,6 @@
 
 namespace sp {
 
-void RegisterGameUIComponents();  // TextLangeAdapter, UILangeAdapter, UIAdapter; once per process, later calls do nothing
+void RegisterGameUIComponents();  // the screens, the HUD, the adapters and StoreIcon; once per process, later calls do nothing
 
 }  // namespace sp

@@ -1,0 +1,20 @@
+#include "ui/ui_level_failed.h"
+
+#include "core/app.h"
+#include "core/scene_loader.h"
+#include "platform/core/scene_object.h"
+#include "platform/scene/fields.h"
+#include "services/ads_manager.h"
+
+namespace sp {
+
+void UILevelFailed::DescribeFields(Fields<UILevelFailed>& f) { f.Method("BackTitle", &UILevelFailed::BackTitle); }
+
+void UILevelFailed::OnEnabled() { AdsManager::instance().ShowInterstitial(30, nullptr, nullptr); }
+
+void UILevelFailed::BackTitle() {
+  sceneObject().SetActive(false);
+  if (App::instance() && App::instance()->sceneLoader()) App::instance()->sceneLoader()->Load(TITLE_SCENE);
+}
+
+}  // namespace sp
