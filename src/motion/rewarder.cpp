@@ -21,6 +21,8 @@ void Rewarder::OnCreated() {
     return;
   }
   arrowRectTransform = m_arrow->GetComponent<RectTransform>();
+  // The UI lays out after creation; the left end is where the rectangle puts the arrow.
+  if (arrowRectTransform) arrowRectTransform->Layout();
   const Vector3 p = m_arrow->transform().localPosition();
   startPos = {p.x, p.y};
   endPos = startPos + Vector2{m_moveDis, 0};

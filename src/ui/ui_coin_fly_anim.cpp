@@ -5,6 +5,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/scene/fields.h"
+#include "platform/ui/rect_transform.h"
 #include "ui/screen_sound.h"
 
 namespace sp {
@@ -16,6 +17,8 @@ void UICoinFlyAnim::DescribeFields(Fields<UICoinFlyAnim>& f) {
 }
 
 void UICoinFlyAnim::SetTargetPos(float x, float y) {
+  // A hidden container is not laid out by the UI; place it now so the conversion is current.
+  if (RectTransform* rt = m_listContent ? m_listContent->GetComponent<RectTransform>() : nullptr) rt->Layout();
   const Vector3 local = m_listContent ? m_listContent->transform().InverseTransformPoint({x, y, 0}) : Vector3{x, y, 0};
   targetPos = {local.x, local.y};
 }
@@ -30,6 +33,8 @@ void UICoinFlyAnim::Play(std::function<void()> onDone) {
 void UICoinFlyAnim::OnCreated() {
   startPosList.clear();
   for (auto& coin : m_coinList) {
+    // The UI lays out after creation; a coin starts where its rectangle puts it.
+    if (RectTransform* rt = coin ? coin->GetComponent<RectTransform>() : nullptr) rt->Layout();
     const Vector3 p = coin ? coin->transform().localPosition() : Vector3{0, 0, 0};
     startPosList.push_back({p.x, p.y});
   }
