@@ -14,6 +14,7 @@
 #include "ui/ui_settings.h"
 #include "ui/ui_store.h"
 #include "ui/ui_title.h"
+#include "ui/screens_check.h"
 #include "ui/text_lange_adapter.h"
 #include "ui/ui_adapter.h"
 #include "ui/ui_lange_adapter.h"
@@ -42,6 +43,7 @@ void RegisterGameUIComponents() {
   ComponentRegistry::instance().Register<UIStore>("UIStore");
   ComponentRegistry::instance().Register<UITitle>("UITitle");
   ComponentRegistry::instance().Register<StoreIcon>("StoreIcon");
+  ComponentRegistry::instance().Register<ScreensCheck>("ScreensCheck");
 }
 
 }  // namespace sp

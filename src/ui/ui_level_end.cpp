@@ -14,6 +14,7 @@
 #include "services/ads_manager.h"
 #include "ui/screen_sound.h"
 #include "ui/ui_coin_fly_anim.h"
+#include "ui/ui_end_anim.h"
 
 namespace sp {
 
@@ -25,6 +26,7 @@ void UILevelEnd::DescribeFields(Fields<UILevelEnd>& f) {
   f.Field("m_coinInfo", &UILevelEnd::m_coinInfo);
   f.Field("m_icon", &UILevelEnd::m_icon);
   f.Field("m_stars", &UILevelEnd::m_stars);
+  f.Field("m_endAnim", &UILevelEnd::m_endAnim);
   f.Field("leveMoney", &UILevelEnd::leveMoney);
   f.Field("rate", &UILevelEnd::rate);
   f.Method("RequestReward", &UILevelEnd::RequestReward);
@@ -35,6 +37,7 @@ void UILevelEnd::OnCreated() { game = App::instance() ? App::instance()->game() 
 
 void UILevelEnd::OnEnabled() {
   if (m_coinFlyUI) m_coinFlyUI->sceneObject().SetActive(false);
+  if (m_endAnim) m_endAnim->PlayEndAnim(true);
   // The review prompt on the first and the twelfth completion, an interstitial on every other.
   const int shown = Preferences::instance().GetInt(RATE_KEY, 1);
   if ((shown == 1 || shown == 12) && game) game->ShowReview();

@@ -17,6 +17,7 @@ class Rewarder;
 class Text;
 class Texture;
 class UICoinFlyAnim;
+class UIEndAnim;
 
 class UILevelEnd : public Behaviour {
  public:
@@ -55,6 +56,7 @@ class UILevelEnd : public Behaviour {
   Ref<SceneObject> m_coinInfo{};
   Ref<Image> m_icon{};
   std::vector<Ref<Clip>> m_stars{};
+  Ref<UIEndAnim> m_endAnim{};  // the win banner, played when the screen opens; may be absent
   Ref<Game> game{};
   int m_starIndex{0};
   bool m_creditPending{false};

@@ -5,12 +5,19 @@
 #include "platform/core/scene_object.h"
 #include "platform/scene/fields.h"
 #include "services/ads_manager.h"
+#include "ui/ui_end_anim.h"
 
 namespace sp {
 
-void UILevelFailed::DescribeFields(Fields<UILevelFailed>& f) { f.Method("BackTitle", &UILevelFailed::BackTitle); }
+void UILevelFailed::DescribeFields(Fields<UILevelFailed>& f) {
+  f.Field("m_endAnim", &UILevelFailed::m_endAnim);
+  f.Method("BackTitle", &UILevelFailed::BackTitle);
+}
 
-void UILevelFailed::OnEnabled() { AdsManager::instance().ShowInterstitial(30, nullptr, nullptr); }
+void UILevelFailed::OnEnabled() {
+  AdsManager::instance().ShowInterstitial(30, nullptr, nullptr);
+  if (m_endAnim) m_endAnim->PlayEndAnim(false);
+}
 
 void UILevelFailed::BackTitle() {
   sceneObject().SetActive(false);

@@ -45,7 +45,7 @@ TEST_P(ShippedScene, EveryIconOnlyButtonHasALabelInBothLanguages) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ShippedScene,
-                         ::testing::Values("Main", "UI", "Level0", "Level1", "LevelSoldCG", "RenderCheck", "PaintCheck", "Gallery"));
+                         ::testing::Values("Main", "UI", "Level0", "Level1", "LevelSoldCG", "RenderCheck", "PaintCheck", "Gallery", "ScreensCheck"));
 
 }  // namespace
 }  // namespace sp
