@@ -3,6 +3,7 @@
 #include "items/store_icon.h"
 #include "platform/scene/component_registry.h"
 #include "ui/ad_loading.h"
+#include "ui/ui_back_key.h"
 #include "ui/ui_control.h"
 #include "ui/ui_coin_fly_anim.h"
 #include "ui/ui_end_anim.h"
@@ -14,6 +15,7 @@
 #include "ui/ui_settings.h"
 #include "ui/ui_store.h"
 #include "ui/ui_title.h"
+#include "ui/photo_saver.h"
 #include "ui/screens_check.h"
 #include "ui/text_lange_adapter.h"
 #include "ui/ui_adapter.h"
@@ -44,6 +46,8 @@ void RegisterGameUIComponents() {
   ComponentRegistry::instance().Register<UITitle>("UITitle");
   ComponentRegistry::instance().Register<StoreIcon>("StoreIcon");
   ComponentRegistry::instance().Register<ScreensCheck>("ScreensCheck");
+  ComponentRegistry::instance().Register<UIBackKey>("UIBackKey");
+  ComponentRegistry::instance().Register<PhotoSaver>("PhotoSaver");
 }
 
 }  // namespace sp

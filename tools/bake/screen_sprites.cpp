@@ -51,6 +51,14 @@ float ShieldIcon(vec2 p, vec2 c, float s) {
   return sdf::Subtract(shield, tick);
 }
 
+// An arrow down into a tray: keep the photo.
+float SaveIcon(vec2 p, vec2 c, float s) {
+  const float shaft = sdf::Segment(p, c + vec2(0.0f, -0.34f) * s, c + vec2(0.0f, 0.02f) * s, 0.07f * s);
+  const float head = sdf::Polygon(p, {c + vec2(-0.2f, -0.02f) * s, c + vec2(0.2f, -0.02f) * s, c + vec2(0.0f, 0.2f) * s}) - 0.02f * s;
+  const float tray = sdf::Polyline(p, {c + vec2(-0.3f, 0.1f) * s, c + vec2(-0.3f, 0.3f) * s, c + vec2(0.3f, 0.3f) * s, c + vec2(0.3f, 0.1f) * s}, 0.06f * s);
+  return sdf::Union(sdf::Union(shaft, head), tray);
+}
+
 // A ribbon banner with folded tails, a big star on the win one and a drop on the lose one.
 Image Ribbon(Tone tone, bool win) {
   Image img(900, 300);
@@ -159,6 +167,7 @@ Image SlotMask(bool locked) {
 void AddScreenSprites(JobList& jobs, OutputDir& out) {
   Job(jobs, out, "button_store", [] { return IconButton(kYellow, BagIcon); });
   Job(jobs, out, "button_privacy", [] { return IconButton(kBlue, ShieldIcon); });
+  Job(jobs, out, "button_save", [] { return IconButton(kPurple, SaveIcon); });
   Job(jobs, out, "banner_win", [] { return Ribbon(kRed, true); });
   Job(jobs, out, "banner_lose", [] { return Ribbon(kBlue, false); });
   Job(jobs, out, "photo_frame", PhotoFrame);
