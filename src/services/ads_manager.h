@@ -25,7 +25,6 @@ class AdsManager {
   // Shows a loaded rewarded ad; onReward runs once the reward is earned and the ad has closed.
   // With none loaded it starts a load and nothing else happens.
   void ShowRewardAd(std::function<void()> onReward, std::function<void()> onShow, std::function<void()> onClose);
-  bool HasRewardAd() const { return false; }      // a rewarded ad is held (loaded, perhaps not showable)
   bool IsRewardAdReady() const { return false; }  // the held rewarded ad can be shown
   Event<> onRewardAdLoaded;                       // each time a rewarded ad finishes loading
 

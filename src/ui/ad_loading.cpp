@@ -9,7 +9,7 @@ namespace sp {
 void AdLoading::OnEnabled() {
   AdsManager& ads = AdsManager::instance();
   ads.onRewardAdLoaded.Add(this, [this] { OnRewardedVideoReady(); });
-  sceneObject().SetActive(!(ads.HasRewardAd() && ads.IsRewardAdReady()));
+  sceneObject().SetActive(!ads.IsRewardAdReady());  // no ad held, or one that cannot show yet
 }
 
 void AdLoading::OnDisabled() { AdsManager::instance().onRewardAdLoaded.Remove(this); }

@@ -30,6 +30,18 @@ void UICoinFlyAnim::Play(std::function<void()> onDone) {
   sceneObject().SetActive(true);
 }
 
+void UICoinFlyAnim::Fly(UICoinFlyAnim* anim, const SceneObject* target, std::function<void()> landed) {
+  if (!anim) {
+    if (landed) landed();
+    return;
+  }
+  if (target) {
+    const Vector3 p = target->transform().position();
+    anim->SetTargetPos(p.x, p.y);
+  }
+  anim->Play(std::move(landed));
+}
+
 void UICoinFlyAnim::OnCreated() {
   startPosList.clear();
   for (auto& coin : m_coinList) {

@@ -23,6 +23,9 @@ class UICoinFlyAnim : public Behaviour {
   void SetTargetPos(float x, float y);       // a world position; stored in m_listContent's space
   void Play(std::function<void()> onDone);   // (re)starts from the first coin; onDone once, after landing
   Vector2 target() const { return targetPos; }
+  // The screens' reward: coins from `anim` to `target`'s world position, then `landed`; without an
+  // animation the coins land at once.
+  static void Fly(UICoinFlyAnim* anim, const SceneObject* target, std::function<void()> landed);
 
  protected:
   void OnCreated() override;

@@ -78,15 +78,7 @@ void UILevelEnd::OnRewardCallback() {
   m_rewarded = true;
   m_creditPending = true;
   if (m_rewardButton) m_rewardButton->SetActive(false);
-  if (!m_coinFlyUI) {
-    RewardCoin();
-    return;
-  }
-  if (m_coinInfo) {
-    const Vector3 p = m_coinInfo->transform().position();
-    m_coinFlyUI->SetTargetPos(p.x, p.y);
-  }
-  m_coinFlyUI->Play([self = Ref<UILevelEnd>(this)] { if (self) self->RewardCoin(); });
+  UICoinFlyAnim::Fly(m_coinFlyUI.get(), m_coinInfo.get(), [self = Ref<UILevelEnd>(this)] { if (self) self->RewardCoin(); });
 }
 
 void UILevelEnd::RewardCoin() {

@@ -42,15 +42,7 @@ void UIRewardCoin::RequestReward() {
 void UIRewardCoin::OnRewardCallback() {
   if (m_creditPending) return;  // an SDK may report one reward twice
   m_creditPending = true;
-  if (!m_coinFlyUI) {
-    RewardCoin();
-    return;
-  }
-  if (m_coinInfo) {
-    const Vector3 p = m_coinInfo->transform().position();
-    m_coinFlyUI->SetTargetPos(p.x, p.y);
-  }
-  m_coinFlyUI->Play([self = Ref<UIRewardCoin>(this)] { if (self) self->RewardCoin(); });
+  UICoinFlyAnim::Fly(m_coinFlyUI.get(), m_coinInfo.get(), [self = Ref<UIRewardCoin>(this)] { if (self) self->RewardCoin(); });
 }
 
 void UIRewardCoin::RewardCoin() {

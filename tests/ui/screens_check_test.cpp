@@ -2,6 +2,8 @@
 // overflows its box or shows a character the font lacks. With SPRAYSHOP_SCREENSHOTS=DIR set, the
 // screens are also saved there as pictures, for people to look at.
 #include "ui/screens_check.h"
+#include "ui/ui_title.h"
+#include "platform/render/texture.h"
 
 #include <gtest/gtest.h>
 
@@ -53,8 +55,25 @@ TEST_P(TextFits, InEveryScreen) {
   ASSERT_TRUE(h.RunUntil([&] { return !loader->sceneObject().activeSelf(); }, 120));
   const std::string scene = p.scene;
   if (scene == "UI") {
-    h.RunFrames(10);
-    ExpectNoTextWarning(scene);
+    // A painted look for the first character, so its page shows it.
+    Game* game = App::instance()->game();
+    auto skin = Texture::Create(256, 256);
+    const Color stripes[] = {{1, 0.56f, 0.75f, 1}, {0.37f, 0.83f, 0.65f, 1}, {1, 0.79f, 0.24f, 1}, {0.38f, 0.71f, 0.97f, 1}};
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x) skin->SetPixel(x, y, stripes[(x / 32 + y / 64) % 4]);
+    game->setCurSkinTexture(skin);
+    game->setCurNeckDecorationIndex(1);
+    h.RunFrames(1);
+    game->ToTitle();
+    h.RunFrames(1);
+    ASSERT_TRUE(h.RunUntil([&] { return !loader->sceneObject().activeSelf(); }, 120));
+    UITitle* title = loader->curScene->Find("Title")->GetComponent<UITitle>();
+    for (int page : {0, 1, 3}) {
+      title->setPage(page);
+      h.RunFrames(10);
+      ExpectNoTextWarning("title page " + std::to_string(page));
+      Shot(h, "title_page" + std::to_string(page));
+    }
     return;
   }
   SceneManager& scenes = h.runtime().engine().sceneManager();
