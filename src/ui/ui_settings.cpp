@@ -4,6 +4,7 @@
 #include "core/app.h"
 #include "core/game.h"
 #include "motion/clip.h"
+#include "painting/mouse_painter.h"
 #include "platform/core/scene_object.h"
 #include "platform/scene/fields.h"
 #include "platform/ui/button.h"
@@ -18,6 +19,7 @@ AudioManager* Audio() { return App::instance() ? App::instance()->audioManager()
 void UISettings::DescribeFields(Fields<UISettings>& f) {
   f.Field("m_buttonSound", &UISettings::m_buttonSound);
   f.Field("m_privacyButton", &UISettings::m_privacyButton);
+  f.Field("m_mousePainter", &UISettings::m_mousePainter);
   f.Method("SetMute", &UISettings::SetMute);
   f.Method("Close", &UISettings::Close);
   f.Method("BackTitle", &UISettings::BackTitle);
@@ -32,10 +34,14 @@ void UISettings::SetPause(bool pause) {
 
 void UISettings::OnEnabled() {
   SetPause(true);
+  if (m_mousePainter) m_mousePainter->mouseEnabled = false;
   if (m_buttonSound) m_buttonSound->GotoAndStop(Audio() && Audio()->effectsMute() ? 1 : 0);
 }
 
-void UISettings::OnDisabled() { SetPause(false); }
+void UISettings::OnDisabled() {
+  SetPause(false);
+  if (m_mousePainter) m_mousePainter->mouseEnabled = true;
+}
 
 void UISettings::OnFirstFrame() { AdsManager::instance().setPrivacyButton(m_privacyButton.get()); }
 

@@ -9,10 +9,11 @@ namespace sp {
 class Button;
 class Clip;
 class Game;
+class MousePainter;
 
 class UISettings : public Behaviour {
  public:
-  static void DescribeFields(Fields<UISettings>& f);  // m_buttonSound, m_privacyButton; operations below
+  static void DescribeFields(Fields<UISettings>& f);  // m_buttonSound, m_privacyButton, m_mousePainter; operations below
   void SetMute();    // toggles the effects (never the music)
   void Close();
   void BackTitle();  // closes, then "backTitleUI"
@@ -29,6 +30,7 @@ class UISettings : public Behaviour {
 
   Ref<Clip> m_buttonSound{};  // frame 0: effects on, frame 1: effects muted
   Ref<Button> m_privacyButton{};
+  Ref<MousePainter> m_mousePainter{};  // off while the screen is open, so taps on it never paint; may be absent
   Ref<Game> game{};
 };
 

@@ -4,6 +4,7 @@
 
 #include "audio/audio_manager.h"
 #include "motion/clip.h"
+#include "painting/mouse_painter.h"
 #include "platform/core/time.h"
 #include "platform/storage/preferences.h"
 #include "platform/ui/button.h"
@@ -13,8 +14,10 @@ namespace sp {
 namespace {
 
 const char* kSettings = R"([
+  {"name": "Painter", "components": [{"type": "MousePainter"}]},
   {"name": "Settings", "active": false, "components": [{"type": "RectTransform"},
-    {"type": "UISettings", "m_buttonSound": "Canvas/Settings/Sound", "m_privacyButton": "Canvas/Settings/Privacy"}],
+    {"type": "UISettings", "m_buttonSound": "Canvas/Settings/Sound", "m_privacyButton": "Canvas/Settings/Privacy",
+     "m_mousePainter": "Canvas/Painter"}],
    "children": [
     {"name": "Sound", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Clip", "m_sprites": ["on.png", "off.png"]}]},
     {"name": "Privacy", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]}]}
@@ -32,12 +35,15 @@ struct Settings : test::ScreenFixture {
   }
 };
 
-TEST_F(Settings, TheGameIsPausedExactlyWhileTheScreenIsShown) {
+TEST_F(Settings, TheGameIsPausedAndPaintingOffExactlyWhileTheScreenIsShown) {
+  auto* painter = Get<MousePainter>("Canvas/Painter");
   Show("Canvas/Settings");
   EXPECT_EQ(Time::timeScale(), 0);
   EXPECT_TRUE(game->IsPause());
+  EXPECT_FALSE(painter->mouseEnabled);
   settings->Close();
   EXPECT_EQ(Time::timeScale(), 1);
+  EXPECT_TRUE(painter->mouseEnabled);
   Show("Canvas/Settings");
   Find("Canvas/Settings")->SetActive(false);  // hidden some other way
   EXPECT_EQ(Time::timeScale(), 1);
