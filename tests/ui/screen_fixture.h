@@ -15,6 +15,14 @@
 
 namespace sp::test {
 
+// Frames until the loading screen is down and the content scene has had its first frames.
+inline bool Settle(Harness& h) {
+  h.RunFrames(1);
+  if (!h.RunUntil([] { return !App::instance()->sceneLoader()->sceneObject().activeSelf(); }, 120)) return false;
+  h.RunFrames(2);
+  return true;
+}
+
 struct ScreenFixture : ::testing::Test {
   Harness h;
   Game* game{nullptr};
@@ -23,8 +31,7 @@ struct ScreenFixture : ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(h.started()) << h.error();
     game = App::instance()->game();
-    h.RunFrames(1);
-    ASSERT_TRUE(h.RunUntil([] { return !App::instance()->sceneLoader()->sceneObject().activeSelf(); }, 120));
+    ASSERT_TRUE(Settle(h));
   }
   // A canvas named "Canvas" holding `children` (a JSON array of objects).
   void LoadScreens(const std::string& children) {

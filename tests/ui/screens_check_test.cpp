@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/harness.h"
+#include "ui/screen_fixture.h"
 #include "core/app.h"
 #include "core/game.h"
 #include "core/scene_loader.h"
@@ -51,8 +52,7 @@ TEST_P(TextFits, InEveryScreen) {
   Harness h(o);
   ASSERT_TRUE(h.started()) << h.error();
   SceneLoader* loader = App::instance()->sceneLoader();
-  h.RunFrames(1);
-  ASSERT_TRUE(h.RunUntil([&] { return !loader->sceneObject().activeSelf(); }, 120));
+  ASSERT_TRUE(test::Settle(h));
   const std::string scene = p.scene;
   if (scene == "UI") {
     // A painted look for the first character, so its page shows it.
@@ -65,8 +65,7 @@ TEST_P(TextFits, InEveryScreen) {
     game->setCurNeckDecorationIndex(1);
     h.RunFrames(1);
     game->ToTitle();
-    h.RunFrames(1);
-    ASSERT_TRUE(h.RunUntil([&] { return !loader->sceneObject().activeSelf(); }, 120));
+    ASSERT_TRUE(test::Settle(h));
     UITitle* title = loader->curScene->Find("Title")->GetComponent<UITitle>();
     for (int page : {0, 1, 3}) {
       title->setPage(page);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/harness.h"
+#include "ui/screen_fixture.h"
 #include "core/app.h"
 #include "core/game.h"
 #include "core/scene_loader.h"
@@ -31,10 +32,7 @@ struct BackKey : ::testing::Test {
     loader = App::instance()->sceneLoader();
     ASSERT_TRUE(Settle());
   }
-  bool Settle() {
-    h.RunFrames(1);
-    return h.RunUntil([&] { return !loader->sceneObject().activeSelf(); }, 120);
-  }
+  bool Settle() { return test::Settle(h); }
   // The screens as a level carries them, in place of the title.
   void OpenLevelScreens() {
     SceneManager& scenes = h.runtime().engine().sceneManager();

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "common/harness.h"
+#include "ui/screen_fixture.h"
 #include "core/app.h"
 #include "core/game.h"
 #include "core/scene_loader.h"
@@ -36,12 +37,7 @@ struct Title : ::testing::Test {
     loader = App::instance()->sceneLoader();
     ASSERT_TRUE(Settle());
   }
-  bool Settle() {
-    h.RunFrames(1);
-    if (!h.RunUntil([&] { return !loader->sceneObject().activeSelf(); }, 120)) return false;
-    h.RunFrames(2);
-    return true;
-  }
+  bool Settle() { return test::Settle(h); }
   SceneObject* Find(const std::string& path) const { return loader->curScene->Find(path); }
   UITitle* title() const { return Find("Title")->GetComponent<UITitle>(); }
   Vector2 Center(const std::string& path) const {
