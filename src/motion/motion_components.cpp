@@ -5,6 +5,7 @@
 #include "motion/clip.h"
 #include "motion/color_scheme_switcher.h"
 #include "motion/group_color_scheme_switcher.h"
+#include "motion/rewarder.h"
 #include "motion/steering_wheel.h"
 #include "platform/scene/component_registry.h"
 
@@ -18,6 +19,7 @@ void RegisterMotionComponents() {
   r.Register<SteeringWheel>("SteeringWheel");
   r.Register<ColorSchemeSwitcher>("ColorSchemeSwitcher");
   r.Register<GroupColorSchemeSwitcher>("GroupColorSchemeSwitcher");
+  r.Register<Rewarder>("Rewarder");
 }
 
 }  // namespace sp

@@ -2,6 +2,6 @@
 
 namespace sp {
 
-void RegisterGameUIComponents();  // TextLangeAdapter, UILangeAdapter, UIAdapter
+void RegisterGameUIComponents();  // the screens, the HUD, the adapters and StoreIcon
 
 }  // namespace sp

@@ -1,21 +1,66 @@
 #pragma once
-// The level-completed screen. The level writes its three inputs, then shows the screen's object.
+// The level-completed screen. The level writes its three inputs, then shows the screen's object:
+// the screen shows the photo, lights rate + 1 stars on real time, credits leveMoney at once and
+// offers a rewarded ad that pays leveMoney times the meter's ratio when the coins land.
 #include <memory>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/scene/fields_fwd.h"
 
 namespace sp {
 
+class Clip;
+class Game;
+class Image;
+class Rewarder;
+class Text;
 class Texture;
+class UICoinFlyAnim;
+class UIEndAnim;
 
 class UILevelEnd : public Behaviour {
  public:
-  static void DescribeFields(Fields<UILevelEnd>& f);
+  static constexpr float STAR_INTERVAL = 0.5f;  // real seconds between two stars
+  static constexpr const char* RATE_KEY = "rate";  // completions so far, counted from 1
+
+  static void DescribeFields(Fields<UILevelEnd>& f);  // references below; operations RequestReward, BackTitle
 
   int leveMoney{0};                     // coins the level pays: 30 + 25 × rate
   int rate{0};                          // 0 to 2; rate + 1 stars are lit
   std::shared_ptr<Texture> screenShot;  // the photo; the screen owns it from here on
+
+  void RequestReward();     // freezes the meter, then asks for a rewarded ad
+  void BackTitle();         // click, then the title; the level's coins were credited on the first frame
+  void OnRewardCallback();  // the ad paid: the coins fly to the counter
+  void RewardCoin();        // the coins landed: credit the multiplied amount, then the title
+  int RewardAmount() const;        // leveMoney × the meter's ratio, truncated
+  bool creditPending() const { return m_creditPending; }  // coins are flying and not yet credited
+  int starIndex() const { return m_starIndex; }
+
+ protected:
+  void OnCreated() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
+  void OnDestroyed() override;
+
+ private:
+  Task StarTask();
+
+  Ref<Rewarder> m_rewarder{};
+  Ref<SceneObject> m_rewardButton{};
+  Ref<Text> m_rewardCoinText{};
+  Ref<UICoinFlyAnim> m_coinFlyUI{};
+  Ref<SceneObject> m_coinInfo{};
+  Ref<Image> m_icon{};
+  std::vector<Ref<Clip>> m_stars{};
+  Ref<UIEndAnim> m_endAnim{};  // the win banner, played when the screen opens; may be absent
+  Ref<Game> game{};
+  int m_starIndex{0};
+  bool m_creditPending{false};
+  bool m_rewarded{false};  // the ad's reward was taken; later reports of the same reward are ignored
 };
 
 }  // namespace sp

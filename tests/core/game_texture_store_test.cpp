@@ -5,6 +5,7 @@
 #include "common/harness.h"
 #include "core/app.h"
 #include "core/game.h"
+#include "core/scene_loader.h"
 #include "platform/render/texture.h"
 #include "platform/storage/preferences.h"
 
@@ -18,6 +19,9 @@ struct TextureStore : ::testing::Test {
     ASSERT_TRUE(h.started()) << h.error();
     h.RunFrames(1);
     game = App::instance()->game();
+    // The title picks its first page (and so playerIndex) on its first frame; let that pass first.
+    ASSERT_TRUE(h.RunUntil([] { return !App::instance()->sceneLoader()->sceneObject().activeSelf(); }, 120));
+    h.RunFrames(2);
   }
   static std::shared_ptr<Texture> Solid(int w, int hgt, Color c) {
     auto t = Texture::Create(w, hgt);

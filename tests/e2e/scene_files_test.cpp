@@ -45,7 +45,8 @@ TEST_P(ShippedScene, EveryIconOnlyButtonHasALabelInBothLanguages) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ShippedScene,
-                         ::testing::Values("Main", "UI", "Level0", "Level1", "LevelSoldCG", "RenderCheck", "PaintCheck", "Gallery", "SkinCheck"));
+                         ::testing::Values("Main", "UI", "Level0", "Level1", "LevelSoldCG", "RenderCheck", "PaintCheck", "Gallery", "SkinCheck",
+                                           "ScreensCheck"));
 
 }  // namespace
 }  // namespace sp

@@ -11,6 +11,7 @@ void AddPalette(JobList& jobs, OutputDir& out);
 void SetPreview(bool enabled);
 bool Preview();
 void AddUiSprites(JobList& jobs, OutputDir& out);
+void AddScreenSprites(JobList& jobs, OutputDir& out);
 void AddBrushes(JobList& jobs, OutputDir& out);
 void AddDecals(JobList& jobs, OutputDir& out);
 void AddCharacters(JobList& jobs, OutputDir& out);

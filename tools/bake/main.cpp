@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     AddGoods(jobs, out);
     AddSounds(jobs, out);
     AddUiSprites(jobs, out);
+    AddScreenSprites(jobs, out);
     AddDecals(jobs, out);
     AddBrushes(jobs, out);
     AddPalette(jobs, out);

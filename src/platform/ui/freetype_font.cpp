@@ -66,6 +66,11 @@ float FreeTypeFont::Kerning(uint32_t, uint32_t, int) { return 0; }
 
 float FreeTypeFont::Advance(uint32_t codepoint, int pixelSize) { return GetGlyph(codepoint, pixelSize).advance; }
 
+bool FreeTypeFont::HasGlyph(uint32_t codepoint) const {
+  if (!m_face || codepoint < 0x20) return true;
+  return FT_Get_Char_Index(static_cast<FT_Face>(m_face), codepoint) != 0;
+}
+
 bool FreeTypeFont::Place(int w, int h, int& x, int& y) {
   if (w > kAtlasSize || h > kAtlasSize) return false;
   if (m_shelfX + w > kAtlasSize) {

@@ -27,6 +27,7 @@ class FreeTypeFont {
   bool ok() const { return m_face != nullptr; }
   const Glyph& GetGlyph(uint32_t codepoint, int pixelSize);  // an empty glyph when the face lacks it
   float Advance(uint32_t codepoint, int pixelSize);
+  bool HasGlyph(uint32_t codepoint) const;  // the face draws it (not its missing-glyph box); true for controls
   float Kerning(uint32_t left, uint32_t right, int pixelSize);
   float lineHeight(int pixelSize);  // baseline to baseline
   float ascender(int pixelSize);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
 #include "platform/scene/fields.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/freetype_font.h"
@@ -118,6 +120,22 @@ void Text::Populate(UiQuads& out, float ppu) {
   const float ascent = font.ascender(px) / ppu;
   const float descent = font.lineHeight(px) / ppu - ascent;
   const float blockH = lineH * float(lines.size() - 1) + ascent + descent;
+  if (!m_checked || m_checkedText != m_text) {
+    // A text that does not fit or shows boxes is a layout or translation fault; say so once.
+    m_checked = true;
+    m_checkedText = m_text;
+    const std::vector<uint32_t> cps = FreeTypeFont::DecodeUtf8(m_text);
+    bool wide = false;
+    for (const Line& l : lines) wide = wide || l.width > r.width * ppu + 1;
+    if (blockH > r.height + 1 || wide)
+      Log::Warning("Text \"{}\" {}: \"{}\" needs {:.0f} x {:.0f}, the box is {:.0f} x {:.0f}.", sceneObject().path(), kOverflowWarning, m_text,
+                   preferredWidth(), blockH, r.width, r.height);
+    for (uint32_t cp : cps)
+      if (!font.HasGlyph(cp)) {
+        Log::Warning("Text \"{}\" {}: \"{}\" (U+{:04X}).", sceneObject().path(), kMissingGlyphWarning, m_text, cp);
+        break;
+      }
+  }
   const int col = int(m_alignment) % 3, row = int(m_alignment) / 3;
   float top = r.y + r.height;  // upper
   if (row == 1) top = r.y + (r.height + blockH) * 0.5f;

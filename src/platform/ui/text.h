@@ -29,6 +29,10 @@ class Text : public Graphic {
   float preferredWidth() const;
   void Populate(UiQuads& out, float pixelsPerUnit) override;
 
+  // Logs a warning once per text that overflows its box or holds a character the font lacks.
+  static constexpr const char* kOverflowWarning = "overflows its box";
+  static constexpr const char* kMissingGlyphWarning = "has characters the font lacks";
+
   static void DescribeFields(Fields<Text>& f);  // m_text, m_fontSize, m_alignment, m_wrap, m_lineSpacing, m_color
 
  private:
@@ -37,6 +41,8 @@ class Text : public Graphic {
   TextAnchor m_alignment{TextAnchor::UpperLeft};
   bool m_wrap{true};
   float m_lineSpacing{1};
+  std::string m_checkedText{};  // the text last checked for overflow and missing characters
+  bool m_checked{false};
 };
 
 }  // namespace sp

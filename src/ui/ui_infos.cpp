@@ -1,0 +1,53 @@
+#include "ui/ui_infos.h"
+
+#include "core/app.h"
+#include "core/game.h"
+#include "platform/core/scene_object.h"
+#include "platform/scene/fields.h"
+#include "platform/storage/preferences.h"
+#include "platform/ui/text.h"
+#include "ui/screen_sound.h"
+#include "ui/ui_settings.h"
+
+namespace sp {
+
+void UIInfos::DescribeFields(Fields<UIInfos>& f) {
+  f.Field("m_settingsUI", &UIInfos::m_settingsUI);
+  f.Field("m_coinText", &UIInfos::m_coinText);
+  f.Method("OpenSettings", &UIInfos::OpenSettings);
+}
+
+std::string UIInfos::FormatCoin(int coin) {
+  if (coin < 10000) return std::to_string(coin);
+  return std::to_string(coin / 10000) + "w";
+}
+
+void UIInfos::OnCreated() { game = App::instance() ? App::instance()->game() : nullptr; }
+
+void UIInfos::OnEnabled() {
+  UpdateText(GameMsg(GameMsg::UPDATE_INFO_TEXT, {}));
+  if (!game) return;
+  game->msgManager.Add(GameMsg::UPDATE_INFO_TEXT, MsgManager::Callback::Bind(this, &UIInfos::UpdateText));
+  game->msgManager.Add(GameMsg::BACK_TITLE_UI, MsgManager::Callback::Bind(this, &UIInfos::BackTitle));
+}
+
+void UIInfos::OnDisabled() {
+  if (!game) return;
+  game->msgManager.Remove(GameMsg::UPDATE_INFO_TEXT, MsgManager::Callback::Bind(this, &UIInfos::UpdateText));
+  game->msgManager.Remove(GameMsg::BACK_TITLE_UI, MsgManager::Callback::Bind(this, &UIInfos::BackTitle));
+}
+
+void UIInfos::UpdateText(const GameMsg&) {
+  if (m_coinText) m_coinText->setText(FormatCoin(Preferences::instance().GetInt("coin")));
+}
+
+void UIInfos::OpenSettings() {
+  PlayScreenSound(&AudioClipList::mouseDownSound);
+  if (m_settingsUI) m_settingsUI->sceneObject().SetActive(true);
+}
+
+void UIInfos::BackTitle(const GameMsg&) {
+  if (game) game->ToTitle();
+}
+
+}  // namespace sp

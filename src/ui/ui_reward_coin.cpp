@@ -1,0 +1,66 @@
+#include "ui/ui_reward_coin.h"
+
+#include <string>
+
+#include "core/app.h"
+#include "core/game.h"
+#include "core/game_settings.h"
+#include "painting/mouse_painter.h"
+#include "platform/core/scene_object.h"
+#include "platform/scene/fields.h"
+#include "platform/ui/text.h"
+#include "services/ads_manager.h"
+#include "ui/screen_sound.h"
+#include "ui/ui_coin_fly_anim.h"
+
+namespace sp {
+
+void UIRewardCoin::DescribeFields(Fields<UIRewardCoin>& f) {
+  f.Field("m_coinText", &UIRewardCoin::m_coinText);
+  f.Field("m_coinFlyUI", &UIRewardCoin::m_coinFlyUI);
+  f.Field("m_coinInfo", &UIRewardCoin::m_coinInfo);
+  f.Field("m_rewardButton", &UIRewardCoin::m_rewardButton);
+  f.Field("m_mousePainter", &UIRewardCoin::m_mousePainter);
+  f.Method("RequestReward", &UIRewardCoin::RequestReward);
+  f.Method("Close", &UIRewardCoin::Close);
+}
+
+void UIRewardCoin::OnCreated() { game = App::instance() ? App::instance()->game() : nullptr; }
+
+void UIRewardCoin::OnEnabled() {
+  if (m_mousePainter) m_mousePainter->mouseEnabled = false;
+}
+
+void UIRewardCoin::OnFirstFrame() {
+  if (m_coinText) m_coinText->setText(std::to_string(GameSettings::REWARD_COIN));
+}
+
+void UIRewardCoin::RequestReward() {
+  AdsManager::instance().ShowRewardAd([self = Ref<UIRewardCoin>(this)] { if (self) self->OnRewardCallback(); }, nullptr, nullptr);
+}
+
+void UIRewardCoin::OnRewardCallback() {
+  if (m_creditPending) return;  // an SDK may report one reward twice
+  m_creditPending = true;
+  UICoinFlyAnim::Fly(m_coinFlyUI.get(), m_coinInfo.get(), [self = Ref<UIRewardCoin>(this)] { if (self) self->RewardCoin(); });
+}
+
+void UIRewardCoin::RewardCoin() {
+  if (!m_creditPending) return;
+  m_creditPending = false;
+  if (game) game->setCoin(game->coin() + GameSettings::REWARD_COIN);
+  Hide();
+}
+
+void UIRewardCoin::Close() {
+  if (m_creditPending) return;  // the coins in flight land first, then the dialog closes itself
+  PlayScreenSound(&AudioClipList::mouseDownSound);
+  Hide();
+}
+
+void UIRewardCoin::Hide() {
+  sceneObject().SetActive(false);
+  if (m_mousePainter) m_mousePainter->mouseEnabled = true;
+}
+
+}  // namespace sp

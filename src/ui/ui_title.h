@@ -1,0 +1,58 @@
+#pragma once
+// The title: page through the characters (each wearing its own saved look), poke the shown one,
+// reset its look, open the settings and start a level. The last page is a placeholder without a
+// character. The page decides Game.playerIndex.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/scene/fields_fwd.h"
+
+namespace sp {
+
+class Animator;
+class TextureBase;
+class Game;
+
+class UITitle : public Behaviour {
+ public:
+  static constexpr float IDLE_END = 0.9f;  // an idle this far through hands over to the next
+  static constexpr float HIT_START = 0.5f;  // a poke plays the hit from its middle
+
+  static void DescribeFields(Fields<UITitle>& f);  // m_tips, m_resetButton, m_levelButtons, m_players, m_settingsUI; operations below
+
+  void ChooseLevel(int i);  // 0: the dress-up level, 1: the sale scene first
+  void ResetPlayer();
+  void Next();
+  void Prev();
+  void ShowSettingUI();
+
+  int page() const { return m_page; }
+  void setPage(int value);  // wraps both ways
+  const std::string& status() const { return m_status; }  // the shown character's animation state
+
+ protected:
+  void OnCreated() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
+
+ private:
+  int PlayerCount() const { return int(m_players.size()); }
+  bool OnCharacterPage() const { return m_page < PlayerCount() - 1; }
+  void SetStatus(const std::string& status, float normalizedTime = 0);
+  void ShowSavedLook(int index);  // the look saved for character `index` on its page
+
+  Ref<SceneObject> m_tips{};
+  Ref<SceneObject> m_resetButton{};
+  std::vector<Ref<SceneObject>> m_levelButtons{};
+  std::vector<Ref<SceneObject>> m_players{};
+  Ref<SceneObject> m_settingsUI{};
+  Ref<Game> game{};
+  int m_page{0};
+  Ref<Animator> playerStatus{};  // of the character on the current page (kept on the placeholder page)
+  std::string m_status{"Idle0"};
+  std::vector<std::shared_ptr<TextureBase>> startSkins{};  // each character's unpainted skin, for reset
+};
+
+}  // namespace sp

@@ -1,0 +1,136 @@
+#include "ui/ui_level_end.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "motion/clip.h"
+#include "motion/rewarder.h"
+#include "platform/core/time.h"
+#include "platform/storage/preferences.h"
+#include "platform/ui/text.h"
+#include "services/ads_manager.h"
+#include "ui/screen_fixture.h"
+
+namespace sp {
+namespace {
+
+const char* kEndScreen = R"([
+  {"name": "CoinInfo", "components": [{"type": "RectTransform", "m_anchoredPosition": [300, 800]}]},
+  {"name": "End", "active": false, "components": [{"type": "RectTransform"},
+    {"type": "UILevelEnd", "m_rewarder": "Canvas/End/Meter", "m_rewardButton": "Canvas/End/Watch",
+     "m_rewardCoinText": "Canvas/End/Offer", "m_coinFlyUI": "Canvas/End/Fly", "m_coinInfo": "Canvas/CoinInfo",
+     "m_icon": "Canvas/End/Photo", "m_stars": ["Canvas/End/Star0", "Canvas/End/Star1", "Canvas/End/Star2"]}],
+   "children": [
+    {"name": "Meter", "components": [{"type": "RectTransform", "m_sizeDelta": [700, 60]},
+      {"type": "Rewarder", "m_arrow": "Canvas/End/Meter/Arrow", "m_moveDis": 700}],
+     "children": [{"name": "Arrow", "components": [{"type": "RectTransform", "m_anchoredPosition": [-350, 0]}]}]},
+    {"name": "Watch", "components": [{"type": "RectTransform"}]},
+    {"name": "Offer", "components": [{"type": "RectTransform", "m_sizeDelta": [300, 80]}, {"type": "Text"}]},
+    {"name": "Photo", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
+    {"name": "Star0", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Clip", "m_sprites": ["a.png", "b.png"]}]},
+    {"name": "Star1", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Clip", "m_sprites": ["a.png", "b.png"]}]},
+    {"name": "Star2", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Clip", "m_sprites": ["a.png", "b.png"]}]},
+    {"name": "Fly", "components": [{"type": "RectTransform"},
+      {"type": "UICoinFlyAnim", "m_listContent": "Canvas/End/Fly", "m_coinList": ["Canvas/End/Fly/Coin0", "Canvas/End/Fly/Coin1"]}],
+     "children": [{"name": "Coin0", "components": [{"type": "RectTransform"}]},
+                  {"name": "Coin1", "components": [{"type": "RectTransform", "m_anchoredPosition": [40, 0]}]}]}
+  ]}])";
+
+struct LevelEnd : test::ScreenFixture {
+  UILevelEnd* end{nullptr};
+  void SetUp() override {
+    ScreenFixture::SetUp();
+    LoadScreens(kEndScreen);
+    end = Get<UILevelEnd>("Canvas/End");
+    ASSERT_NE(end, nullptr);
+  }
+  // As the level does it: inputs, pause, show.
+  void Open(int rate) {
+    end->rate = rate;
+    end->leveMoney = 30 + 25 * rate;
+    game->setIsPause(true);
+    Show("Canvas/End");
+  }
+  int LitStars() const {
+    int lit = 0;
+    for (int i = 0; i < 3; ++i) lit += Get<Clip>("Canvas/End/Star" + std::to_string(i))->CurFrame() == 1;
+    return lit;
+  }
+};
+
+TEST_F(LevelEnd, AsksForAReviewOnTheFirstAndTwelfthShowingAndAnInterstitialOtherwise) {
+  SceneObject* screen = Find("Canvas/End");
+  for (int showing = 1; showing <= 13; ++showing) {
+    game->isShowNativeView = false;
+    AdsManager::instance().canShowSplash = false;
+    screen->SetActive(true);
+    const bool review = showing == 1 || showing == 12;
+    EXPECT_EQ(game->isShowNativeView, review) << "showing " << showing;
+    EXPECT_EQ(AdsManager::instance().canShowSplash, !review) << "showing " << showing << ": interstitial asked for";
+    EXPECT_EQ(h.prefs().GetInt("rate"), showing + 1);
+    screen->SetActive(false);
+  }
+}
+
+// Real seconds after opening at which each star lit.
+std::vector<double> StarTimes(LevelEnd& t, int rate) {
+  t.Open(rate);
+  EXPECT_EQ(Time::timeScale(), 0);
+  std::vector<double> litAt;
+  const double start = Time::realtimeSinceStartup();
+  for (int frame = 0; frame < 150; ++frame) {
+    t.h.RunFrames(1);
+    if (t.LitStars() > int(litAt.size())) litAt.push_back(Time::realtimeSinceStartup() - start);
+  }
+  return litAt;
+}
+
+TEST_F(LevelEnd, RateZeroLightsOneStarAfterHalfASecondWhilePaused) {
+  const std::vector<double> at = StarTimes(*this, 0);
+  ASSERT_EQ(at.size(), 1u);
+  EXPECT_NEAR(at[0], 0.5, 0.05);
+}
+
+TEST_F(LevelEnd, RateTwoLightsThreeStarsHalfASecondApartWhilePaused) {
+  const std::vector<double> at = StarTimes(*this, 2);
+  ASSERT_EQ(at.size(), 3u);
+  for (size_t i = 0; i < at.size(); ++i) EXPECT_NEAR(at[i], 0.5 * double(i + 1), 0.05) << "star " << i;
+}
+
+TEST_F(LevelEnd, PaysTheLevelAtOnceAndTheMultipliedAmountOnceWhenTheCoinsLand) {
+  game->setCoin(100);
+  Open(1);
+  h.RunFrames(1);
+  EXPECT_EQ(game->coin(), 155) << "leveMoney on the first frame";
+  EXPECT_EQ(Get<Text>("Canvas/End/Offer")->text(), "+82") << "55 at ratio 1.5";
+
+  end->RequestReward();
+  h.RunFrames(30);
+  EXPECT_EQ(Get<Rewarder>("Canvas/End/Meter")->Ratio(), 1.5f) << "frozen by the request";
+  EXPECT_EQ(game->coin(), 155) << "no ad was loaded: nothing paid";
+
+  end->OnRewardCallback();
+  end->OnRewardCallback();  // a second report of the same reward
+  end->BackTitle();          // the back button may not skip the flying coins
+  EXPECT_TRUE(end->creditPending());
+  EXPECT_EQ(game->coin(), 155);
+  ASSERT_TRUE(h.RunUntil([&] { return !end->creditPending(); }, 300));
+  EXPECT_EQ(game->coin(), 155 + 82);
+  EXPECT_TRUE(App::instance()->sceneLoader()->sceneObject().activeSelf()) << "the title is loading";
+  h.RunFrames(120);
+  EXPECT_EQ(game->coin(), 155 + 82);
+}
+
+TEST_F(LevelEnd, BackTitleCreditsNothingMore) {
+  game->setCoin(0);
+  Open(2);
+  h.RunFrames(2);
+  end->BackTitle();
+  h.RunFrames(60);
+  EXPECT_EQ(game->coin(), 80);
+}
+
+}  // namespace
+}  // namespace sp

@@ -1,0 +1,80 @@
+#include "ui/ui_reward_coin.h"
+
+#include <gtest/gtest.h>
+
+#include "painting/mouse_painter.h"
+#include "platform/ui/text.h"
+#include "ui/screen_fixture.h"
+
+namespace sp {
+namespace {
+
+// The dialog over a painting level, and one without a painter.
+const char* kDialogs = R"([
+  {"name": "CoinInfo", "components": [{"type": "RectTransform", "m_anchoredPosition": [-300, 850]}]},
+  {"name": "Painter", "components": [{"type": "MousePainter"}]},
+  {"name": "Dialog", "active": false, "components": [{"type": "RectTransform"},
+    {"type": "UIRewardCoin", "m_coinText": "Canvas/Dialog/Amount", "m_coinFlyUI": "Canvas/Dialog/Fly",
+     "m_coinInfo": "Canvas/CoinInfo", "m_rewardButton": "Canvas/Dialog/Watch", "m_mousePainter": "Canvas/Painter"}],
+   "children": [
+    {"name": "Amount", "components": [{"type": "RectTransform", "m_sizeDelta": [300, 80]}, {"type": "Text"}]},
+    {"name": "Watch", "components": [{"type": "RectTransform"}]},
+    {"name": "Fly", "active": false, "components": [{"type": "RectTransform"},
+      {"type": "UICoinFlyAnim", "m_listContent": "Canvas/Dialog/Fly", "m_coinList": ["Canvas/Dialog/Fly/Coin0"]}],
+     "children": [{"name": "Coin0", "components": [{"type": "RectTransform"}]}]}]},
+  {"name": "Plain", "active": false, "components": [{"type": "RectTransform"}, {"type": "UIRewardCoin"}]}
+])";
+
+struct RewardCoin : test::ScreenFixture {
+  UIRewardCoin* dialog{nullptr};
+  MousePainter* painter{nullptr};
+  void SetUp() override {
+    ScreenFixture::SetUp();
+    LoadScreens(kDialogs);
+    dialog = Get<UIRewardCoin>("Canvas/Dialog");
+    painter = Find("Canvas/Painter")->GetComponent<MousePainter>();
+    ASSERT_TRUE(dialog && painter);
+  }
+};
+
+TEST_F(RewardCoin, AWatchedAdPaysThreeHundredOnceWhenTheCoinsLandThenCloses) {
+  game->setCoin(50);
+  Show("Canvas/Dialog");
+  h.RunFrames(1);
+  EXPECT_EQ(Get<Text>("Canvas/Dialog/Amount")->text(), "300");
+  dialog->OnRewardCallback();
+  dialog->OnRewardCallback();  // the SDK reports the same reward twice
+  dialog->Close();             // ignored: the coins are on their way
+  EXPECT_EQ(game->coin(), 50) << "nothing until the coins land";
+  ASSERT_TRUE(h.RunUntil([&] { return !Find("Canvas/Dialog")->activeSelf(); }, 300));
+  EXPECT_EQ(game->coin(), 350);
+  EXPECT_TRUE(painter->mouseEnabled);
+  h.RunFrames(120);
+  EXPECT_EQ(game->coin(), 350);
+}
+
+TEST_F(RewardCoin, PaintingIsOffExactlyWhileTheDialogIsOpen) {
+  for (int round = 0; round < 2; ++round) {
+    Show("Canvas/Dialog");
+    EXPECT_FALSE(painter->mouseEnabled) << "round " << round;
+    dialog->RequestReward();  // no ad loaded: the dialog stays
+    h.RunFrames(2);
+    EXPECT_TRUE(Find("Canvas/Dialog")->activeSelf());
+    dialog->Close();
+    EXPECT_FALSE(Find("Canvas/Dialog")->activeSelf());
+    EXPECT_TRUE(painter->mouseEnabled) << "round " << round;
+  }
+}
+
+TEST_F(RewardCoin, ADialogWithoutPainterOrAnimationPaysAndCloses) {
+  game->setCoin(0);
+  auto* plain = Get<UIRewardCoin>("Canvas/Plain");
+  Show("Canvas/Plain");
+  h.RunFrames(1);
+  plain->OnRewardCallback();
+  EXPECT_EQ(game->coin(), 300);
+  EXPECT_FALSE(Find("Canvas/Plain")->activeSelf());
+}
+
+}  // namespace
+}  // namespace sp
