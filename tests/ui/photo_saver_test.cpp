@@ -7,7 +7,7 @@
 #include "platform/core/clock.h"
 #include "platform/render/texture.h"
 #include "platform/storage/files.h"
-#include "platform/storage/temp_dir.h"
+#include "common/temp_dir.h"
 #include "platform/ui/text.h"
 #include "ui/screen_fixture.h"
 #include "ui/ui_level_end.h"

@@ -75,7 +75,7 @@ TEST_P(TextFits, InEveryScreen) {
     }
     return;
   }
-  SceneManager& scenes = h.runtime().engine().sceneManager();
+  SceneManager& scenes = *SceneManager::current();
   if (loader->curScene) scenes.UnloadSceneAsync(loader->curScene.get());
   h.RunFrames(2);
   Scene* loaded = scenes.LoadNow(scene);

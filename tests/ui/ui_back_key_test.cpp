@@ -35,7 +35,7 @@ struct BackKey : ::testing::Test {
   bool Settle() { return test::Settle(h); }
   // The screens as a level carries them, in place of the title.
   void OpenLevelScreens() {
-    SceneManager& scenes = h.runtime().engine().sceneManager();
+    SceneManager& scenes = *SceneManager::current();
     if (loader->curScene) scenes.UnloadSceneAsync(loader->curScene.get());
     if (screens) scenes.UnloadSceneAsync(screens);
     h.RunFrames(1);
