@@ -33,7 +33,7 @@ struct FrameStats {
   double medianMs{0};
 };
 
-template <class T> T* Find(sp::Engine& engine) {
+template <class T> T* Find() {
   for (auto& scene : sp::SceneManager::current()->scenes())
     for (auto& root : scene->roots())
       if (auto* t = root->template GetComponentInChildren<T>(true)) return t;
@@ -64,8 +64,8 @@ FrameStats Round(const std::string& base, bool cold) {
     prefs.SetString("loadedJsonTime", "");
     prefs.SetInt("updated", -1);
   }
-  auto* strip = Find<sp::MoreGamesManager>(engine);
-  auto* tile = Find<sp::MoreGamesVideo>(engine);
+  auto* strip = Find<sp::MoreGamesManager>();
+  auto* tile = Find<sp::MoreGamesVideo>();
   sp::SceneObject::DestroyNow(&sp::MoreGamesSever::instance()->sceneObject());
   strip->sceneObject().SetActive(false);
   tile->sceneObject().SetActive(false);

@@ -1,5 +1,7 @@
 #include "catalogue/more_games_manager.h"
 
+#include <string>
+
 #include "catalogue/catalogue_click.h"
 #include "catalogue/more_games_sever.h"
 #include "platform/core/random.h"
@@ -84,6 +86,7 @@ void MoreGamesManager::RandomList() {
 void MoreGamesManager::ReadImgCallback(std::shared_ptr<Texture> texture2D, int index) {
   if (!texture2D || !m_iconTemplate || !m_listContent || index < 0 || index >= int(ranList.size())) return;
   SceneObject* icon = Clone(*m_iconTemplate, &m_listContent->transform());
+  icon->setName("Icon" + std::to_string(index));  // a path of its own in the UI map, for scripts to tap
   icon->SetActive(true);
   const auto* own = GetComponent<RectTransform>();
   const float side = own ? own->sizeDelta().y : 0;
