@@ -55,7 +55,6 @@ FrameStats Round(const std::string& base, bool cold) {
   auto rt = sp::GameRuntime::Start(o, &error);
   if (!rt) return {};
   sp::Time::setDeterministic(false);  // completions whenever the network has them, as on a phone
-  sp::Engine& engine = rt->engine();
   for (int i = 0; i < kWarmFrames * 4 && !sp::Preferences::instance().HasKey("updated"); ++i) rt->Step();
   for (int i = 0; i < kWarmFrames; ++i) rt->Step();
 
