@@ -172,7 +172,7 @@ void Level::LevelCompleted() {
 }
 
 void Level::LevelFailed() {
-  if (m_missionFailedUI) m_missionFailedUI->sceneObject().SetActive(true);
+  if (m_missionFailedUI) m_missionFailedUI->SetActive(true);
 }
 
 }  // namespace sp

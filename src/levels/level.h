@@ -45,7 +45,7 @@ class Level : public Behaviour {
   static int PayOf(int rate);
 
   Ref<UILevelEnd> m_missionCompletedUI{};
-  Ref<UILevelEnd> m_missionFailedUI{};
+  Ref<SceneObject> m_missionFailedUI{};  // the failed screen carries UILevelFailed, not the completed screen's UILevelEnd
   Ref<ColorItemList> m_sprayListUI{};
   Ref<ColorItemList> m_penListUI{};
   Ref<LineBar> m_cameraYScroller{};

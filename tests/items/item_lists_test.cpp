@@ -68,7 +68,7 @@ TEST_P(Buying, ExactPriceBuysWithoutSelecting) {
   EXPECT_TRUE(p.unlocked(*f.game));
   EXPECT_TRUE(item()->unlock()) << "the lock marker is gone";
   EXPECT_EQ(p.selection(f), selected) << "buying does not choose";
-  EXPECT_FALSE(f.Shown("Canvas/RewardCoin"));
+  EXPECT_FALSE(f.Shown("Screens/RewardCoin"));
   ASSERT_TRUE(f.Tap(entry));
   EXPECT_NE(p.selection(f), selected) << "the next tap chooses it";
   EXPECT_TRUE(item()->selected());
@@ -81,7 +81,7 @@ TEST_P(Buying, OneCoinShortOpensTheRewardDialogAndChangesNothing) {
   const int selected = p.selection(f);
   f.game->setCoin(p.price - 1);
   ASSERT_TRUE(f.Tap(entry));
-  EXPECT_TRUE(f.Shown("Canvas/RewardCoin"));
+  EXPECT_TRUE(f.Shown("Screens/RewardCoin"));
   EXPECT_EQ(f.game->coin(), p.price - 1);
   EXPECT_FALSE(p.unlocked(*f.game));
   EXPECT_FALSE(item()->unlock());
@@ -103,7 +103,7 @@ TEST(BuyingWith, ANegativeBalanceBuysNothing) {
   ASSERT_TRUE(f.Tap(entry));
   EXPECT_EQ(f.game->coin(), -100000);
   EXPECT_FALSE(f.game->GetGoodsItemUnlock(3));
-  EXPECT_TRUE(f.Shown("Canvas/RewardCoin"));
+  EXPECT_TRUE(f.Shown("Screens/RewardCoin"));
 }
 
 TEST(UnlockKeys, EachCharacterHasItsOwn) {

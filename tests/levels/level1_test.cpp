@@ -109,7 +109,7 @@ TEST_P(WorkshopRating, PaysByTheRatingTable) {
   EXPECT_FALSE(f.Shown("Canvas/Safe/Controls")) << "the finish hides the controls";
   EXPECT_TRUE(f.Shown("Canvas/Safe/EndEffect"));
   f.h.RunSeconds(2.5);
-  auto* end = f.Get<UILevelEnd>("Canvas/CompletedUI");
+  auto* end = f.Get<UILevelEnd>("Screens/LevelEnd");
   ASSERT_NE(end, nullptr);
   EXPECT_TRUE(end->sceneObject().activeInHierarchy());
   EXPECT_EQ(end->rate, c.rate);
