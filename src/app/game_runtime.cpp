@@ -29,8 +29,6 @@
 #include "platform/ui/ui_map.h"
 #include "platform/ui/ui_system.h"
 #include "services/ads_manager.h"
-#include "services/analytics_manager.h"
-#include "services/store_kit_mgr.h"
 #include "platform/web/curl_client.h"
 
 namespace sp {
@@ -59,9 +57,8 @@ void InstallServices(const LaunchOptions& o, const std::string& dataDir) {
     d.playWebHost = DeploymentSettings::instance().storeLinks.googlePlayWebHost;
     InstallDesktopServices(d);
   }
+  // The run-reset list made a manager before the settings were read; this one reads them.
   AdsManager::Reset();
-  AnalyticsManager::Reset();
-  StoreKitMgr::Reset();
 }
 
 double ClockSeconds() {
