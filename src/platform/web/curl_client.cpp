@@ -19,6 +19,7 @@ namespace sp {
 
 namespace {
 using SteadyClock = std::chrono::steady_clock;
+constexpr double kMaxQuietStepSeconds = 0.25;  // the most one drive step adds to a transfer's quiet time
 
 struct Transfer {
   WebRequest* request{nullptr};
@@ -30,7 +31,11 @@ struct Transfer {
   std::int64_t cap{0};
   bool overCap{false};
   bool writeFailed{false};
-  SteadyClock::time_point lastBytes{};
+  // Quiet time counts only while the client is listening: a long frame (a shader compile, a
+  // scene load) must not read as a silent server.
+  bool gotBytes{false};
+  double quietSeconds{0};
+  SteadyClock::time_point lastDriven{};
   char errorText[CURL_ERROR_SIZE]{};
 };
 
@@ -42,7 +47,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     return 0;  // aborts the transfer
   }
   t->received += std::int64_t(n);
-  t->lastBytes = SteadyClock::now();
+  t->gotBytes = true;
   if (t->file) {
     if (std::fwrite(data, 1, n, t->file) != n) {
       t->writeFailed = true;
@@ -159,7 +164,6 @@ void CurlClient::Start(WebRequest& r) {
   auto t = std::make_unique<Transfer>();
   t->request = &r;
   t->cap = r.maxBytes();
-  t->lastBytes = SteadyClock::now();
   if (r.m_kind == WebRequestKind::File) {
     t->tempPath = r.m_path + ".download";
     t->file = std::fopen(t->tempPath.c_str(), "wb");
@@ -224,8 +228,11 @@ void CurlClient::OnWebCompletions() {
     for (size_t i = m.transfers.size(); i-- > 0;) {
       if (i >= m.transfers.size()) continue;
       Transfer* t = m.transfers[i].get();
-      const double quiet = std::chrono::duration<double>(now - t->lastBytes).count();
-      if (quiet > t->request->m_limits.stallSeconds)
+      const double step = t->lastDriven == SteadyClock::time_point{} ? 0.0 : std::chrono::duration<double>(now - t->lastDriven).count();
+      t->lastDriven = now;
+      t->quietSeconds = t->gotBytes ? 0.0 : t->quietSeconds + std::min(step, kMaxQuietStepSeconds);
+      t->gotBytes = false;
+      if (t->quietSeconds > t->request->m_limits.stallSeconds)
         m.Fail(t, fmt::format("no data for {:.1f} s (stall timeout)", t->request->m_limits.stallSeconds));
     }
     if (!waitForAll || m.transfers.empty()) break;

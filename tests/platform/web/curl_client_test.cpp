@@ -2,7 +2,9 @@
 // failed or cancelled file download leaves nothing under its final name.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "common/loopback_server.h"
 #include "common/quiet_log_test.h"
@@ -91,6 +93,17 @@ TEST_F(WebRequestTest, FileAddressesAndRedirectsWithinTheLimitWork) {
   EXPECT_EQ(local->text(), "{\"x\":1}");
   EXPECT_TRUE(redirected->succeeded()) << redirected->error();
   EXPECT_EQ(redirected->text(), "arrived");
+}
+
+TEST_F(WebRequestTest, ALongFrameBeforeTheTransferIsDrivenIsNotASilentServer) {
+  server.SetFile("/v.bin", std::string(50000, 'v'));
+  WebLimits limits;
+  limits.stallSeconds = 0.3;
+  auto file = WebRequest::GetFile(Url("/v.bin"), dir / "v.bin", limits);
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));  // a first frame compiling shaders
+  ASSERT_EQ(FramesUntilDone(*file), 1);
+  EXPECT_TRUE(file->succeeded()) << file->error();
+  EXPECT_EQ(Files::ReadBytes(dir / "v.bin")->size(), 50000u);
 }
 
 struct FailCase {
