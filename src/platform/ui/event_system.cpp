@@ -69,6 +69,14 @@ PressTarget PressHandler(Graphic* hit) {
 
 }  // namespace
 
+SceneObject* EventSystem::TapTarget(Graphic* hit) {
+  const PressTarget target = PressHandler(hit);
+  if (target.button) return &target.button->sceneObject();
+  if (target.area) return &target.area->sceneObject();
+  if (ScrollRect* scroll = Handler<ScrollRect>(hit)) return &scroll->sceneObject();
+  return hit ? &hit->sceneObject() : nullptr;
+}
+
 SceneObject* EventSystem::currentSelectedGameObject() {
   SceneObject* o = g.selected.get();
   return o && o->activeInHierarchy() ? o : nullptr;

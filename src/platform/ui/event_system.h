@@ -17,6 +17,9 @@ class EventSystem {
   static void SetSelectedGameObject(SceneObject* object);
   static bool IsPointerOverUI();  // the pointer is over an element that takes pointer hits
   static Graphic* HitTest(Vector2 screenPoint);  // the topmost graphic there that takes hits, or nullptr
+  // The object a press on this graphic goes to: the nearest button or drag area above it, else the
+  // nearest scroll view, else the graphic's own object, which only stops the press.
+  static SceneObject* TapTarget(Graphic* hit);
   static void ProcessPointer();
   static void Reset();
 };

@@ -25,17 +25,6 @@ namespace sp {
 
 namespace {
 
-// The object a tap on this graphic goes to: the nearest button or scroll view above it, as the
-// event system routes it, else the graphic's own object, which only stops the tap.
-SceneObject* TapOwner(Graphic* g) {
-  for (SceneObject* o = g ? &g->sceneObject() : nullptr; o; o = o->parentObject()) {
-    if (auto* b = o->GetComponent<Button>(); b && b->isActiveAndEnabled()) return o;
-    if (auto* s = o->GetComponent<ScrollRect>(); s && s->isActiveAndEnabled()) return o;
-    if (auto* a = o->GetComponent<DragArea>(); a && a->isActiveAndEnabled()) return o;
-  }
-  return g ? &g->sceneObject() : nullptr;
-}
-
 const char* GraphicKind(const Graphic* g) {
   if (dynamic_cast<const RawImage*>(g)) return "raw image";
   if (dynamic_cast<const Text*>(g)) return "text";
@@ -58,7 +47,7 @@ std::vector<UiMapEntry> UiMap::Build(bool chinese) {
     UiWorld::Collect(*canvas, elements);
     for (const UiElement& e : elements) {
       if (!e.graphic->raycastTarget()) continue;
-      SceneObject* owner = TapOwner(e.graphic);
+      SceneObject* owner = EventSystem::TapTarget(e.graphic);
       if (listed.count(owner)) continue;
       const RectTransform* rt = owner->GetComponent<RectTransform>();
       if (!rt) rt = e.graphic->rectTransform();
@@ -96,7 +85,7 @@ std::vector<UiMapEntry> UiMap::Build(bool chinese) {
       m.rect[1] = int(std::lround(screen.height - (r.y + r.height)));
       m.rect[2] = int(std::lround(r.width));
       m.rect[3] = int(std::lround(r.height));
-      m.covered = TapOwner(EventSystem::HitTest(r.center())) != owner;
+      m.covered = EventSystem::TapTarget(EventSystem::HitTest(r.center())) != owner;
       out.push_back(std::move(m));
     }
   }
