@@ -1,6 +1,7 @@
 #include "ui/photo_saver.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <cstring>
 #include <filesystem>
@@ -38,13 +39,14 @@ std::string PhotoSaver::FreeName(const std::string& folder, std::int64_t unixSec
 
 // On a worker thread: it logs nothing (the frame thread reports the result) and writes through a
 // temporary file, so a full disk never leaves half a photo under the real name.
-PhotoSaver::Result PhotoSaver::Write(std::vector<uint8_t> rgba, int width, int height, std::string folder, std::int64_t unixSeconds) {
+std::string PhotoSaver::WriteInto(const std::vector<uint8_t>& png, const std::string& folder, std::int64_t unixSeconds, std::string& error) {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::create_directories(folder, ec);
-  if (!fs::is_directory(folder, ec)) return {"", fmt::format("the folder {} cannot be made", folder)};
-  const std::vector<uint8_t> png = PngEncoder::Encode(rgba.data(), width, height, true);
-  if (png.empty()) return {"", "the photo could not be encoded"};
+  if (!fs::is_directory(folder, ec)) {
+    error = fmt::format("the folder {} cannot be made", folder);
+    return "";
+  }
   const std::string path = folder + "/" + FreeName(folder, unixSeconds);
   const std::string part = path + ".part";
   {
@@ -53,15 +55,29 @@ PhotoSaver::Result PhotoSaver::Write(std::vector<uint8_t> rgba, int width, int h
     if (!f.flush()) {
       f.close();
       fs::remove(part, ec);
-      return {"", fmt::format("{} cannot be written (is the disk full or read-only?)", path)};
+      error = fmt::format("{} cannot be written (is the disk full or read-only?)", path);
+      return "";
     }
   }
   fs::rename(part, path, ec);
   if (ec) {
+    error = fmt::format("{} cannot be written: {}", path, ec.message());
     fs::remove(part, ec);
-    return {"", fmt::format("{} cannot be written: {}", path, ec.message())};
+    return "";
   }
-  return {path, ""};
+  return path;
+}
+
+PhotoSaver::Result PhotoSaver::Write(std::vector<uint8_t> rgba, int width, int height, std::vector<std::string> folders, std::int64_t unixSeconds) {
+  const std::vector<uint8_t> png = PngEncoder::Encode(rgba.data(), width, height, true);
+  if (png.empty()) return {{}, "the photo could not be encoded"};
+  Result r;
+  for (const std::string& folder : folders) {
+    std::string error;
+    if (std::string path = WriteInto(png, folder, unixSeconds, error); !path.empty()) r.paths.push_back(path);
+    else if (r.error.empty()) r.error = error;
+  }
+  return r;
 }
 
 void PhotoSaver::SavePhoto() {
@@ -77,8 +93,10 @@ void PhotoSaver::SavePhoto() {
   const std::vector<Color32> pixels = photo->GetPixels32();
   std::vector<uint8_t> rgba(pixels.size() * 4);
   std::memcpy(rgba.data(), pixels.data(), rgba.size());
-  const std::string folder = Device::persistentDataPath() + "/" + PHOTO_FOLDER;
-  m_pending = std::async(std::launch::async, &PhotoSaver::Write, std::move(rgba), photo->width(), photo->height(), folder, Clock::now());
+  std::vector<std::string> folders{Device::persistentDataPath() + "/" + PHOTO_FOLDER};
+  // On a desktop the player looks for pictures in their own folder; that copy counts as much as ours.
+  if (std::string pictures = Device::picturesDirectory(); !pictures.empty()) folders.push_back(pictures);
+  m_pending = std::async(std::launch::async, &PhotoSaver::Write, std::move(rgba), photo->width(), photo->height(), std::move(folders), Clock::now());
 }
 
 void PhotoSaver::OnFrame() {
@@ -86,9 +104,10 @@ void PhotoSaver::OnFrame() {
   // Fixed-step runs take the result on this frame, so they repeat exactly.
   if (!Time::deterministic() && m_pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
   const Result r = m_pending.get();
-  m_lastSaved = r.path;
-  if (r.error.empty()) Log::Info("Photo saved to {}", r.path);
-  else Log::Error("Save photo: {}; the photo was not saved.", r.error);
+  m_lastSaved = r.error.empty() && !r.paths.empty() ? r.paths.front() : "";
+  if (r.error.empty()) Log::Info("Photo saved to {}", fmt::join(r.paths, " and "));
+  else if (r.paths.empty()) Log::Error("Save photo: {}; the photo was not saved.", r.error);
+  else Log::Error("Save photo: {}; the photo was saved only to {}.", r.error, fmt::join(r.paths, " and "));
   ShowToast(r.error.empty());
 }
 

@@ -1,18 +1,17 @@
 #pragma once
-// The title: page through the characters (each wearing its own saved look), poke the shown one,
-// reset its look, open the settings and start a level. The last page is a placeholder without a
-// character. The page decides Game.playerIndex.
-#include <memory>
-#include <string>
+// The title: page through the characters, poke the shown one, reset its look, open the settings
+// and start a level. The last page is a placeholder without a character. The page decides
+// Game.playerIndex. Each character page is a PlayerStatus, as in the levels; a page's character is
+// first made when its page is first chosen, with Game.playerIndex already that page, so every page
+// wears its own character's saved look.
 #include <vector>
 
+#include "levels/player_status.h"
 #include "platform/core/component.h"
 #include "platform/scene/fields_fwd.h"
 
 namespace sp {
 
-class Animator;
-class TextureBase;
 class Game;
 
 class UITitle : public Behaviour {
@@ -30,7 +29,7 @@ class UITitle : public Behaviour {
 
   int page() const { return m_page; }
   void setPage(int value);  // wraps both ways
-  const std::string& status() const { return m_status; }  // the shown character's animation state
+  PlayerStatus::Status status() const;  // the shown character's animation state
 
  protected:
   void OnCreated() override;
@@ -40,8 +39,7 @@ class UITitle : public Behaviour {
  private:
   int PlayerCount() const { return int(m_players.size()); }
   bool OnCharacterPage() const { return m_page < PlayerCount() - 1; }
-  void SetStatus(const std::string& status, float normalizedTime = 0);
-  void ShowSavedLook(int index);  // the look saved for character `index` on its page
+  void SetStatus(PlayerStatus::Status status, float normalizedTime = 0);
 
   Ref<SceneObject> m_tips{};
   Ref<SceneObject> m_resetButton{};
@@ -50,9 +48,7 @@ class UITitle : public Behaviour {
   Ref<SceneObject> m_settingsUI{};
   Ref<Game> game{};
   int m_page{0};
-  Ref<Animator> playerStatus{};  // of the character on the current page (kept on the placeholder page)
-  std::string m_status{"Idle0"};
-  std::vector<std::shared_ptr<TextureBase>> startSkins{};  // each character's unpainted skin, for reset
+  Ref<PlayerStatus> playerStatus{};  // of the character on the current page (kept on the placeholder page)
 };
 
 }  // namespace sp

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 
 #include "platform/core/clock.h"
+#include "platform/device/device.h"
 #include "platform/render/texture.h"
 #include "platform/storage/files.h"
 #include "common/temp_dir.h"
@@ -38,6 +42,7 @@ struct SavePhoto : test::ScreenFixture {
   std::string folder;
   void SetUp() override {
     ScreenFixture::SetUp();
+    Device::SetPicturesDirectoryOverride("");  // never the machine's own pictures folder
     LoadScreens(kEnd);
     auto* end = Get<UILevelEnd>("Canvas/End");
     saver = Get<PhotoSaver>("Canvas/End");
@@ -48,6 +53,11 @@ struct SavePhoto : test::ScreenFixture {
     Show("Canvas/End");
     h.RunFrames(1);
     folder = h.dataDir() + "/" + PhotoSaver::PHOTO_FOLDER;
+  }
+  int Errors() const {
+    int errors = 0;
+    for (const auto& l : Log::Lines()) errors += l.level == LogLevel::Error;
+    return errors;
   }
   std::string Toast() const { return Find("Canvas/End/Toast")->activeSelf() ? Get<Text>("Canvas/End/Toast/Text")->text() : ""; }
 };
@@ -83,11 +93,50 @@ TEST_F(SavePhoto, AFolderThatCannotBeMadeLogsOneErrorAndSaysCouldNotSave) {
   ASSERT_TRUE(h.RunUntil([&] { return !saver->saving(); }, 120));
   h.RunFrames(1);
   EXPECT_EQ(Toast(), "Could not save");
-  int errors = 0;
-  for (const auto& l : Log::Lines()) errors += l.level == LogLevel::Error;
-  EXPECT_EQ(errors, 1);
+  EXPECT_EQ(Errors(), 1);
   EXPECT_EQ(saver->lastSaved(), "");
   EXPECT_EQ(game->coin(), 70);
+}
+
+TEST_F(SavePhoto, OnADesktopAlsoLandsInThePicturesFolder) {
+  test::TempDir pictures;
+  Device::SetPicturesDirectoryOverride(pictures.path());
+  saver->SavePhoto();
+  ASSERT_TRUE(h.RunUntil([&] { return !saver->saving(); }, 120));
+  h.RunFrames(1);
+  EXPECT_EQ(Toast(), "Saved");
+  const auto ours = Files::ListFiles(folder);
+  ASSERT_EQ(ours.size(), 1u);
+  EXPECT_EQ(Files::ListFiles(pictures.path()), ours) << "the same name in both folders, no temporary file left";
+  EXPECT_EQ(Files::ReadBytes(pictures / ours[0]), Files::ReadBytes(folder + "/" + ours[0]));
+}
+
+// A folder nobody may write into; root writes anywhere on disk, but not into /proc.
+std::string ReadOnlyFolder(const test::TempDir& dir) {
+  const std::string ro = dir / "ro";
+  std::filesystem::create_directory(ro);
+  std::filesystem::permissions(ro, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  return ::access(ro.c_str(), W_OK) == 0 ? "/proc" : ro;
+}
+
+TEST_F(SavePhoto, AReadOnlyPicturesFolderLogsOneErrorAndSaysCouldNotSave) {
+  test::TempDir dir;
+  const std::string ro = ReadOnlyFolder(dir);
+  Device::SetPicturesDirectoryOverride(ro);
+  game->setCoin(70);
+  Log::ClearLines();
+  saver->SavePhoto();
+  ASSERT_TRUE(h.RunUntil([&] { return !saver->saving(); }, 120));
+  h.RunFrames(1);
+  EXPECT_EQ(Toast(), "Could not save");
+  EXPECT_EQ(Errors(), 1);
+  EXPECT_TRUE(h.Logged("the photo was saved only to " + folder + "/photo_"));
+  EXPECT_EQ(Files::ListFiles(folder).size(), 1u) << "the game's own copy is kept";
+  if (ro != "/proc") {
+    EXPECT_TRUE(Files::ListFiles(ro).empty()) << "no temporary file left behind";
+  }
+  EXPECT_EQ(game->coin(), 70);
+  std::filesystem::permissions(dir / "ro", std::filesystem::perms::owner_all);
 }
 
 }  // namespace

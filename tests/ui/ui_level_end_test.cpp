@@ -11,6 +11,9 @@
 #include "platform/storage/preferences.h"
 #include "platform/ui/text.h"
 #include "services/ads_manager.h"
+#include "common/level_fixture.h"
+#include "core/scene_loader.h"
+#include "ui/house_ad_watch.h"
 #include "ui/screen_fixture.h"
 
 namespace sp {
@@ -130,6 +133,67 @@ TEST_F(LevelEnd, BackTitleCreditsNothingMore) {
   end->BackTitle();
   h.RunFrames(60);
   EXPECT_EQ(game->coin(), 80);
+}
+
+// The whole offer with the desktop's house ads: the real workshop, the real buttons, the real ad.
+HarnessOptions HouseAdRun() {
+  HarnessOptions o;
+  o.desktopServices = true;
+  o.seed = 7;
+  o.fixedStep = 1.0 / 30;
+  return o;
+}
+
+TEST(CompletedScreenWithHouseAds, TheMultiplierWatchedToItsClosePaysOnceWhenTheCoinsLand) {
+  test::LevelFixture f(HouseAdRun());
+  ASSERT_TRUE(f.Start(1, false)) << f.h.error();
+  const std::string ctl = "Canvas/Safe/Controls/";
+  for (const char* tap : {"GoodsList/Item0", "NextButton", "SprayList/Content/Item4", "NextButton", "NextButton", "DecalList/Item1", "NextButton"})
+    ASSERT_TRUE(f.Tap(ctl + tap)) << tap;
+  ASSERT_TRUE(f.h.RunUntil([&] { return f.Shown("Screens/LevelEnd"); }, 300));
+  auto* end = f.Get<UILevelEnd>("Screens/LevelEnd");
+  ASSERT_NE(end, nullptr);
+
+  // The first completion asks for a review; the back key dismisses that dialog and nothing under it.
+  ASSERT_TRUE(f.h.RunUntil([] { return test::OverlayShowing() == "ReviewDialog"; }, 60));
+  test::PressBack(f.h);
+  f.h.RunFrames(2);
+  EXPECT_EQ(test::OverlayShowing(), "");
+  ASSERT_TRUE(f.Shown("Screens/LevelEnd")) << "the back key reached the screen under the dialog";
+  const int credited = f.game->coin();
+  EXPECT_EQ(credited, end->leveMoney);
+
+  ASSERT_TRUE(f.h.RunUntil([] { return AdsManager::instance().IsRewardAdReady(); }, 120));
+  ASSERT_TRUE(f.Tap("Screens/LevelEnd/Watch"));
+  ASSERT_EQ(test::OverlayShowing(), "RewardedAd");
+  const int extra = end->RewardAmount();
+  EXPECT_GE(extra, end->leveMoney * 3 / 2);
+
+  // Back during the countdown closes nothing: the ad cannot be closed yet, the screen never hears it.
+  f.h.RunSeconds(5);
+  test::PressBack(f.h);
+  EXPECT_EQ(test::OverlayShowing(), "RewardedAd");
+  EXPECT_TRUE(f.Shown("Screens/LevelEnd"));
+  EXPECT_EQ(f.contentName(), "Level1");
+
+  ASSERT_TRUE(test::WaitForAdClose(f.h));
+  EXPECT_EQ(f.game->coin(), credited) << "nothing before the close";
+  ASSERT_TRUE(f.h.Tap(At("RewardedAd/Close")));
+  f.h.RunFrames(2);
+  EXPECT_EQ(test::OverlayShowing(), "");
+  ASSERT_TRUE(f.h.RunUntil([&] { return end->creditPending(); }, 30)) << "the coins fly";
+  EXPECT_TRUE(f.Shown("Screens/LevelEnd/Fly"));
+  EXPECT_EQ(f.game->coin(), credited) << "paid when the coins land, not before";
+  test::PressBack(f.h);
+  EXPECT_EQ(f.contentName(), "Level1") << "the back key never skips coins in flight";
+
+  ASSERT_TRUE(f.h.RunUntil([&] { return f.game->coin() != credited; }, 300));
+  EXPECT_EQ(f.game->coin(), credited + extra);
+  ASSERT_TRUE(f.Settle());
+  EXPECT_EQ(f.contentName(), "UI");
+  f.h.RunFrames(30);
+  EXPECT_EQ(f.game->coin(), credited + extra) << "once";
+  EXPECT_EQ(f.h.prefs().GetInt("coin", 0), credited + extra);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include "painting/mouse_painter.h"
 #include "platform/ui/text.h"
+#include "common/level_fixture.h"
+#include "services/ads_manager.h"
+#include "ui/house_ad_watch.h"
 #include "ui/screen_fixture.h"
 
 namespace sp {
@@ -74,6 +77,41 @@ TEST_F(RewardCoin, ADialogWithoutPainterOrAnimationPaysAndCloses) {
   plain->OnRewardCallback();
   EXPECT_EQ(game->coin(), 300);
   EXPECT_FALSE(Find("Canvas/Plain")->activeSelf());
+}
+
+// The dialog in the real workshop with the desktop's house ads, opened by a tap on locked goods.
+TEST(RewardCoinWithHouseAds, WatchedToItsCloseByTheBackKeyPaysThreeHundredOnceAndStaysInTheLevel) {
+  HarnessOptions o;
+  o.desktopServices = true;
+  o.fixedStep = 1.0 / 30;
+  test::LevelFixture f(o);
+  ASSERT_TRUE(f.Start(1, false)) << f.h.error();
+  ASSERT_TRUE(f.Tap("Canvas/Safe/Controls/GoodsList/Item3"));  // 500 coins, and the balance is 0
+  ASSERT_TRUE(f.Shown("Screens/RewardCoin"));
+  auto* painter = f.Get<MousePainter>("Level1");
+  ASSERT_NE(painter, nullptr);
+  EXPECT_FALSE(painter->mouseEnabled);
+
+  ASSERT_TRUE(f.h.RunUntil([] { return AdsManager::instance().IsRewardAdReady(); }, 120));
+  ASSERT_TRUE(f.Tap("Screens/RewardCoin/Card/Watch"));
+  ASSERT_EQ(test::OverlayShowing(), "RewardedAd");
+  f.h.RunSeconds(3);
+  test::PressBack(f.h);
+  EXPECT_EQ(test::OverlayShowing(), "RewardedAd") << "no closing before the ad offers it";
+  EXPECT_TRUE(f.Shown("Screens/RewardCoin")) << "the back key never reaches the dialog under the ad";
+
+  ASSERT_TRUE(test::WaitForAdClose(f.h));
+  test::PressBack(f.h);  // now it closes the ad, and only the ad
+  EXPECT_EQ(test::OverlayShowing(), "");
+  EXPECT_TRUE(f.Shown("Screens/RewardCoin"));
+  EXPECT_EQ(f.game->coin(), 0) << "paid when the coins land";
+  ASSERT_TRUE(f.h.RunUntil([&] { return !f.Shown("Screens/RewardCoin"); }, 300));
+  EXPECT_EQ(f.game->coin(), 300);
+  EXPECT_TRUE(painter->mouseEnabled);
+  f.h.RunFrames(60);
+  EXPECT_EQ(f.game->coin(), 300) << "once";
+  EXPECT_EQ(f.contentName(), "Level1");
+  EXPECT_FALSE(f.game->GetGoodsItemUnlock(3)) << "the coins buy nothing by themselves";
 }
 
 }  // namespace

@@ -83,10 +83,15 @@ TEST_F(Title, EveryPageWearsItsOwnCharactersSavedLook) {
   game->ToTitle();
   ASSERT_TRUE(Settle());
 
-  EXPECT_EQ(BodyColor("Player1"), Color(1, 0, 0, 1));
   EXPECT_NE(BodyColor("Player0"), Color(1, 0, 0, 1)) << "the first page keeps its own, unpainted look";
-  EXPECT_TRUE(FindNamed(*Find("Players/Player1"), "NeckDecoration2")->activeSelf());
   EXPECT_FALSE(FindNamed(*Find("Players/Player0"), "NeckDecoration2")->activeSelf());
+  title()->setPage(1);
+  h.RunFrames(1);
+  EXPECT_EQ(BodyColor("Player1"), Color(1, 0, 0, 1));
+  for (const char* model : {"Idle0", "Idle1", "Idle2", "Hit"})
+    EXPECT_TRUE(FindNamed(*Find(std::string("Players/Player1/") + model), "NeckDecoration2")->activeSelf()) << "every status's model wears it: " << model;
+  title()->setPage(0);
+  EXPECT_NE(BodyColor("Player0"), Color(1, 0, 0, 1)) << "turning back keeps each page's own look";
 
   title()->setPage(1);
   title()->ResetPlayer();
@@ -102,11 +107,13 @@ TEST_F(Title, ATapOnAButtonTurnsThePageWithoutPokingTheCharacter) {
   h.TapAt(Center("Title/Next"));
   h.RunFrames(2);
   EXPECT_EQ(title()->page(), 1);
-  EXPECT_NE(title()->status(), "Hit");
+  EXPECT_NE(title()->status(), PlayerStatus::Status::Hit);
 
   h.TapAt({270, 300});  // on the character, away from every control
   h.RunFrames(1);
-  EXPECT_EQ(title()->status(), "Hit");
+  EXPECT_EQ(title()->status(), PlayerStatus::Status::Hit);
+  EXPECT_TRUE(Find("Players/Player1/Hit")->activeSelf()) << "the hit has its own model, as in the levels";
+  EXPECT_FALSE(Find("Players/Player1/Idle0")->activeSelf());
 }
 
 TEST_F(Title, TheSecondLevelButtonOpensTheSaleScene) {

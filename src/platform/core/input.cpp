@@ -13,7 +13,7 @@ void Input::FeedPress(Vector2 p) { s_queue.push_back({Kind::Press, p}); }
 void Input::FeedMove(Vector2 p) { s_queue.push_back({Kind::Move, p}); }
 void Input::FeedRelease(Vector2 p) { s_queue.push_back({Kind::Release, p}); }
 
-bool Input::GetKeyDown(Key key) { return key == Key::Back && s_backDown; }
+bool Input::GetKeyDown(Key key) { return key == Key::Back && s_backDown && !s_swallowed; }
 
 void Input::Feed(const InputEvent& e) {
   const bool pauseEvent = e.kind == InputEvent::Kind::Pause || e.kind == InputEvent::Kind::Resume;

@@ -27,7 +27,7 @@ class Input {
   static bool pointerUp() { return s_up && !s_swallowed; }      // released this frame
   static bool pointerHeld() { return s_held && !s_swallowed; }
   static Vector2 pointerPosition() { return s_position; }
-  static bool GetKeyDown(Key key);  // pressed this frame
+  static bool GetKeyDown(Key key);  // pressed this frame, unless an overlay took the frame
 
   // Outside input: the window's event pump and input scripts. Pause and resume reach
   // Engine::SetAppPaused at once (a repeat of the current state is dropped); the rest waits for
@@ -42,7 +42,7 @@ class Input {
   static void FeedMove(Vector2 position);
   static void FeedRelease(Vector2 position);
   static void BeginFrame();  // applies what was fed since the last frame
-  static void Swallow();     // an overlay took this frame's pointer: it reads as untouched until the next frame
+  static void Swallow();     // an overlay took this frame's pointer and keys: they read as untouched until the next frame
   static void Reset();       // keeps the observer
 
  private:

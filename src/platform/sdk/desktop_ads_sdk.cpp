@@ -117,7 +117,8 @@ void HouseAd::Build() {
       // Watched to the end: the reward report, which the game may hear before or after the close.
       ServiceQueue::instance().Post([fn = ad->m_earned] { fn(Reward{"coins", 1}); });
     }
-    O::LabelButton(root, "Close", "", O::Tr("Close", "关闭"), {370, 860}, {260, 100}, Color(0.15f, 0.12f, 0.22f, 0.9f), [weak] {
+    // The back key closes the ad only from here on, as a phone's rewarded ad allows.
+    Button* close = O::LabelButton(root, "Close", "", O::Tr("Close", "关闭"), {370, 860}, {260, 100}, Color(0.15f, 0.12f, 0.22f, 0.9f), [weak] {
       auto ad = weak.lock();
       if (!ad) return;
       ad->m_showing = false;
@@ -125,6 +126,7 @@ void HouseAd::Build() {
       ad->Post([raw = ad.get()] { if (auto fn = raw->OnAdFullScreenContentClosed) fn(); });
       ServiceQueue::instance().Post([] { DesktopOverlay::SetAppPaused(false); });
     });
+    O::instance().SetBackButton(close);
   });
 }
 

@@ -151,7 +151,7 @@ void DesktopConsentSdk::ShowPrivacyDialog(bool fromConsent, Done dismissed) {
     });
   }
   auto shared = std::make_shared<Done>(std::move(dismissed));
-  O::LabelButton(panel, "Close", "button_wide_green.png", O::Tr("Close", "关闭"), {0, -300}, {600, 160}, Color(1, 1, 1, 1),
+  Button* close = O::LabelButton(panel, "Close", "button_wide_green.png", O::Tr("Close", "关闭"), {0, -300}, {600, 160}, Color(1, 1, 1, 1),
                  [this, state, shared] {
                    m_status = Status::Obtained;
                    m_personalised = state->first;
@@ -161,6 +161,7 @@ void DesktopConsentSdk::ShowPrivacyDialog(bool fromConsent, Done dismissed) {
                    DesktopOverlay::SetAppPaused(false);
                    ServiceQueue::instance().Post([shared] { (*shared)(std::nullopt); });
                  });
+  O::instance().SetBackButton(close);
 }
 
 }  // namespace sp

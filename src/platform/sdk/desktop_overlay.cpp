@@ -58,8 +58,15 @@ SceneObject* DesktopOverlay::Find(const std::string& name) const {
   return nullptr;
 }
 
+void DesktopOverlay::SetBackButton(Button* button) { m_back = button; }
+
+void DesktopOverlay::Back() {
+  if (m_back) m_back->Click();
+}
+
 void DesktopOverlay::Close() {
   m_tick = nullptr;
+  m_back = nullptr;
   if (SceneObject* root = m_root.get()) {
     root->SetActive(false);  // gone from the pointer and the screen at once; destroyed at the frame's end
     SceneObject::Destroy(root);

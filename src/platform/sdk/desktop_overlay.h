@@ -28,6 +28,10 @@ class DesktopOverlay {
   SceneObject* Open(const std::string& name, Color backdrop);
   void Close();
   void SetTick(std::function<void(float unscaledSeconds)> tick) { m_tick = std::move(tick); }
+  // The button the back key presses while this overlay shows; none: the key does nothing (a choice
+  // is required, or an ad cannot be closed yet).
+  void SetBackButton(Button* button);
+  void Back();
   void Tick(float unscaledSeconds);
 
   // Builders in canvas units of the 1080 x 1920 reference; `centre` is from the screen's centre.
@@ -48,6 +52,7 @@ class DesktopOverlay {
 
  private:
   Ref<SceneObject> m_root{};
+  Ref<Button> m_back{};
   std::function<void(float)> m_tick{};
 };
 

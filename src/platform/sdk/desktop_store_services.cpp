@@ -61,12 +61,13 @@ void DesktopReviewSdk::LaunchReviewFlow(ReviewInfo, std::function<void()> done) 
     });
   }
   auto shared = std::make_shared<std::function<void()>>(std::move(done));
-  O::LabelButton(panel, "Close", "button_wide_blue.png", O::Tr("Close", "关闭"), {0, -240}, {560, 150}, Color(1, 1, 1, 1), [rating, shared] {
+  Button* close = O::LabelButton(panel, "Close", "button_wide_blue.png", O::Tr("Close", "关闭"), {0, -240}, {560, 150}, Color(1, 1, 1, 1), [rating, shared] {
     if (*rating > 0) Log::Info("Review dialog closed with {} stars", *rating);
     DesktopOverlay::instance().Close();
     DesktopOverlay::SetAppPaused(false);
     ServiceQueue::instance().Post([shared] { (*shared)(); });
   });
+  O::instance().SetBackButton(close);
 }
 
 // ---- update -------------------------------------------------------------------------------
@@ -95,7 +96,8 @@ void DesktopUpdateSdk::StartUpdate(AppUpdateInfo, AppUpdateOptions, std::functio
                    if (m_intents) m_intents->StartActivity(Intent{IntentBridge::ACTION_VIEW, m_storePage, ""});
                    finish();
                  });
-  O::LabelButton(panel, "Later", "button_wide_orange.png", O::Tr("Later", "以后再说"), {0, -310}, {600, 160}, Color(1, 1, 1, 1), finish);
+  O::instance().SetBackButton(
+      O::LabelButton(panel, "Later", "button_wide_orange.png", O::Tr("Later", "以后再说"), {0, -310}, {600, 160}, Color(1, 1, 1, 1), finish));
 }
 
 // ---- tracking and links -------------------------------------------------------------------

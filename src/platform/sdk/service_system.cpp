@@ -1,5 +1,6 @@
 #include "platform/sdk/service_system.h"
 
+#include "platform/core/input.h"
 #include "platform/core/time.h"
 #include "platform/sdk/desktop_overlay.h"
 #include "platform/sdk/service_queue.h"
@@ -18,9 +19,12 @@ void ServiceSystem::OnServiceCompletions() {
 }
 
 bool ServiceSystem::OnOverlayPointer() {
-  if (!DesktopOverlay::instance().showing()) return false;
+  DesktopOverlay& overlay = DesktopOverlay::instance();
+  if (!overlay.showing()) return false;
+  // The back key is the overlay's alone, as a phone's system activity takes it: never the screen's below.
+  if (Input::GetKeyDown(Key::Back)) overlay.Back();
   // The overlay's canvas is above every other, and its backdrop covers the screen.
-  EventSystem::ProcessPointer();
+  if (overlay.showing()) EventSystem::ProcessPointer();
   return true;
 }
 
