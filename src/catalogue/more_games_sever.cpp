@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
+#include "platform/core/time.h"
 #include "platform/device/deployment_settings.h"
 #include "platform/device/device.h"
 #include "platform/render/texture.h"
@@ -220,14 +221,10 @@ Task MoreGamesSever::LoadAndSaveImgFromNet(std::shared_ptr<std::vector<std::stri
     std::shared_ptr<Texture> result;
     const std::string file = IconPath(path);
     if (!file.empty()) {
-      auto request = WebRequest::GetTexture(Address(path), WebLimits{0, 10, m_stallSeconds});
+      // Cached as it came, once it decodes; the cache reads back through the same decoder.
+      auto request = WebRequest::GetTexture(Address(path), WebLimits{0, 10, m_stallSeconds}, file);
       co_await request->Wait();
-      if (request->succeeded() && request->texture() && request->texture()->width() >= 1) {
-        result = request->texture();
-        // Cached as PNG whatever the name says, so the cache reads back the same way.
-        const std::vector<uint8_t> png = result->EncodeToPNG();
-        if (!png.empty()) Files::WriteBytes(file, png);
-      }
+      if (request->succeeded()) result = request->texture();
     }
     if (callback) callback(std::move(result), index);
   }
@@ -237,20 +234,31 @@ void MoreGamesSever::LoadMoreGamesImgsFromLocal(const std::vector<GameItem>& lis
   auto paths = std::make_shared<std::vector<std::string>>();
   for (const GameItem& g : list) paths->push_back(g.imgURL);
   if (paths->empty()) return;
-  const int num = int(paths->size());
-  while (!paths->empty()) {
-    const std::string file = IconPath(paths->front());
-    std::optional<std::vector<uint8_t>> bytes;
-    if (!file.empty() && Files::Exists(file)) bytes = Files::ReadBytes(file);
-    auto texture = bytes ? Texture::Create(IMG_WIDTH, IMG_HEIGHT) : nullptr;
-    if (!texture || !texture->LoadImage(*bytes)) {
-      // Missing or unreadable: this one and the rest come from the server.
-      if (!file.empty() && bytes) Files::DeleteFile(file);
-      StartTask(LoadAndSaveImgFromNet(paths, num, std::move(callback)));
-      return;
+  StartTask(LoadCachedImgs(paths, int(paths->size()), std::move(callback)));
+}
+
+Task MoreGamesSever::LoadCachedImgs(std::shared_ptr<std::vector<std::string>> imgNames, int num, ImgCallback callback) {
+  while (!imgNames->empty()) {
+    const std::string file = IconPath(imgNames->front());
+    const bool cached = !file.empty() && Files::Exists(file);
+    std::shared_ptr<Texture> texture;
+    if (cached && Time::deterministic()) {
+      // Fixed-step runs read the cache within the call, so a replay sees the same frames.
+      if (auto bytes = Files::ReadBytes(file)) texture = Texture::Decode(*bytes, file);
+    } else if (cached) {
+      // Read and decoded off the frame thread; they arrive one a frame.
+      auto request = WebRequest::GetTexture(WebRequest::FileAddress(file));
+      co_await request->Wait();
+      texture = request->texture();
     }
-    paths->erase(paths->begin());
-    if (callback) callback(std::move(texture), num - int(paths->size()) - 1);
+    if (!texture) {
+      // Missing or unreadable: this one and the rest come from the server.
+      if (cached) Files::DeleteFile(file);
+      co_await LoadAndSaveImgFromNet(imgNames, num, std::move(callback));
+      co_return;
+    }
+    imgNames->erase(imgNames->begin());
+    if (callback) callback(std::move(texture), num - int(imgNames->size()) - 1);
   }
 }
 
