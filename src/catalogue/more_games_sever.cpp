@@ -15,6 +15,7 @@
 #include "platform/scene/fields.h"
 #include "platform/storage/files.h"
 #include "platform/storage/preferences.h"
+#include "platform/web/web_cache.h"
 #include "platform/web/web_request.h"
 
 namespace sp {
@@ -125,7 +126,7 @@ Task MoreGamesSever::LoadAndSaveJSONFromNet(std::string sever, std::string pathN
     co_return;
   }
   // Replaced whole (a crash leaves the old file or the new one), and only by a catalogue that parses.
-  if (CatalogueText::IsPlainName(TransURLName(pathName))) Files::WriteText(file, decoded);
+  if (CatalogueText::IsPlainName(TransURLName(pathName))) WebCache::Save(file, std::move(decoded));
   LoadJsonComplete(std::move(data));
 }
 
@@ -171,10 +172,8 @@ void MoreGamesSever::LoadJsonComplete(std::optional<MoreGamesData> data) {
     loadAllImgsCompletedEvent.Raise();
   } else {
     // A new version: its icons and videos replace everything cached.
-    Files::DeleteDirectory(m_savePath + kImgsFolder);
-    Files::DeleteDirectory(m_savePath + kVideosFolder);
-    Files::CreateDirectory(m_savePath + kImgsFolder);
-    Files::CreateDirectory(m_savePath + kVideosFolder);
+    WebCache::ClearFolder(m_savePath + kImgsFolder);
+    WebCache::ClearFolder(m_savePath + kVideosFolder);
     for (const GameItem& g : m_data->moreGamesList)
       if (!g.videoURL.empty()) prefs.SetInt(kVideoKeyPrefix + TransURLName(g.videoURL), 0);
     PrefetchIcons();

@@ -14,7 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/render/texture.h"
-#include "platform/web/image_decode_worker.h"
+#include "platform/web/web_worker.h"
 #include "platform/web/web_request.h"
 
 namespace sp {
@@ -91,7 +91,7 @@ struct CurlClient::Impl {
   };
   std::vector<Decoding> decoding{};
   std::uint64_t nextDecodeId{1};
-  ImageDecodeWorker decoder{};
+  WebWorker worker{};
 
   Transfer* Find(const WebRequest& r) {
     for (auto& t : transfers)
@@ -125,7 +125,7 @@ struct CurlClient::Impl {
       // Finished once decoded (FinishDecoded), so a burst of icons never decodes on one frame.
       const std::uint64_t id = nextDecodeId++;
       decoding.push_back({id, &r});
-      decoder.Submit(id, std::move(t->body), r.m_path);
+      worker.Decode(id, std::move(t->body), r.m_path);
       Release(t);
       return;
     }
@@ -143,8 +143,8 @@ struct CurlClient::Impl {
 
   // Makes the texture of one decoded request and finishes it; false when none is decoded yet.
   bool FinishDecoded() {
-    ImageDecodeWorker::Result done;
-    if (!decoder.TakeDone(done)) return false;
+    WebWorker::Result done;
+    if (!worker.TakeDone(done)) return false;
     auto it = std::find_if(decoding.begin(), decoding.end(), [&](const Decoding& d) { return d.id == done.id; });
     if (it == decoding.end()) return true;
     WebRequest& r = *it->request;
@@ -174,11 +174,13 @@ CurlClient::CurlClient() : m_impl(std::make_unique<Impl>()) {
 CurlClient::~CurlClient() {
   while (!m_impl->transfers.empty()) m_impl->Fail(m_impl->transfers.back().get(), "the engine shut down");
   for (auto& d : std::exchange(m_impl->decoding, {})) {
-    m_impl->decoder.Cancel(d.id);
+    m_impl->worker.Cancel(d.id);
     d.request->Finish("the engine shut down");
   }
   if (m_impl->multi) curl_multi_cleanup(m_impl->multi);
 }
+
+WebWorker& CurlClient::worker() { return m_impl->worker; }
 
 int CurlClient::activeCount() const { return int(m_impl->transfers.size() + m_impl->decoding.size()); }
 
@@ -234,7 +236,7 @@ void CurlClient::Cancel(WebRequest& r) {
   if (Transfer* t = m_impl->Find(r)) m_impl->Release(t);
   auto& d = m_impl->decoding;
   if (auto it = std::find_if(d.begin(), d.end(), [&](const Impl::Decoding& x) { return x.request == &r; }); it != d.end()) {
-    m_impl->decoder.Cancel(it->id);
+    m_impl->worker.Cancel(it->id);
     d.erase(it);
   }
   r.m_client = nullptr;
@@ -272,7 +274,7 @@ void CurlClient::OnWebCompletions() {
   // One texture a frame: making it and its upload stay small. Deterministic runs wait for the
   // decodes of this step and finish them all here.
   if (waitForAll) {
-    m.decoder.WaitIdle();
+    m.worker.WaitIdle();
     while (m.FinishDecoded()) {}
   } else {
     m.FinishDecoded();
