@@ -106,7 +106,7 @@ void MoreGamesSever::LoadMoreGamesInfoFromLocal() {
     LoadMoreGamesInfoFromNet();
     return;
   }
-  LoadJsonComplete(std::move(data));
+  LoadJsonComplete(std::move(data), "the cache " + file);
 }
 
 void MoreGamesSever::LoadMoreGamesInfoFromNet() { StartTask(LoadAndSaveJSONFromNet(SEVER_URL, JSON_URL)); }
@@ -127,7 +127,7 @@ Task MoreGamesSever::LoadAndSaveJSONFromNet(std::string sever, std::string pathN
   }
   // Replaced whole (a crash leaves the old file or the new one), and only by a catalogue that parses.
   if (CatalogueText::IsPlainName(TransURLName(pathName))) WebCache::Save(file, std::move(decoded));
-  LoadJsonComplete(std::move(data));
+  LoadJsonComplete(std::move(data), url);
 }
 
 std::vector<GameItem> MoreGamesSever::SafeEntries(std::vector<GameItem> list) const {
@@ -155,7 +155,7 @@ std::vector<GameItem> MoreGamesSever::SafeEntries(std::vector<GameItem> list) co
   return kept;
 }
 
-void MoreGamesSever::LoadJsonComplete(std::optional<MoreGamesData> data) {
+void MoreGamesSever::LoadJsonComplete(std::optional<MoreGamesData> data, const std::string& from) {
   if (!data) return;
   data->moreGamesList = SafeEntries(std::move(data->moreGamesList));
   m_data = std::move(data);
@@ -163,8 +163,8 @@ void MoreGamesSever::LoadJsonComplete(std::optional<MoreGamesData> data) {
   videoList.clear();
   for (const GameItem& g : m_data->moreGamesList)
     if (!g.videoURL.empty() && g.name != own) videoList.push_back(g);
-  Log::Info("Catalogue {} accepted: version {}, {} games, {} with a video.", JSON_URL, m_data->updated, m_data->moreGamesList.size(),
-            videoList.size());
+  Log::Info("Catalogue {} accepted from {}: version {}, {} games, {} with a video.", JSON_URL, from, m_data->updated,
+            m_data->moreGamesList.size(), videoList.size());
 
   Preferences& prefs = Preferences::instance();
   if (prefs.GetInt(kUpdatedKey, -1) == m_data->updated) {
@@ -198,6 +198,7 @@ void MoreGamesSever::RecordLoaded(bool withVersion) {
 void MoreGamesSever::LoadAllImgsCompleteCallback(std::shared_ptr<Texture> texture, int num) {
   if (texture) texture->Destroy();  // the prefetch only fills the cache
   if (!m_data || num + 1 != int(m_data->moreGamesList.size())) return;
+  Log::Info("Catalogue version {}: its icons are downloaded into {}.", m_data->updated, m_savePath + kImgsFolder);
   RecordLoaded(true);
   loadAllImgsCompletedEvent.Raise();
 }
@@ -282,6 +283,7 @@ Task MoreGamesSever::DownOrLoadVideo(std::string videoURL, std::string id) {
   Preferences& prefs = Preferences::instance();
   if (Files::Exists(path)) {
     if (prefs.GetInt(key, 0) == 1) {
+      Log::Info("Catalogue video {} is played from the cache.", path);
       loadVideoCompletedEvent.Raise(path, id);
       co_return;
     }
@@ -294,6 +296,7 @@ Task MoreGamesSever::DownOrLoadVideo(std::string videoURL, std::string id) {
   curLoadVideoPath.reset();
   if (!request->succeeded()) co_return;  // not marked complete: fetched again at the next attempt
   prefs.SetInt(key, 1);
+  Log::Info("Catalogue video {} is downloaded to {}.", request->url(), path);
   loadVideoCompletedEvent.Raise(path, id);
 }
 

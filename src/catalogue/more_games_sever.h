@@ -77,7 +77,7 @@ class MoreGamesSever : public Behaviour {
   void LoadMoreGamesInfoFromLocal();
   void LoadMoreGamesInfoFromNet();
   Task LoadAndSaveJSONFromNet(std::string sever, std::string pathName);
-  void LoadJsonComplete(std::optional<MoreGamesData> data);
+  void LoadJsonComplete(std::optional<MoreGamesData> data, const std::string& from);  // from: for the log
   std::vector<GameItem> SafeEntries(std::vector<GameItem> list) const;
   void PrefetchIcons();
   Task LoadAndSaveImgFromNet(std::shared_ptr<std::vector<std::string>> imgNames, int num, ImgCallback callback);
