@@ -1,5 +1,7 @@
 // Frame times of the title's icon strip and video tile while the catalogue, every icon and a video
-// download from a server on 127.0.0.1, against the same screen idle on a warm cache.
+// download from a server on 127.0.0.1, against the same screen idle on a warm cache. Besides the
+// wall clock, the frame thread's own CPU time per frame: on a loaded machine it still shows what the
+// downloads add to a frame.
 #include <benchmark/benchmark.h>
 
 #include <httplib.h>
@@ -8,6 +10,8 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+
+#include <time.h>
 
 #include "app/game_runtime.h"
 #include "bench_report.h"
@@ -31,7 +35,15 @@ constexpr int kRounds = 5;
 struct FrameStats {
   double worstMs{0};
   double medianMs{0};
+  double worstCpuMs{0};  // the frame thread's own time
+  double medianCpuMs{0};
 };
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 template <class T> T* Find() {
   for (auto& scene : sp::SceneManager::current()->scenes())
@@ -73,15 +85,18 @@ FrameStats Round(const std::string& base, bool cold) {
   strip->sceneObject().SetActive(true);
   tile->sceneObject().SetActive(true);
 
-  std::vector<double> ms;
+  std::vector<double> ms, cpu;
   for (int i = 0; i < kFrames; ++i) {
     const auto a = std::chrono::steady_clock::now();
+    const double c = ThreadCpuMs();
     rt->Step();
+    cpu.push_back(ThreadCpuMs() - c);
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
   }
   if (strip->icons().size() != 6) std::fprintf(stderr, "only %zu icons showed\n", strip->icons().size());
   std::sort(ms.begin(), ms.end());
-  return {ms.back(), ms[ms.size() / 2]};
+  std::sort(cpu.begin(), cpu.end());
+  return {ms.back(), ms[ms.size() / 2], cpu.back(), cpu[cpu.size() / 2]};
 }
 
 std::string g_base;
@@ -123,6 +138,12 @@ int main(int argc, char** argv) {
   sp::bench::Figure("catalogue_download_worst_frame_excess", coldWorst - warmWorst, "ms", 2);  // goal: within 4 ms
   sp::bench::Figure("catalogue_download_median_frame", Median(g_cold, &FrameStats::medianMs), "ms", 2);
   sp::bench::Figure("catalogue_idle_median_frame", Median(g_warm, &FrameStats::medianMs), "ms", 2);
+  const double coldCpu = Median(g_cold, &FrameStats::worstCpuMs), warmCpu = Median(g_warm, &FrameStats::worstCpuMs);
+  sp::bench::Figure("catalogue_download_worst_frame_cpu", coldCpu, "ms", 2);
+  sp::bench::Figure("catalogue_idle_worst_frame_cpu", warmCpu, "ms", 2);
+  sp::bench::Figure("catalogue_download_worst_frame_cpu_excess", coldCpu - warmCpu, "ms", 2);
+  sp::bench::Figure("catalogue_download_median_frame_cpu", Median(g_cold, &FrameStats::medianCpuMs), "ms", 2);
+  sp::bench::Figure("catalogue_idle_median_frame_cpu", Median(g_warm, &FrameStats::medianCpuMs), "ms", 2);
   sp::bench::Ratio("catalogue_download_median_frame", Median(g_cold, &FrameStats::medianMs), Median(g_warm, &FrameStats::medianMs), 1.1);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
+#include "platform/core/time.h"
 #include "platform/device/deployment_settings.h"
 #include "platform/device/device.h"
 #include "platform/render/texture.h"
@@ -14,6 +15,7 @@
 #include "platform/scene/fields.h"
 #include "platform/storage/files.h"
 #include "platform/storage/preferences.h"
+#include "platform/web/web_cache.h"
 #include "platform/web/web_request.h"
 
 namespace sp {
@@ -104,7 +106,7 @@ void MoreGamesSever::LoadMoreGamesInfoFromLocal() {
     LoadMoreGamesInfoFromNet();
     return;
   }
-  LoadJsonComplete(std::move(data));
+  LoadJsonComplete(std::move(data), "the cache " + file);
 }
 
 void MoreGamesSever::LoadMoreGamesInfoFromNet() { StartTask(LoadAndSaveJSONFromNet(SEVER_URL, JSON_URL)); }
@@ -124,8 +126,8 @@ Task MoreGamesSever::LoadAndSaveJSONFromNet(std::string sever, std::string pathN
     co_return;
   }
   // Replaced whole (a crash leaves the old file or the new one), and only by a catalogue that parses.
-  if (CatalogueText::IsPlainName(TransURLName(pathName))) Files::WriteText(file, decoded);
-  LoadJsonComplete(std::move(data));
+  if (CatalogueText::IsPlainName(TransURLName(pathName))) WebCache::Save(file, std::move(decoded));
+  LoadJsonComplete(std::move(data), url);
 }
 
 std::vector<GameItem> MoreGamesSever::SafeEntries(std::vector<GameItem> list) const {
@@ -153,7 +155,7 @@ std::vector<GameItem> MoreGamesSever::SafeEntries(std::vector<GameItem> list) co
   return kept;
 }
 
-void MoreGamesSever::LoadJsonComplete(std::optional<MoreGamesData> data) {
+void MoreGamesSever::LoadJsonComplete(std::optional<MoreGamesData> data, const std::string& from) {
   if (!data) return;
   data->moreGamesList = SafeEntries(std::move(data->moreGamesList));
   m_data = std::move(data);
@@ -161,8 +163,8 @@ void MoreGamesSever::LoadJsonComplete(std::optional<MoreGamesData> data) {
   videoList.clear();
   for (const GameItem& g : m_data->moreGamesList)
     if (!g.videoURL.empty() && g.name != own) videoList.push_back(g);
-  Log::Info("Catalogue {} accepted: version {}, {} games, {} with a video.", JSON_URL, m_data->updated, m_data->moreGamesList.size(),
-            videoList.size());
+  Log::Info("Catalogue {} accepted from {}: version {}, {} games, {} with a video.", JSON_URL, from, m_data->updated,
+            m_data->moreGamesList.size(), videoList.size());
 
   Preferences& prefs = Preferences::instance();
   if (prefs.GetInt(kUpdatedKey, -1) == m_data->updated) {
@@ -170,10 +172,8 @@ void MoreGamesSever::LoadJsonComplete(std::optional<MoreGamesData> data) {
     loadAllImgsCompletedEvent.Raise();
   } else {
     // A new version: its icons and videos replace everything cached.
-    Files::DeleteDirectory(m_savePath + kImgsFolder);
-    Files::DeleteDirectory(m_savePath + kVideosFolder);
-    Files::CreateDirectory(m_savePath + kImgsFolder);
-    Files::CreateDirectory(m_savePath + kVideosFolder);
+    WebCache::ClearFolder(m_savePath + kImgsFolder);
+    WebCache::ClearFolder(m_savePath + kVideosFolder);
     for (const GameItem& g : m_data->moreGamesList)
       if (!g.videoURL.empty()) prefs.SetInt(kVideoKeyPrefix + TransURLName(g.videoURL), 0);
     PrefetchIcons();
@@ -198,6 +198,7 @@ void MoreGamesSever::RecordLoaded(bool withVersion) {
 void MoreGamesSever::LoadAllImgsCompleteCallback(std::shared_ptr<Texture> texture, int num) {
   if (texture) texture->Destroy();  // the prefetch only fills the cache
   if (!m_data || num + 1 != int(m_data->moreGamesList.size())) return;
+  Log::Info("Catalogue version {}: its icons are downloaded into {}.", m_data->updated, m_savePath + kImgsFolder);
   RecordLoaded(true);
   loadAllImgsCompletedEvent.Raise();
 }
@@ -220,14 +221,10 @@ Task MoreGamesSever::LoadAndSaveImgFromNet(std::shared_ptr<std::vector<std::stri
     std::shared_ptr<Texture> result;
     const std::string file = IconPath(path);
     if (!file.empty()) {
-      auto request = WebRequest::GetTexture(Address(path), WebLimits{0, 10, m_stallSeconds});
+      // Cached as it came, once it decodes; the cache reads back through the same decoder.
+      auto request = WebRequest::GetTexture(Address(path), WebLimits{0, 10, m_stallSeconds}, file);
       co_await request->Wait();
-      if (request->succeeded() && request->texture() && request->texture()->width() >= 1) {
-        result = request->texture();
-        // Cached as PNG whatever the name says, so the cache reads back the same way.
-        const std::vector<uint8_t> png = result->EncodeToPNG();
-        if (!png.empty()) Files::WriteBytes(file, png);
-      }
+      if (request->succeeded()) result = request->texture();
     }
     if (callback) callback(std::move(result), index);
   }
@@ -237,20 +234,31 @@ void MoreGamesSever::LoadMoreGamesImgsFromLocal(const std::vector<GameItem>& lis
   auto paths = std::make_shared<std::vector<std::string>>();
   for (const GameItem& g : list) paths->push_back(g.imgURL);
   if (paths->empty()) return;
-  const int num = int(paths->size());
-  while (!paths->empty()) {
-    const std::string file = IconPath(paths->front());
-    std::optional<std::vector<uint8_t>> bytes;
-    if (!file.empty() && Files::Exists(file)) bytes = Files::ReadBytes(file);
-    auto texture = bytes ? Texture::Create(IMG_WIDTH, IMG_HEIGHT) : nullptr;
-    if (!texture || !texture->LoadImage(*bytes)) {
-      // Missing or unreadable: this one and the rest come from the server.
-      if (!file.empty() && bytes) Files::DeleteFile(file);
-      StartTask(LoadAndSaveImgFromNet(paths, num, std::move(callback)));
-      return;
+  StartTask(LoadCachedImgs(paths, int(paths->size()), std::move(callback)));
+}
+
+Task MoreGamesSever::LoadCachedImgs(std::shared_ptr<std::vector<std::string>> imgNames, int num, ImgCallback callback) {
+  while (!imgNames->empty()) {
+    const std::string file = IconPath(imgNames->front());
+    const bool cached = !file.empty() && Files::Exists(file);
+    std::shared_ptr<Texture> texture;
+    if (cached && Time::deterministic()) {
+      // Fixed-step runs read the cache within the call, so a replay sees the same frames.
+      if (auto bytes = Files::ReadBytes(file)) texture = Texture::Decode(*bytes, file);
+    } else if (cached) {
+      // Read and decoded off the frame thread; they arrive one a frame.
+      auto request = WebRequest::GetTexture(WebRequest::FileAddress(file));
+      co_await request->Wait();
+      texture = request->texture();
     }
-    paths->erase(paths->begin());
-    if (callback) callback(std::move(texture), num - int(paths->size()) - 1);
+    if (!texture) {
+      // Missing or unreadable: this one and the rest come from the server.
+      if (cached) Files::DeleteFile(file);
+      co_await LoadAndSaveImgFromNet(imgNames, num, std::move(callback));
+      co_return;
+    }
+    imgNames->erase(imgNames->begin());
+    if (callback) callback(std::move(texture), num - int(imgNames->size()) - 1);
   }
 }
 
@@ -275,6 +283,7 @@ Task MoreGamesSever::DownOrLoadVideo(std::string videoURL, std::string id) {
   Preferences& prefs = Preferences::instance();
   if (Files::Exists(path)) {
     if (prefs.GetInt(key, 0) == 1) {
+      Log::Info("Catalogue video {} is played from the cache.", path);
       loadVideoCompletedEvent.Raise(path, id);
       co_return;
     }
@@ -287,6 +296,7 @@ Task MoreGamesSever::DownOrLoadVideo(std::string videoURL, std::string id) {
   curLoadVideoPath.reset();
   if (!request->succeeded()) co_return;  // not marked complete: fetched again at the next attempt
   prefs.SetInt(key, 1);
+  Log::Info("Catalogue video {} is downloaded to {}.", request->url(), path);
   loadVideoCompletedEvent.Raise(path, id);
 }
 

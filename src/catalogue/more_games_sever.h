@@ -44,8 +44,9 @@ class MoreGamesSever : public Behaviour {
   Event<> loadAllImgsCompletedEvent;                                   // the catalogue's icons are in the cache
   Event<const std::string&, const std::string&> loadVideoCompletedEvent;  // full path of a complete video, the game's id
 
-  // Icons of `list` from the cache, each decoded and handed over at once with its index in `list`;
-  // from the first one missing on, the rest are downloaded one after another and arrive later.
+  // Icons of `list` from the cache, in order, each handed over with its index in `list` (one a frame,
+  // all within the call in fixed-step runs); from the first one missing on, the rest are downloaded
+  // one after another.
   // The callback owns the textures; an icon that cannot be had arrives as nullptr.
   void LoadMoreGamesImgsFromLocal(const std::vector<GameItem>& list, ImgCallback callback);
   // Makes the current video available (isNew: a newly drawn one): at once when its file is
@@ -76,10 +77,11 @@ class MoreGamesSever : public Behaviour {
   void LoadMoreGamesInfoFromLocal();
   void LoadMoreGamesInfoFromNet();
   Task LoadAndSaveJSONFromNet(std::string sever, std::string pathName);
-  void LoadJsonComplete(std::optional<MoreGamesData> data);
+  void LoadJsonComplete(std::optional<MoreGamesData> data, const std::string& from);  // from: for the log
   std::vector<GameItem> SafeEntries(std::vector<GameItem> list) const;
   void PrefetchIcons();
   Task LoadAndSaveImgFromNet(std::shared_ptr<std::vector<std::string>> imgNames, int num, ImgCallback callback);
+  Task LoadCachedImgs(std::shared_ptr<std::vector<std::string>> imgNames, int num, ImgCallback callback);
   void LoadAllImgsCompleteCallback(std::shared_ptr<Texture> texture, int num);
   Task DownOrLoadVideo(std::string videoURL, std::string id);
   void RecordLoaded(bool withVersion);

@@ -2,6 +2,11 @@
 // to the cache, the icon chain, videos, and that no failure touches the cache or the progress.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 #include "catalogue/catalogue_fixture.h"
 #include "platform/core/time.h"
 #include "platform/render/texture.h"
@@ -138,6 +143,57 @@ TEST_F(CatalogueTest, CachedIconsArriveAtOnceAndTheRestFromTheServerInOrderWhile
   EXPECT_GT(got[2].frame, 0);
   EXPECT_TRUE(DataFileExists("MoreGamesImgs/c.png"));
 }
+
+// Outside fixed-step runs (a phone), cached icons are read and decoded off the frame thread and
+// handed over one a frame, in order; from a missing one on, the rest come from the server.
+struct RealTimeCacheCase {
+  const char* name;
+  const char* missing;  // under MoreGamesImgs; nullptr: all cached
+  int fromServer;       // icons fetched again
+};
+void PrintTo(const RealTimeCacheCase& c, std::ostream* os) { *os << c.name; }
+
+class RealTimeCache : public CatalogueTest, public ::testing::WithParamInterface<RealTimeCacheCase> {};
+
+TEST_P(RealTimeCache, CachedIconsArriveOneAFrameInOrder) {
+  const RealTimeCacheCase& c = GetParam();
+  ServeStandard(4);
+  Seed({}, {{"updated", 3}});
+  Start("2026-03-01T12:00:00Z");
+  ASSERT_TRUE(RunUntil([&] { return allIconsEvents > 0; }, 20));
+  if (c.missing) std::filesystem::remove(dataDir + "/MoreGamesImgs/" + c.missing);
+  auto iconRequests = [&] {
+    const auto r = server.requests();
+    return std::count_if(r.begin(), r.end(), [](const std::string& p) { return p.starts_with("/app/imgs/"); });
+  };
+  const auto asked = iconRequests();
+
+  Time::setDeterministic(false);
+  std::vector<IconArrival> got;
+  long long frame = 0;
+  sever->LoadMoreGamesImgsFromLocal(sever->data()->moreGamesList, [&](std::shared_ptr<Texture> t, int i) { got.push_back({i, t != nullptr, frame}); });
+  EXPECT_TRUE(got.empty());
+  for (frame = 1; frame < 2000 && got.size() < 4; ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    RunFrames(1);
+  }
+  ASSERT_EQ(got.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(got[size_t(i)].index, i);
+    EXPECT_TRUE(got[size_t(i)].texture) << i;
+    if (i > 0) {
+      EXPECT_GT(got[size_t(i)].frame, got[size_t(i - 1)].frame) << i;
+    }
+  }
+  EXPECT_EQ(iconRequests() - asked, c.fromServer);
+  if (c.missing) {
+    EXPECT_TRUE(DataFileExists(std::string("MoreGamesImgs/") + c.missing));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RealTimeCache,
+                         ::testing::Values(RealTimeCacheCase{"AllCached", nullptr, 0}, RealTimeCacheCase{"ThirdMissing", "c.png", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- Videos ---
 

@@ -4,15 +4,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/log.h"
 #include "platform/core/time.h"
-#include "platform/render/image_decoder.h"
 #include "platform/render/texture.h"
+#include "platform/web/web_worker.h"
 #include "platform/web/web_request.h"
 
 namespace sp {
@@ -82,6 +84,14 @@ std::string TransferError(Transfer& t, CURLcode rc, long code) {
 struct CurlClient::Impl {
   CURLM* multi{nullptr};
   std::vector<std::unique_ptr<Transfer>> transfers{};
+  // Texture requests whose body arrived and is being decoded off the frame thread.
+  struct Decoding {
+    std::uint64_t id{0};
+    WebRequest* request{nullptr};
+  };
+  std::vector<Decoding> decoding{};
+  std::uint64_t nextDecodeId{1};
+  WebWorker worker{};
 
   Transfer* Find(const WebRequest& r) {
     for (auto& t : transfers)
@@ -112,18 +122,12 @@ struct CurlClient::Impl {
     std::string error = TransferError(*t, rc, code);
     if (error.empty() && r.m_kind == WebRequestKind::Text) r.m_text = std::move(t->body);
     if (error.empty() && r.m_kind == WebRequestKind::Texture) {
-      DecodedImage img;
-      std::string why;
-      const auto* bytes = reinterpret_cast<const uint8_t*>(t->body.data());
-      if (!ImageDecoder::Decode(std::span<const uint8_t>(bytes, t->body.size()), img, &why)) {
-        error = "the body is not a PNG or JPEG image: " + why;
-      } else if (img.width < 1 || img.height < 1 || img.width > Texture::kMaxSize || img.height > Texture::kMaxSize) {
-        error = fmt::format("the image is {} x {} pixels, outside 1..{}", img.width, img.height, Texture::kMaxSize);
-      } else if (auto tex = Texture::Create(img.width, img.height)) {
-        std::memcpy(tex->rawData(), img.rgba.data(), std::min(tex->rawSize(), img.rgba.size()));
-        tex->Apply();
-        r.m_texture = std::move(tex);
-      }
+      // Finished once decoded (FinishDecoded), so a burst of icons never decodes on one frame.
+      const std::uint64_t id = nextDecodeId++;
+      decoding.push_back({id, &r});
+      worker.Decode(id, std::move(t->body), r.m_path);
+      Release(t);
+      return;
     }
     if (r.m_kind == WebRequestKind::File && t->file) {
       const bool closed = std::fclose(t->file) == 0;
@@ -135,6 +139,24 @@ struct CurlClient::Impl {
     }
     Release(t);
     r.Finish(std::move(error));
+  }
+
+  // Makes the texture of one decoded request and finishes it; false when none is decoded yet.
+  bool FinishDecoded() {
+    WebWorker::Result done;
+    if (!worker.TakeDone(done)) return false;
+    auto it = std::find_if(decoding.begin(), decoding.end(), [&](const Decoding& d) { return d.id == done.id; });
+    if (it == decoding.end()) return true;
+    WebRequest& r = *it->request;
+    decoding.erase(it);
+    if (done.error.empty())
+      if (auto tex = Texture::Create(done.image.width, done.image.height)) {
+        std::memcpy(tex->rawData(), done.image.rgba.data(), std::min(tex->rawSize(), done.image.rgba.size()));
+        tex->Apply();
+        r.m_texture = std::move(tex);
+      }
+    r.Finish(std::move(done.error));
+    return true;
   }
 
   void Fail(Transfer* t, std::string why) {
@@ -151,10 +173,16 @@ CurlClient::CurlClient() : m_impl(std::make_unique<Impl>()) {
 
 CurlClient::~CurlClient() {
   while (!m_impl->transfers.empty()) m_impl->Fail(m_impl->transfers.back().get(), "the engine shut down");
+  for (auto& d : std::exchange(m_impl->decoding, {})) {
+    m_impl->worker.Cancel(d.id);
+    d.request->Finish("the engine shut down");
+  }
   if (m_impl->multi) curl_multi_cleanup(m_impl->multi);
 }
 
-int CurlClient::activeCount() const { return int(m_impl->transfers.size()); }
+WebWorker& CurlClient::worker() { return m_impl->worker; }
+
+int CurlClient::activeCount() const { return int(m_impl->transfers.size() + m_impl->decoding.size()); }
 
 void CurlClient::Start(WebRequest& r) {
   if (!m_impl->multi) {
@@ -206,6 +234,11 @@ void CurlClient::Start(WebRequest& r) {
 
 void CurlClient::Cancel(WebRequest& r) {
   if (Transfer* t = m_impl->Find(r)) m_impl->Release(t);
+  auto& d = m_impl->decoding;
+  if (auto it = std::find_if(d.begin(), d.end(), [&](const Impl::Decoding& x) { return x.request == &r; }); it != d.end()) {
+    m_impl->worker.Cancel(it->id);
+    d.erase(it);
+  }
   r.m_client = nullptr;
 }
 
@@ -237,6 +270,14 @@ void CurlClient::OnWebCompletions() {
     }
     if (!waitForAll || m.transfers.empty()) break;
     curl_multi_poll(m.multi, nullptr, 0, 20, nullptr);
+  }
+  // One texture a frame: making it and its upload stay small. Deterministic runs wait for the
+  // decodes of this step and finish them all here.
+  if (waitForAll) {
+    m.worker.WaitIdle();
+    while (m.FinishDecoded()) {}
+  } else {
+    m.FinishDecoded();
   }
 }
 

@@ -11,6 +11,7 @@
 namespace sp {
 
 class WebRequest;
+class WebWorker;
 
 class CurlClient : public EngineSystem {
  public:
@@ -18,7 +19,8 @@ class CurlClient : public EngineSystem {
   ~CurlClient() override;  // requests still running fail ("the engine shut down")
 
   void OnWebCompletions() override;  // moves transfers on, finishes those that ended
-  int activeCount() const;    // transfers running
+  WebWorker& worker();  // its thread for decodes and cache files (WebCache)
+  int activeCount() const;  // requests running: transfers, and textures being decoded
 
  private:
   friend class WebRequest;

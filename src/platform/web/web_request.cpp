@@ -1,5 +1,9 @@
 #include "platform/web/web_request.h"
 
+#include <filesystem>
+
+#include <fmt/format.h>
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/texture.h"
@@ -18,8 +22,8 @@ std::unique_ptr<WebRequest> WebRequest::Get(std::string url, WebLimits limits) {
   return Start(std::unique_ptr<WebRequest>(new WebRequest(WebRequestKind::Text, std::move(url), {}, limits)));
 }
 
-std::unique_ptr<WebRequest> WebRequest::GetTexture(std::string url, WebLimits limits) {
-  return Start(std::unique_ptr<WebRequest>(new WebRequest(WebRequestKind::Texture, std::move(url), {}, limits)));
+std::unique_ptr<WebRequest> WebRequest::GetTexture(std::string url, WebLimits limits, std::string savePath) {
+  return Start(std::unique_ptr<WebRequest>(new WebRequest(WebRequestKind::Texture, std::move(url), std::move(savePath), limits)));
 }
 
 std::unique_ptr<WebRequest> WebRequest::GetFile(std::string url, std::string path, WebLimits limits) {
@@ -31,6 +35,17 @@ std::unique_ptr<WebRequest> WebRequest::Start(std::unique_ptr<WebRequest> reques
   if (!client) request->Finish("the engine runs no web client");
   else client->Start(*request);
   return request;
+}
+
+std::string WebRequest::FileAddress(const std::string& path) {
+  std::error_code ec;
+  const std::string full = std::filesystem::absolute(path, ec).string();
+  std::string url = "file://";
+  for (const unsigned char c : ec ? path : full) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') url += char(c);
+    else url += fmt::format("%{:02X}", c);
+  }
+  return url;
 }
 
 std::int64_t WebRequest::maxBytes() const {

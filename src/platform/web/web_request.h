@@ -37,9 +37,14 @@ class WebRequest {
 
   // Each starts at once. A file request streams the body into a temporary file beside `path` and
   // renames it over `path` only when the whole body arrived; a failure leaves `path` as it was.
+  // A texture request is decoded off the frame thread; with a `savePath`, its body is also saved
+  // there (replaced whole) once it decodes, before the request is done.
   static std::unique_ptr<WebRequest> Get(std::string url, WebLimits limits = {});
-  static std::unique_ptr<WebRequest> GetTexture(std::string url, WebLimits limits = {});
+  static std::unique_ptr<WebRequest> GetTexture(std::string url, WebLimits limits = {}, std::string savePath = {});
   static std::unique_ptr<WebRequest> GetFile(std::string url, std::string path, WebLimits limits = {});
+
+  // The file:// address of a local path (made absolute, each byte that is not plain escaped).
+  static std::string FileAddress(const std::string& path);
 
   ~WebRequest();  // cancels a transfer that is still running
   WebRequest(const WebRequest&) = delete;
@@ -51,7 +56,7 @@ class WebRequest {
   const std::string& error() const { return m_error; }  // empty on success
   long responseCode() const { return m_responseCode; }  // HTTP status; 0 for file://
   const std::string& url() const { return m_url; }
-  const std::string& path() const { return m_path; }    // of a file request
+  const std::string& path() const { return m_path; }    // of a file request; a texture request's save path
   WebRequestKind kind() const { return m_kind; }
   std::int64_t maxBytes() const;
   const WebLimits& limits() const { return m_limits; }

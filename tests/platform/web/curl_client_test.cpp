@@ -2,6 +2,7 @@
 // failed or cancelled file download leaves nothing under its final name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -106,6 +107,61 @@ TEST_F(WebRequestTest, ALongFrameBeforeTheTransferIsDrivenIsNotASilentServer) {
   EXPECT_EQ(Files::ReadBytes(dir / "v.bin")->size(), 50000u);
 }
 
+TEST_F(WebRequestTest, ATextureIsSavedAsItCameOnceItDecodes) {
+  server.SetFile("/i.png", SmallPng());
+  auto r = WebRequest::GetTexture(Url("/i.png"), {}, dir / "i.png");
+  ASSERT_EQ(FramesUntilDone(*r), 1);
+  ASSERT_TRUE(r->succeeded()) << r->error();
+  EXPECT_EQ(*Files::ReadText(dir / "i.png"), SmallPng());
+  EXPECT_EQ(r->texture()->width(), 4);
+}
+
+TEST_F(WebRequestTest, OutsideFixedStepTexturesAreFinishedOneAFrameInTheOrderTheyArrived) {
+  Time::setDeterministic(false);
+  constexpr int kCount = 4;
+  std::vector<std::unique_ptr<WebRequest>> requests;
+  // All asked for at once, so all bodies land in the same frame.
+  for (int i = 0; i < kCount; ++i) {
+    std::vector<uint8_t> rgba(size_t(64 * 64 * 4), uint8_t(40 * i));
+    const auto png = PngEncoder::Encode(rgba.data(), 64, 64, true);
+    const std::string path = dir / ("i" + std::to_string(i) + ".png");
+    Files::WriteBytes(path, png);
+    requests.push_back(WebRequest::GetTexture(WebRequest::FileAddress(path)));
+  }
+  std::vector<int> doneAt(kCount, -1);
+  for (int frame = 1; frame < 500 && std::count(doneAt.begin(), doneAt.end(), -1) > 0; ++frame) {
+    // The decodes finish while the frame runs; give them the time of one.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    engine->Step(1.0f / 60);
+    int finishedNow = 0;
+    for (int i = 0; i < kCount; ++i)
+      if (doneAt[size_t(i)] < 0 && requests[size_t(i)]->isDone()) doneAt[size_t(i)] = frame, ++finishedNow;
+    EXPECT_LE(finishedNow, 1) << "frame " << frame;
+  }
+  for (int i = 0; i < kCount; ++i) {
+    ASSERT_TRUE(requests[size_t(i)]->succeeded()) << requests[size_t(i)]->error();
+    EXPECT_NEAR(requests[size_t(i)]->texture()->GetPixel(3, 3).r, 40.0f * float(i) / 255, 0.002) << i;
+    if (i > 0) {
+      EXPECT_GT(doneAt[size_t(i)], doneAt[size_t(i - 1)]);
+    }
+  }
+  EXPECT_EQ(client->activeCount(), 0);
+}
+
+TEST_F(WebRequestTest, ALocalPathOfAnyNameReadsThroughItsFileAddress) {
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  for (const std::string name : {"plain.png", "with space.png", "hash#and?query.png", "per%cent.png", "中文.png"}) {
+    Files::WriteText(dir / name, SmallPng());
+    for (const std::string& path : {dir / name, name}) {  // absolute, and relative to the working folder
+      auto r = WebRequest::GetTexture(WebRequest::FileAddress(path));
+      ASSERT_EQ(FramesUntilDone(*r), 1);
+      EXPECT_TRUE(r->succeeded()) << path << ": " << r->error();
+    }
+  }
+  std::filesystem::current_path(cwd);
+}
+
 struct FailCase {
   const char* name;
   Route route;
@@ -125,7 +181,7 @@ TEST_P(WebRequestFailure, FailsWithOneLogLineAndLeavesNoFile) {
   limits.stallSeconds = 0.3;
   std::unique_ptr<WebRequest> r;
   if (c.kind == WebRequestKind::Text) r = WebRequest::Get(Url("/x"), limits);
-  else if (c.kind == WebRequestKind::Texture) r = WebRequest::GetTexture(Url("/x"), limits);
+  else if (c.kind == WebRequestKind::Texture) r = WebRequest::GetTexture(Url("/x"), limits, dir / "target");
   else r = WebRequest::GetFile(Url("/x"), dir / "target", limits);
   ASSERT_EQ(FramesUntilDone(*r), 1);
   EXPECT_FALSE(r->succeeded());
