@@ -33,6 +33,7 @@
 #include "platform/sdk/desktop_overlay.h"
 #include "platform/storage/preferences.h"
 #include "services/ads_manager.h"
+#include "ui/house_ad_watch.h"
 #include "ui/ui_level_end.h"
 
 namespace sp {
@@ -75,10 +76,7 @@ template <class T> T* Get(const std::string& path) {
   SceneObject* o = Find(path);
   return o ? o->GetComponent<T>() : nullptr;
 }
-std::string OverlayShowing() {
-  DesktopOverlay& o = DesktopOverlay::instance();
-  return o.showing() ? o.root()->name() : "";
-}
+using test::OverlayShowing;
 
 SceneObject* FindNamed(SceneObject& root, const std::string& name) {
   if (root.name() == name) return &root;
@@ -165,7 +163,7 @@ bool RewardedMultiplier(Harness& h) {
   if (!h.RunUntil([] { return AdsManager::instance().IsRewardAdReady(); }, 120)) return false;
   h.RunSeconds(0.5);  // the arrow moves on
   if (!v.Tap("Screens/LevelEnd/Watch")) return false;
-  if (!h.RunUntil([] { return DesktopOverlay::instance().Find("Close") != nullptr; }, int(17 / kStep))) return false;
+  if (!test::WaitForAdClose(h)) return false;
   return v.Tap("RewardedAd/Close") && v.Reach("UI");
 }
 

@@ -25,9 +25,22 @@ namespace {
 
 constexpr const char* kCtl = "Canvas/Safe/Controls/";
 
+// SPRAYSHOP_SHOT_LANG=zh plays the same steps in Chinese, its pictures named with "_zh".
+std::string ShotLang() {
+  const char* lang = std::getenv("SPRAYSHOP_SHOT_LANG");
+  return lang && *lang ? lang : "en";
+}
+
+HarnessOptions ShotRun() {
+  HarnessOptions o;
+  o.lang = ShotLang();
+  return o;
+}
+
 std::string ShotPath(const test::LevelFixture& f, const std::string& name) {
   const char* dir = std::getenv("SPRAYSHOP_SHOT_DIR");
-  return (dir ? std::string(dir) : f.h.dataDir()) + "/" + name + ".png";
+  const std::string suffix = ShotLang() == "en" ? "" : "_" + ShotLang();
+  return (dir ? std::string(dir) : f.h.dataDir()) + "/" + name + suffix + ".png";
 }
 
 void Shot(test::LevelFixture& f, const std::string& name) {
@@ -64,7 +77,7 @@ void ExpectColor(Color got, Color want, const char* what) {
 }
 
 TEST(LevelScreens, WorkshopStepsAndPaintAtTheTip) {
-  test::LevelFixture f;
+  test::LevelFixture f(ShotRun());
   ASSERT_TRUE(f.Start(1, false));
   auto* level = f.Get<Level1>("Level1");
   ASSERT_NE(level, nullptr);
@@ -94,7 +107,7 @@ TEST(LevelScreens, WorkshopStepsAndPaintAtTheTip) {
 }
 
 TEST(LevelScreens, DressUpStepsAndPaintAtTheTip) {
-  test::LevelFixture f;
+  test::LevelFixture f(ShotRun());
   ASSERT_TRUE(f.Start(0, false));
   auto* level = f.Get<Level0>("Level0");
   ASSERT_NE(level, nullptr);
@@ -134,7 +147,7 @@ TEST(LevelScreens, DressUpStepsAndPaintAtTheTip) {
 }
 
 TEST(LevelScreens, SaleScene) {
-  test::LevelFixture f;
+  test::LevelFixture f(ShotRun());
   ASSERT_TRUE(f.Start(1, true));
   ASSERT_EQ(f.contentName(), "LevelSoldCG");
   auto* sold = f.Get<LevelSoldCG>("LevelSoldCG");
