@@ -82,6 +82,13 @@ TEST(LevelScreens, WorkshopStepsAndPaintAtTheTip) {
   auto* level = f.Get<Level1>("Level1");
   ASSERT_NE(level, nullptr);
   Shot(f, "level1_step0_goods");
+  // The HUD's dialogs over the workshop, each closed again.
+  ASSERT_TRUE(f.Tap("Screens/HUD/SettingsButton"));
+  Shot(f, "level1_settings");
+  ASSERT_TRUE(f.Tap("Screens/Settings/Card/Close"));
+  ASSERT_TRUE(f.Tap("Screens/HUD/StoreButton"));
+  Shot(f, "level1_collection");
+  ASSERT_TRUE(f.Tap("Screens/Store/Card/Close"));
   ASSERT_TRUE(f.Tap(std::string(kCtl) + "NextButton"));
   ASSERT_TRUE(f.Tap(std::string(kCtl) + "SprayList/Content/Item4"));
   const Vector3 g = Camera::main()->WorldToScreenPoint(level->goods->transform().position());
@@ -126,6 +133,14 @@ TEST(LevelScreens, DressUpStepsAndPaintAtTheTip) {
   ASSERT_TRUE(f.Tap(std::string(kCtl) + "NextButton"));
   ASSERT_TRUE(f.Tap(std::string(kCtl) + "NeckList/Item1"));
   Shot(f, "level0_step2_neck");
+  // A locked scarf with no coins offers the reward coin dialog, the ad still loading.
+  ASSERT_TRUE(f.Tap(std::string(kCtl) + "NeckList/Item3"));
+  ASSERT_TRUE(f.Shown("Screens/RewardCoin"));
+  Shot(f, "level0_reward_coin");
+  ASSERT_TRUE(f.Tap("Screens/RewardCoin/Card/Close"));
+  ASSERT_TRUE(f.Tap("Screens/HUD/StoreButton"));
+  Shot(f, "level0_collection");
+  ASSERT_TRUE(f.Tap("Screens/Store/Card/Close"));
   ASSERT_TRUE(f.Tap(std::string(kCtl) + "NextButton"));
   ASSERT_TRUE(f.Tap(std::string(kCtl) + "HeadList/Item2"));
   Shot(f, "level0_step3_head");
