@@ -53,6 +53,7 @@ const std::string kStroke = std::string(SPRAYSHOP_SOURCE_DIR) + "/tests/e2e/pain
 const std::string kConsent = std::string(SPRAYSHOP_SOURCE_DIR) + "/tests/e2e/consent_first_run.txt";
 const std::string kFastSwipe = std::string(SPRAYSHOP_SOURCE_DIR) + "/tests/e2e/paint_check_fast_swipe.txt";
 const std::string kSkinStroke = std::string(SPRAYSHOP_SOURCE_DIR) + "/tests/e2e/skin_check_stroke.txt";
+const std::string kShopReward = std::string(SPRAYSHOP_SOURCE_DIR) + "/tests/e2e/title_shop_reward.txt";
 
 // A screenshot's pixel, x and y from the top-left like the input script's.
 struct Picture {
@@ -234,6 +235,18 @@ TEST_F(Binary, AConsentAnsweredByAScriptIsNotAskedAgain) {
   EXPECT_NE(second.output.find("UMP.Update.CanRequestAds:true"), std::string::npos) << second.output;
   std::filesystem::remove(dir + "-asked.json");
   std::filesystem::remove(dir + "-again.json");
+}
+
+// The title script as its header tells a person to run it: the binary must replay what the tests replay.
+TEST_F(Binary, TheShopVisitScriptPaysRateTwoThenTheWatchedMultiplier) {
+  Outcome r = Sprayshop("--headless --seed 68 --fixed-step 0.03125 --now 2026-12-23T10:00:00Z --frames 1000 --data-dir " + dir +
+                        " --replay " + kShopReward);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("Level completed: rate 2, pay 80 coins"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Scenes loaded now: Main, UI."), std::string::npos) << "back on the title\n" << r.output;
+  const int coin = QueryInt(Db(), "SELECT value FROM preferences WHERE key='coin'");
+  const int extra = coin - 80;
+  EXPECT_TRUE(extra == 120 || extra == 160 || extra == 200 || extra == 240) << "80 and 80 x1.5, x2, x2.5 or x3; the balance is " << coin;
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "platform/sdk/desktop_overlay.h"
 #include "platform/storage/preferences.h"
 #include "services/ads_manager.h"
+#include "ui/house_ad_watch.h"
 #include "ui/ui_level_end.h"
 
 namespace sp {
@@ -40,7 +41,8 @@ namespace {
 
 const std::string kDir = std::string(SPRAYSHOP_SOURCE_DIR) + "/tests/e2e/";
 constexpr const char* kCtl = "Canvas/Safe/Controls/";
-constexpr double kStep = 1.0 / 30;
+// A step the command line writes exactly, so the binary replays these frames as the tests do.
+constexpr double kStep = 0.03125;
 constexpr std::uint64_t kSeed = 68;  // the buyer asks for goods 1, color 4, decal 1: all free on a first run
 
 HarnessOptions Run(std::string replay = "") {
@@ -75,10 +77,7 @@ template <class T> T* Get(const std::string& path) {
   SceneObject* o = Find(path);
   return o ? o->GetComponent<T>() : nullptr;
 }
-std::string OverlayShowing() {
-  DesktopOverlay& o = DesktopOverlay::instance();
-  return o.showing() ? o.root()->name() : "";
-}
+using test::OverlayShowing;
 
 SceneObject* FindNamed(SceneObject& root, const std::string& name) {
   if (root.name() == name) return &root;
@@ -165,7 +164,7 @@ bool RewardedMultiplier(Harness& h) {
   if (!h.RunUntil([] { return AdsManager::instance().IsRewardAdReady(); }, 120)) return false;
   h.RunSeconds(0.5);  // the arrow moves on
   if (!v.Tap("Screens/LevelEnd/Watch")) return false;
-  if (!h.RunUntil([] { return DesktopOverlay::instance().Find("Close") != nullptr; }, int(17 / kStep))) return false;
+  if (!test::WaitForAdClose(h)) return false;
   return v.Tap("RewardedAd/Close") && v.Reach("UI");
 }
 
@@ -189,7 +188,7 @@ void Record(const std::string& name, const std::string& about, const std::functi
 }
 
 TEST(TitleScripts, DISABLED_RecordAll) {
-  const std::string run = "# replay: sprayshop --headless --seed 68 --fixed-step 0.0333333 --now 2026-12-23T10:00:00Z --replay FILE\n";
+  const std::string run = "# replay: sprayshop --headless --seed 68 --fixed-step 0.03125 --now 2026-12-23T10:00:00Z --replay FILE\n";
   Record("title_dress_up.txt",
          "# The dress-up level from the title: spray color 5 on the body, neck decoration 1, head decoration 2,\n"
          "# spray on the hat, then back to the title, which shows the saved character on its first page.\n" + run,

@@ -25,9 +25,22 @@ namespace {
 
 constexpr const char* kCtl = "Canvas/Safe/Controls/";
 
+// SPRAYSHOP_SHOT_LANG=zh plays the same steps in Chinese, its pictures named with "_zh".
+std::string ShotLang() {
+  const char* lang = std::getenv("SPRAYSHOP_SHOT_LANG");
+  return lang && *lang ? lang : "en";
+}
+
+HarnessOptions ShotRun() {
+  HarnessOptions o;
+  o.lang = ShotLang();
+  return o;
+}
+
 std::string ShotPath(const test::LevelFixture& f, const std::string& name) {
   const char* dir = std::getenv("SPRAYSHOP_SHOT_DIR");
-  return (dir ? std::string(dir) : f.h.dataDir()) + "/" + name + ".png";
+  const std::string suffix = ShotLang() == "en" ? "" : "_" + ShotLang();
+  return (dir ? std::string(dir) : f.h.dataDir()) + "/" + name + suffix + ".png";
 }
 
 void Shot(test::LevelFixture& f, const std::string& name) {
@@ -64,11 +77,18 @@ void ExpectColor(Color got, Color want, const char* what) {
 }
 
 TEST(LevelScreens, WorkshopStepsAndPaintAtTheTip) {
-  test::LevelFixture f;
+  test::LevelFixture f(ShotRun());
   ASSERT_TRUE(f.Start(1, false));
   auto* level = f.Get<Level1>("Level1");
   ASSERT_NE(level, nullptr);
   Shot(f, "level1_step0_goods");
+  // The HUD's dialogs over the workshop, each closed again.
+  ASSERT_TRUE(f.Tap("Screens/HUD/SettingsButton"));
+  Shot(f, "level1_settings");
+  ASSERT_TRUE(f.Tap("Screens/Settings/Card/Close"));
+  ASSERT_TRUE(f.Tap("Screens/HUD/StoreButton"));
+  Shot(f, "level1_collection");
+  ASSERT_TRUE(f.Tap("Screens/Store/Card/Close"));
   ASSERT_TRUE(f.Tap(std::string(kCtl) + "NextButton"));
   ASSERT_TRUE(f.Tap(std::string(kCtl) + "SprayList/Content/Item4"));
   const Vector3 g = Camera::main()->WorldToScreenPoint(level->goods->transform().position());
@@ -94,7 +114,7 @@ TEST(LevelScreens, WorkshopStepsAndPaintAtTheTip) {
 }
 
 TEST(LevelScreens, DressUpStepsAndPaintAtTheTip) {
-  test::LevelFixture f;
+  test::LevelFixture f(ShotRun());
   ASSERT_TRUE(f.Start(0, false));
   auto* level = f.Get<Level0>("Level0");
   ASSERT_NE(level, nullptr);
@@ -113,6 +133,14 @@ TEST(LevelScreens, DressUpStepsAndPaintAtTheTip) {
   ASSERT_TRUE(f.Tap(std::string(kCtl) + "NextButton"));
   ASSERT_TRUE(f.Tap(std::string(kCtl) + "NeckList/Item1"));
   Shot(f, "level0_step2_neck");
+  // A locked scarf with no coins offers the reward coin dialog, the ad still loading.
+  ASSERT_TRUE(f.Tap(std::string(kCtl) + "NeckList/Item3"));
+  ASSERT_TRUE(f.Shown("Screens/RewardCoin"));
+  Shot(f, "level0_reward_coin");
+  ASSERT_TRUE(f.Tap("Screens/RewardCoin/Card/Close"));
+  ASSERT_TRUE(f.Tap("Screens/HUD/StoreButton"));
+  Shot(f, "level0_collection");
+  ASSERT_TRUE(f.Tap("Screens/Store/Card/Close"));
   ASSERT_TRUE(f.Tap(std::string(kCtl) + "NextButton"));
   ASSERT_TRUE(f.Tap(std::string(kCtl) + "HeadList/Item2"));
   Shot(f, "level0_step3_head");
@@ -134,7 +162,7 @@ TEST(LevelScreens, DressUpStepsAndPaintAtTheTip) {
 }
 
 TEST(LevelScreens, SaleScene) {
-  test::LevelFixture f;
+  test::LevelFixture f(ShotRun());
   ASSERT_TRUE(f.Start(1, true));
   ASSERT_EQ(f.contentName(), "LevelSoldCG");
   auto* sold = f.Get<LevelSoldCG>("LevelSoldCG");

@@ -59,6 +59,18 @@ struct SavePhoto : test::ScreenFixture {
     for (const auto& l : Log::Lines()) errors += l.level == LogLevel::Error;
     return errors;
   }
+  // A save that fails: one error line, the "Could not save" toast, and nothing else changes.
+  void SaveAndExpectCouldNotSave() {
+    game->setCoin(70);
+    Log::ClearLines();
+    saver->SavePhoto();
+    ASSERT_TRUE(h.RunUntil([&] { return !saver->saving(); }, 120));
+    h.RunFrames(1);
+    EXPECT_EQ(Toast(), "Could not save");
+    EXPECT_EQ(Errors(), 1);
+    EXPECT_EQ(saver->lastSaved(), "");
+    EXPECT_EQ(game->coin(), 70);
+  }
   std::string Toast() const { return Find("Canvas/End/Toast")->activeSelf() ? Get<Text>("Canvas/End/Toast/Text")->text() : ""; }
 };
 
@@ -87,15 +99,7 @@ TEST_F(SavePhoto, WritesThePhotoAsAPngAndSaysSaved) {
 
 TEST_F(SavePhoto, AFolderThatCannotBeMadeLogsOneErrorAndSaysCouldNotSave) {
   std::ofstream(folder) << "a file where the folder should be";
-  game->setCoin(70);
-  Log::ClearLines();
-  saver->SavePhoto();
-  ASSERT_TRUE(h.RunUntil([&] { return !saver->saving(); }, 120));
-  h.RunFrames(1);
-  EXPECT_EQ(Toast(), "Could not save");
-  EXPECT_EQ(Errors(), 1);
-  EXPECT_EQ(saver->lastSaved(), "");
-  EXPECT_EQ(game->coin(), 70);
+  SaveAndExpectCouldNotSave();
 }
 
 TEST_F(SavePhoto, OnADesktopAlsoLandsInThePicturesFolder) {
@@ -123,19 +127,12 @@ TEST_F(SavePhoto, AReadOnlyPicturesFolderLogsOneErrorAndSaysCouldNotSave) {
   test::TempDir dir;
   const std::string ro = ReadOnlyFolder(dir);
   Device::SetPicturesDirectoryOverride(ro);
-  game->setCoin(70);
-  Log::ClearLines();
-  saver->SavePhoto();
-  ASSERT_TRUE(h.RunUntil([&] { return !saver->saving(); }, 120));
-  h.RunFrames(1);
-  EXPECT_EQ(Toast(), "Could not save");
-  EXPECT_EQ(Errors(), 1);
+  SaveAndExpectCouldNotSave();
   EXPECT_TRUE(h.Logged("the photo was saved only to " + folder + "/photo_"));
   EXPECT_EQ(Files::ListFiles(folder).size(), 1u) << "the game's own copy is kept";
   if (ro != "/proc") {
     EXPECT_TRUE(Files::ListFiles(ro).empty()) << "no temporary file left behind";
   }
-  EXPECT_EQ(game->coin(), 70);
   std::filesystem::permissions(dir / "ro", std::filesystem::perms::owner_all);
 }
 

@@ -112,38 +112,6 @@ Image Toast() {
   return img;
 }
 
-const vec4 kDecorationColors[] = {Rgb(0xFF7A7A), Rgb(0x62B6F7), Rgb(0xFFC93D), Rgb(0xA985F2)};
-
-// A knitted scarf: a wrap and a hanging end with stripes.
-Image Scarf(int n) {
-  Image img(180, 180);
-  Canvas c(img);
-  const vec4 face = kDecorationColors[n % 4];
-  auto wrap = [](vec2 p) { return sdf::Box(p, {90.0f, 62.0f}, {64.0f, 22.0f}, 20.0f); };
-  auto end = [](vec2 p) { return sdf::Box(p, {118.0f, 112.0f}, {20.0f, 48.0f}, 12.0f); };
-  auto all = [&](vec2 p) { return sdf::Union(wrap(p), end(p)); };
-  c.Shadow(all, {0.0f, 5.0f}, 5.0f, kShadow);
-  c.Fill(all, Solid{Darker(face, 0.15f)});
-  c.Fill([&](vec2 p) { return all(p) + 5.0f; }, Solid{face});
-  c.Fill([&](vec2 p) { return sdf::Intersect(end(p) + 5.0f, std::fabs(std::fmod(p.y, 24.0f) - 12.0f) - 4.0f); }, Solid{kWhite});
-  return img;
-}
-
-// A hat: crown, brim and a band.
-Image Hat(int n) {
-  Image img(180, 180);
-  Canvas c(img);
-  const vec4 face = kDecorationColors[(n + 1) % 4];
-  auto crown = [](vec2 p) { return sdf::Box(p, {90.0f, 80.0f}, {44.0f, 40.0f}, 18.0f); };
-  auto brim = [](vec2 p) { return sdf::Ellipse(p, {90.0f, 124.0f}, {72.0f, 16.0f}); };
-  auto all = [&](vec2 p) { return sdf::Union(crown(p), brim(p)); };
-  c.Shadow(all, {0.0f, 5.0f}, 5.0f, kShadow);
-  c.Fill(all, Solid{Darker(face, 0.18f)});
-  c.Fill([&](vec2 p) { return all(p) + 4.0f; }, Solid{face});
-  c.Fill([&](vec2 p) { return sdf::Intersect(crown(p) + 4.0f, std::fabs(p.y - 104.0f) - 7.0f); }, Solid{kCream});
-  return img;
-}
-
 // A slot's overlay: frame 0 a plain card edge, frame 1 the same with a padlock over a veil.
 Image SlotMask(bool locked) {
   Image img(220, 220);
@@ -174,10 +142,6 @@ void AddScreenSprites(JobList& jobs, OutputDir& out) {
   Job(jobs, out, "toast", Toast);
   Job(jobs, out, "slot_mask", [] { return SlotMask(false); });
   Job(jobs, out, "slot_mask_lock", [] { return SlotMask(true); });
-  for (int n = 0; n < 4; ++n) {
-    Job(jobs, out, "scarf_" + std::to_string(n), [n] { return Scarf(n); });
-    Job(jobs, out, "hat_" + std::to_string(n), [n] { return Hat(n); });
-  }
 }
 
 }  // namespace sp::bake
