@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/game_runtime.h"
-#include "app/launch_options.h"
 #include "bench_report.h"
+#include "game_boot.h"
 #include "core/app.h"
 #include "core/game.h"
 #include "core/scene_loader.h"
@@ -37,15 +37,7 @@ std::map<std::string, std::vector<Switch>> g_runs;
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
 std::unique_ptr<sp::GameRuntime> Boot(const std::string& dir) {
-  sp::LaunchOptions o;
-  o.headless = true;
-  o.dataDir = dir;
-  o.assetsDir = SPRAYSHOP_ASSET_DIR;
-  o.fixedStep = 1.0 / 60;
-  o.seed = 7;
-  std::string error;
-  auto rt = sp::GameRuntime::Start(o, &error);
-  if (!rt) sp::Log::Error("The game did not start: {}", error);
+  auto rt = sp::bench::BootGame(dir);
   // As in a window: background work is not waited for.
   sp::Time::setDeterministic(false);
   return rt;
