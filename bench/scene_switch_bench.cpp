@@ -4,6 +4,8 @@
 // when it is ready (a fixed-step run finishes every load in one frame so that runs repeat).
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -123,5 +125,9 @@ int main(int argc, char** argv) {
     sp::bench::Figure((name + "_total_median").c_str(), Median(total), "ms");
   }
   sp::bench::Ratio("scene_switch_worst_frame_over_50ms", worstOfAll, 50, 1);
+  // Decoded assets kept across switches cost memory; the game's budget is 200 MB.
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  sp::bench::Figure("scene_switch_peak_rss", double(usage.ru_maxrss) / 1024, "MB");
   return 0;
 }

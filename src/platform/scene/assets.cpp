@@ -71,10 +71,21 @@ std::shared_ptr<void> Assets::Keep(const Key& key, std::shared_ptr<void> loaded)
 void Assets::CollectInto(Prefetch* into) { t_collecting = into; }
 Assets::Prefetch* Assets::Collecting() { return t_collecting; }
 
-void Assets::Collect(Prefetch& into, const Key& key, std::function<std::shared_ptr<void>()> job) {
+void Assets::Collect(Prefetch& into, const Key& key, void (*prepare)(void*), std::function<std::shared_ptr<void>()> job) {
   if (std::find(into.m_keys.begin(), into.m_keys.end(), key) != into.m_keys.end()) return;
   into.m_keys.push_back(key);
+  into.m_prepare.push_back(prepare);
   into.m_jobs.push_back(std::move(job));
+}
+
+bool Assets::Prefetch::Prepare(std::chrono::steady_clock::duration budget) {
+  const auto end = std::chrono::steady_clock::now() + budget;
+  while (m_prepared < m_loaded.size()) {
+    const size_t i = m_prepared++;
+    if (m_prepare[i] && m_loaded[i]) m_prepare[i](m_loaded[i].get());
+    if (std::chrono::steady_clock::now() >= end) break;
+  }
+  return m_prepared == m_loaded.size();
 }
 
 void Assets::Prefetch::Run(std::atomic<size_t>* done, int workers) {

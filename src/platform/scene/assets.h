@@ -4,6 +4,7 @@
 //   static std::shared_ptr<T> LoadAsset(const std::string& fullPath, std::string* why);  // nullptr and a reason on failure
 //   static std::shared_ptr<T> Placeholder();  // what a scene shows in place of a missing or damaged one
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,12 +34,17 @@ class Assets {
     // a failure is left to the build, which logs it where it was asked for. `done` counts the
     // loads as they finish.
     void Run(std::atomic<size_t>* done = nullptr, int workers = 1);
+    // After Run, on the frame thread: hands the loaded assets to the GPU (an asset type with
+    // PrepareForDraw()) until `budget` has passed, at least one per call. True once all are done.
+    bool Prepare(std::chrono::steady_clock::duration budget);
 
    private:
     friend class Assets;
     std::vector<Key> m_keys{};  // in the order the build asked, for repeatable runs
     std::vector<std::function<std::shared_ptr<void>()>> m_jobs{};
+    std::vector<void (*)(void*)> m_prepare{};  // per job; nullptr when its type has nothing to prepare
     std::vector<std::shared_ptr<void>> m_loaded{};
+    size_t m_prepared{0};
   };
   // While set on this thread, Load records what it misses into `into` instead of loading it, logs
   // nothing and returns nullptr. nullptr ends collecting.
@@ -64,7 +70,9 @@ class Assets {
     Key key{std::type_index(typeid(T)), full};
     if (auto hit = std::static_pointer_cast<T>(Find(key))) return hit;
     if (collecting) {
-      Collect(*collecting, key, [key] {
+      void (*prepare)(void*) = nullptr;
+      if constexpr (requires(T& t) { t.PrepareForDraw(); }) prepare = [](void* asset) { static_cast<T*>(asset)->PrepareForDraw(); };
+      Collect(*collecting, key, prepare, [key] {
         std::string ignored;
         std::shared_ptr<T> loaded = T::LoadAsset(key.path, &ignored);
         return loaded ? Keep(key, loaded) : nullptr;
@@ -88,7 +96,7 @@ class Assets {
   // Caches `loaded` unless another thread cached the same asset first; returns the cached one.
   static std::shared_ptr<void> Keep(const Key& key, std::shared_ptr<void> loaded);
   static Prefetch* Collecting();
-  static void Collect(Prefetch& into, const Key& key, std::function<std::shared_ptr<void>()> job);
+  static void Collect(Prefetch& into, const Key& key, void (*prepare)(void*), std::function<std::shared_ptr<void>()> job);
   static void LogFailure(const std::string& where, const std::string& file, const std::string& why);
 };
 

@@ -168,6 +168,8 @@ void SceneManager::OnSceneCompletions() {
     if (!load.op) continue;  // cancelled, perhaps by a callback of an earlier load in this loop
     if (!load.read && !ReadDocument(load)) continue;
     if (!Fetched(load)) continue;
+    // A few milliseconds of uploads per frame, so the loading screen goes on moving.
+    if (load.work.prefetch && !load.work.prefetch->Prepare(Time::deterministic() ? std::chrono::hours(1) : std::chrono::milliseconds(4))) continue;
     if (load.background) {
       load.op->m_progress = 0.9f;
       if (!load.op->m_allowActivation) continue;

@@ -46,6 +46,12 @@ struct Slow {
     return std::make_shared<Slow>();
   }
   static std::shared_ptr<Slow> Placeholder() { return std::make_shared<Slow>(); }
+  static inline std::atomic<int> prepared{0};  // handed to the GPU, which happens on the frame thread only
+  static inline std::atomic<int> preparedElsewhere{0};
+  void PrepareForDraw() {
+    ++prepared;
+    if (std::this_thread::get_id() != frameThread) ++preparedElsewhere;
+  }
 };
 
 class SlowHolder : public Behaviour {
@@ -53,10 +59,14 @@ class SlowHolder : public Behaviour {
   std::shared_ptr<Slow> m_one{};
   std::vector<std::shared_ptr<Slow>> m_many{};
   static inline int created{0};
+  static inline int preparedAtCreation{-1};
   static void DescribeFields(Fields<SlowHolder>& f) { f.Field("m_one", &SlowHolder::m_one).Field("m_many", &SlowHolder::m_many); }
 
  protected:
-  void OnCreated() override { ++created; }
+  void OnCreated() override {
+    ++created;
+    preparedAtCreation = Slow::prepared;
+  }
 };
 
 class SceneLoads : public ::testing::Test {
@@ -73,6 +83,9 @@ class SceneLoads : public ::testing::Test {
         {"type": "SlowHolder", "m_one": "a.bin", "m_many": ["b.bin", "c.bin", "a.bin"]}]}]})");
     Slow::loads = 0;
     Slow::mostInFlight = 0;
+    Slow::prepared = 0;
+    Slow::preparedElsewhere = 0;
+    SlowHolder::preparedAtCreation = -1;
     Slow::onFrameThread = 0;
     Slow::frameThread = std::this_thread::get_id();
     Slow::delay = std::chrono::milliseconds(0);
@@ -131,6 +144,27 @@ TEST(AssetsCollecting, RecordsMissesOnceWithoutLoadingOrLoggingAndPrefetchFillsT
   EXPECT_TRUE(test::Logged({"Shop.json: object \"A\"", "gone.bin", "cannot be loaded"}));
 }
 
+TEST(AssetsPrefetch, PrepareHandsAtLeastOneAssetToTheGpuPerCallUntilAllAre) {
+  test::LogCapture log;
+  test::TempDir tmp;
+  Assets::SetRoot(tmp.path());
+  for (const char* f : {"a.bin", "b.bin", "c.bin"}) std::ofstream(tmp.path() + "/" + f) << "x";
+  Slow::delay = std::chrono::milliseconds(0);
+  Slow::frameThread = std::this_thread::get_id();
+  Slow::prepared = 0;
+  Assets::Prefetch prefetch;
+  Assets::CollectInto(&prefetch);
+  for (const char* f : {"a.bin", "b.bin", "gone.bin", "c.bin"}) Assets::Load<Slow>(f);
+  Assets::CollectInto(nullptr);
+  prefetch.Run(nullptr, 2);
+  std::vector<bool> done;
+  for (int i = 0; i < 4; ++i) done.push_back(prefetch.Prepare(std::chrono::milliseconds(0)));
+  EXPECT_EQ(done, (std::vector<bool>{false, false, false, true})) << "one per call with no time to spare; the missing file counts as done";
+  EXPECT_EQ(Slow::prepared, 3);
+  EXPECT_TRUE(prefetch.Prepare(std::chrono::milliseconds(0)));
+  EXPECT_EQ(Slow::prepared, 3) << "each asset once";
+}
+
 TEST_F(SceneLoads, ABackgroundLoadDecodesItsAssetsOnWorkersWhileFramesGoOn) {
   Slow::delay = std::chrono::milliseconds(30);
   std::vector<float> progress;
@@ -140,6 +174,8 @@ TEST_F(SceneLoads, ABackgroundLoadDecodesItsAssetsOnWorkersWhileFramesGoOn) {
   EXPECT_GT(frames, 2) << "three 30 ms loads take several frames of 10 ms";
   EXPECT_EQ(Slow::loads, 3);
   EXPECT_EQ(Slow::onFrameThread, 0) << "the frame thread decoded nothing";
+  EXPECT_EQ(SlowHolder::preparedAtCreation, 3) << "every asset went to the GPU before the scene's first object was created";
+  EXPECT_EQ(Slow::preparedElsewhere, 0) << "GPU work stays on the frame thread";
   EXPECT_FALSE(op->failed());
   EXPECT_EQ(SlowHolder::created, 1);
   Scene* s = scenes.GetSceneByName("Shop");
