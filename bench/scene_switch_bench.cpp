@@ -33,6 +33,7 @@ struct Switch {
   double worstFrame{0};  // ms
   int frames{0};
   double total{0};  // ms
+  double toFirstFrame{0};  // ms from the ask to the end of the new scene's first frame, as --stats counts a switch
 };
 std::map<std::string, std::vector<Switch>> g_runs;
 
@@ -57,15 +58,17 @@ bool SwitchTo(sp::GameRuntime& rt, const std::string& scene, const std::function
   const auto a = Clock::now();
   ask();
   int after = -1;
+  double toFirstFrame = 0;
   for (int i = 0; i < 2000 && after < 2; ++i) {
     const auto f0 = Clock::now();
     rt.Step();
     frames.push_back(Ms(f0, Clock::now()));
+    if (toFirstFrame == 0 && ContentName() == scene) toFirstFrame = Ms(a, Clock::now());
     if (after >= 0) ++after;
     else if (ContentName() == scene && !Loader()->sceneObject().activeSelf()) after = 0;
   }
   if (after < 2) return false;
-  if (out) *out = {*std::max_element(frames.begin(), frames.end()), int(frames.size()), Ms(a, Clock::now())};
+  if (out) *out = {*std::max_element(frames.begin(), frames.end()), int(frames.size()), Ms(a, Clock::now()), toFirstFrame};
   return true;
 }
 
@@ -115,14 +118,17 @@ int main(int argc, char** argv) {
   sp::bench::RunBenchmarks(argc, argv, sp::bench::Repetitions::InOrder);
   double worstOfAll = 0;
   for (auto& [name, runs] : g_runs) {
-    std::vector<double> worst, frames, total;
-    for (const Switch& s : runs) worst.push_back(s.worstFrame), frames.push_back(s.frames), total.push_back(s.total);
+    std::vector<double> worst, frames, total, toFirstFrame;
+    for (const Switch& s : runs)
+      worst.push_back(s.worstFrame), frames.push_back(s.frames), total.push_back(s.total), toFirstFrame.push_back(s.toFirstFrame);
     const double w = *std::max_element(worst.begin(), worst.end());
     worstOfAll = std::max(worstOfAll, w);
     sp::bench::Figure((name + "_worst_frame_median").c_str(), Median(worst), "ms");
     sp::bench::Figure((name + "_worst_frame_max").c_str(), w, "ms");
     sp::bench::Figure((name + "_frames_median").c_str(), Median(frames), "frames", 0);
     sp::bench::Figure((name + "_total_median").c_str(), Median(total), "ms");
+    sp::bench::Figure((name + "_to_first_frame_median").c_str(), Median(toFirstFrame), "ms");
+    if (name == "sold_to_level1") sp::bench::Ratio("sold_to_level1_switch_over_250ms", Median(toFirstFrame), 250, 1);
   }
   sp::bench::Ratio("scene_switch_worst_frame_over_50ms", worstOfAll, 50, 1);
   // Decoded assets kept across switches cost memory; the game's budget is 200 MB.
