@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/game_runtime.h"
-#include "app/launch_options.h"
 #include "bench_report.h"
+#include "game_boot.h"
 #include "core/app.h"
 #include "core/game.h"
 #include "core/scene_loader.h"
@@ -41,19 +41,6 @@ double ThreadCpu() {
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-std::unique_ptr<sp::GameRuntime> Boot(const std::string& dir) {
-  sp::LaunchOptions o;
-  o.headless = true;
-  o.dataDir = dir;
-  o.assetsDir = SPRAYSHOP_ASSET_DIR;
-  o.fixedStep = 1.0 / 60;
-  o.seed = 7;
-  std::string error;
-  auto rt = sp::GameRuntime::Start(o, &error);
-  if (!rt) sp::Log::Error("The game did not start: {}", error);
-  return rt;
-}
-
 bool Settle(sp::GameRuntime& rt) {
   sp::SceneLoader* loader = sp::App::instance()->sceneLoader();
   for (int i = 0; i < 1200; ++i) {
@@ -67,7 +54,7 @@ sp::Scene* Content() { return sp::App::instance()->sceneLoader()->curScene.get()
 
 void BM_Level1StrokeFrame(benchmark::State& state) {
   sp::bench::ScratchDir dir("level-bench");
-  auto rt = Boot(dir.path());
+  auto rt = sp::bench::BootGame(dir.path());
   if (!rt || !Settle(*rt)) return state.SkipWithError("no title");
   sp::Game* game = sp::App::instance()->game();
   game->gameLevel = 1;
@@ -108,7 +95,7 @@ void BM_Level1StrokeFrame(benchmark::State& state) {
 
 void BM_SaleToWorkshopSwitch(benchmark::State& state) {
   sp::bench::ScratchDir dir("level-bench");
-  auto rt = Boot(dir.path());
+  auto rt = sp::bench::BootGame(dir.path());
   if (!rt || !Settle(*rt)) return state.SkipWithError("no title");
   sp::Game* game = sp::App::instance()->game();
   for (auto _ : state) {

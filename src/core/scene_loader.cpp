@@ -51,7 +51,8 @@ void SceneLoader::Supersede() {
 void SceneLoader::Load(const std::string& sceneName) {
   Unload();
   Supersede();
-  if (SceneManager* scenes = SceneManager::current()) m_asked = scenes->LoadScene(sceneName, LoadSceneMode::Additive);
+  // In the background too, so the old scene's screen keeps drawing while the assets load.
+  if (SceneManager* scenes = SceneManager::current()) m_asked = scenes->LoadSceneAsync(sceneName, LoadSceneMode::Additive);
   Show();
   if (loaderUI) loaderUI->SetProgress(1);
 }

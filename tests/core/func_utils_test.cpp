@@ -132,6 +132,18 @@ TEST_F(FuncUtilsGpu, TextureToTexture2DKeepsTheImageUpright) {
   EXPECT_TRUE(Near(t->GetPixel(290, 190), Color(0, 1, 0, 1))) << "top";
 }
 
+TEST_F(FuncUtilsGpu, TextureToTexture2DOfATextureIsAnExactIndependentCopy) {
+  auto source = Texture::Create(3, 2);
+  source->SetPixel(0, 0, Color(1, 0, 0, 0.5f));
+  source->SetPixel(2, 1, Color(0.2f, 0.4f, 0.6f, 0));
+  source->Apply();
+  auto copy = FuncUtils::TextureToTexture2D(source);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetPixels32(), source->GetPixels32()) << "translucent and clear pixels keep their colour";
+  copy->SetPixel(1, 1, Color(1, 1, 1, 1));
+  EXPECT_EQ(source->GetPixel(1, 1), Color(0, 0, 0, 0)) << "the copy has its own pixels";
+}
+
 TEST_F(FuncUtilsGpu, TextureToTexture2DRestoresTheActiveRenderTarget) {
   auto source = FilledRenderTexture(64, 64, Color(1, 1, 0, 1));
   EXPECT_NE(FuncUtils::TextureToTexture2D(source), nullptr);

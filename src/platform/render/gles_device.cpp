@@ -498,6 +498,11 @@ void GlesDevice::Blit(TextureBase* source, RenderTexture* dest, Color tint) {
 
 // ---- meshes -----------------------------------------------------------------------------------
 
+void GlesDevice::Prepare(TextureBase& texture) {
+  TextureName(texture);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 void GlesDevice::PrepareMesh(const Mesh& mesh) {
   Impl& d = *m_impl;
   const bool fresh = mesh.m_glGeneration != m_generation || mesh.m_glVertexArray == 0;

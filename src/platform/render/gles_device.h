@@ -85,6 +85,9 @@ class GlesDevice {
   void SetScissor(bool enabled, Rect screenRect);
   void DeleteTexture(uint32_t name);
 
+  // Uploads what the first draw with this texture would, ahead of it: a scene's load spreads its
+  // uploads over the loading frames instead of its first frame.
+  void Prepare(TextureBase& texture);
   void Finish();  // waits until the GPU has done everything asked of it (for timing)
   int drawCalls() const { return m_drawCalls; }
   void ResetDrawCalls() { m_drawCalls = 0; }

@@ -40,6 +40,9 @@ class Model : public Object {
   // the model, never from outside the assets folder.
   static std::shared_ptr<Model> LoadAsset(const std::string& fullPath, std::string* error);
   static std::shared_ptr<Model> Placeholder() { return std::make_shared<Model>(); }  // empty: instantiates to a bare object
+  void PrepareForDraw() {  // its textures' pixels uploaded now instead of at the first draw
+    for (auto& t : m_textures) t->PrepareForDraw();
+  }
 
   // A new object named `name` (the file's name when empty) holding the node tree.
   SceneObject* Instantiate(Transform* parent = nullptr, const std::string& name = "") const;

@@ -18,6 +18,9 @@ class Sprite : public Object {
   // "pivot": [x,y], "border": [l,b,r,t], "pixelsPerUnit": 100}. nullptr and the reason on failure.
   static std::shared_ptr<Sprite> LoadAsset(const std::string& fullPath, std::string* error);
   static std::shared_ptr<Sprite> Placeholder();  // the whole magenta placeholder texture
+  void PrepareForDraw() {  // its texture's pixels uploaded now instead of at the first draw
+    if (m_texture) m_texture->PrepareForDraw();
+  }
 
   std::shared_ptr<Texture> texture() const { return m_texture; }
   Rect rect() const { return m_rect; }

@@ -52,6 +52,10 @@ std::shared_ptr<Texture> Texture::Placeholder() {
   return t;
 }
 
+void Texture::PrepareForDraw() {
+  if (GlesDevice* device = GlesDevice::current()) device->Prepare(*this);
+}
+
 std::shared_ptr<Texture> Texture::LoadAsset(const std::string& fullPath, std::string* error) {
   std::string why;
   const auto bytes = Files::ReadBytes(fullPath, &why);

@@ -35,6 +35,8 @@ class Texture : public TextureBase {
   // PNG or JPEG bytes; nullptr (and an error naming `what`) when they do not decode.
   static std::shared_ptr<Texture> Decode(std::span<const uint8_t> bytes, const std::string& what);
   static std::shared_ptr<Texture> Placeholder();  // 8 x 8 magenta, a fresh one per call
+  // Uploads the pixels now instead of at the first draw (frame thread; nothing without a renderer).
+  void PrepareForDraw();
 
   bool LoadImage(std::span<const uint8_t> bytes);  // replaces size and pixels; false (unchanged) when it does not decode
   std::vector<uint8_t> EncodeToPNG() const;        // standard PNG; empty on failure

@@ -170,4 +170,15 @@ bool SceneFile::Build(const nlohmann::json& doc, const std::string& file, Scene&
   return false;
 }
 
+Assets::Prefetch SceneFile::Discover(const nlohmann::json& doc, const std::string& file) {
+  Assets::Prefetch prefetch;
+  Scene unseen("");
+  std::vector<std::string> ignored;  // the real build reports them
+  Assets::CollectInto(&prefetch);
+  Build(doc, file, unseen, ignored);
+  Assets::CollectInto(nullptr);
+  unseen.DestroyAll();
+  return prefetch;
+}
+
 }  // namespace sp

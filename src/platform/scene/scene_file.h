@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/assets.h"
+
 namespace sp {
 
 class Scene;
@@ -30,6 +32,10 @@ class SceneFile {
   static std::optional<nlohmann::json> Read(const std::string& path, std::string* error);  // any thread
   // Builds the objects into `scene`, not yet active. On failure nothing is left in the scene.
   static bool Build(const nlohmann::json& doc, const std::string& file, Scene& scene, std::vector<std::string>& errors);
+  // The assets building `doc` would load that the cache lacks, to load ahead on a worker. Builds
+  // once into a scene nobody sees and frees it: no handler runs and nothing is logged. Assets that
+  // only a model's nodes ask for are not seen (the models are not loaded yet); the build loads those.
+  static Assets::Prefetch Discover(const nlohmann::json& doc, const std::string& file);
 };
 
 }  // namespace sp

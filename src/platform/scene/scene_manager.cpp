@@ -1,6 +1,9 @@
 #include "platform/scene/scene_manager.h"
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
+#include <unordered_map>
 
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -79,7 +82,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
   load.background = true;
   if (ValidName(name)) {
     const std::string path = ScenePath(name);
-    load.parsed = std::async(std::launch::async, [path] {
+    load.work.parsed = std::async(std::launch::async, [path] {
       std::string error;
       auto doc = SceneFile::Read(path, &error);
       return std::make_pair(std::move(doc), error);
@@ -99,8 +102,8 @@ void SceneManager::CancelLoad(const std::shared_ptr<AsyncOperation>& op) {
   if (!op || op->m_done) return;
   for (auto& load : m_loads) {
     if (load->op != op) continue;
-    // Waiting for the read here would stall the frame; it is collected once it is ready.
-    if (load->parsed.valid()) m_abandoned.push_back(std::move(load->parsed));
+    // Waiting for the worker here would stall the frame; its work is dropped once it has finished.
+    m_abandoned.push_back(std::move(load->work));
     op->m_done = true;
     op->m_failed = true;
     load->op = nullptr;  // ProcessCompletions skips it and drops it
@@ -148,6 +151,7 @@ void SceneManager::OnSceneCompletions() {
   unloads.swap(m_unloads);
   for (auto& u : unloads) {
     if (Scene* s = u.scene.get()) {
+      KeepAssetsInUse();
       s->DestroyAll();
       Log::Info("Scene \"{}\" unloaded", s->name());
       std::erase_if(m_scenes, [s](auto& p) { return p.get() == s; });
@@ -162,36 +166,96 @@ void SceneManager::OnSceneCompletions() {
   for (size_t i = 0; i < n; ++i) {
     Load& load = *m_loads[i];
     if (!load.op) continue;  // cancelled, perhaps by a callback of an earlier load in this loop
-    const std::string& name = load.op->m_name;
-    std::optional<nlohmann::json> doc;
-    std::string error;
-    if (!ValidName(name)) {
-      error = fmt::format("\"{}\" is not a scene name", name);
-    } else if (!load.background) {
-      doc = SceneFile::Read(ScenePath(name), &error);
-    } else {
-      // Fixed-step runs wait for the read at its first check, so every run takes the same frames.
-      if (Time::deterministic()) load.parsed.wait();
-      if (load.parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+    if (!load.read && !ReadDocument(load)) continue;
+    if (!Fetched(load)) continue;
+    // A few milliseconds of uploads per frame, so the loading screen goes on moving.
+    if (load.work.prefetch && !load.work.prefetch->Prepare(Time::deterministic() ? std::chrono::hours(1) : std::chrono::milliseconds(4))) continue;
+    if (load.background) {
       load.op->m_progress = 0.9f;
       if (!load.op->m_allowActivation) continue;
-      auto parsed = load.parsed.get();
-      doc = std::move(parsed.first);
-      error = parsed.second;
     }
-    Scene* scene = doc ? Instantiate(name, *doc, &error) : nullptr;
-    Finish(load, scene, error);
+    Scene* scene = load.doc ? Instantiate(load.op->m_name, *load.doc, &load.error) : nullptr;
+    Finish(load, scene, load.error);
     load.op = nullptr;
   }
   std::erase_if(m_loads, [](auto& l) { return !l->op; });
-  std::erase_if(m_abandoned, [](auto& f) { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  std::erase_if(m_abandoned, [](auto& w) { return !w.busy(); });
+}
+
+// The assets of the last two scenes unloaded stay decoded: the next scenes mostly use them again
+// (the characters are in three of the four content scenes), and decoding them again is most of a
+// switch. Each unload keeps what something besides these lists still uses, so nothing is kept longer.
+void SceneManager::KeepAssetsInUse() {
+  std::unordered_map<const void*, long> kept;
+  for (auto& list : m_keptAssets)
+    for (auto& a : list) ++kept[a.get()];
+  std::vector<std::shared_ptr<void>> inUse = Assets::Alive();
+  std::erase_if(inUse, [&](const std::shared_ptr<void>& a) {
+    auto it = kept.find(a.get());
+    return a.use_count() - 1 <= (it == kept.end() ? 0 : it->second);  // only this list and the kept ones hold it
+  });
+  m_keptAssets[0] = std::move(m_keptAssets[1]);
+  m_keptAssets[1] = std::move(inUse);
+}
+
+bool SceneManager::Background::busy() const {
+  auto running = [](auto& f) { return f.valid() && f.wait_for(std::chrono::seconds(0)) != std::future_status::ready; };
+  return running(parsed) || running(fetched);
+}
+
+// False while a background read is still running.
+bool SceneManager::ReadDocument(Load& load) {
+  const std::string& name = load.op->m_name;
+  if (!ValidName(name)) {
+    load.error = fmt::format("\"{}\" is not a scene name", name);
+  } else if (!load.background) {
+    load.doc = SceneFile::Read(ScenePath(name), &load.error);
+  } else {
+    // Fixed-step runs wait for the read at its first check, so every run takes the same frames.
+    if (Time::deterministic()) load.work.parsed.wait();
+    if (load.work.parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    Parsed parsed = load.work.parsed.get();
+    load.doc = std::move(parsed.first);
+    load.error = parsed.second;
+    if (load.doc) StartFetch(load);
+  }
+  load.read = true;
+  return true;
+}
+
+// Decoding a scene's pictures and models takes far longer than building its objects, so a
+// background load does it on a worker while the old scene or the loading screen goes on drawing.
+void SceneManager::StartFetch(Load& load) {
+  Background& work = load.work;
+  work.prefetch = std::make_unique<Assets::Prefetch>(SceneFile::Discover(*load.doc, ScenePath(load.op->m_name)));
+  // Fixed-step runs load them here, so every run logs in the same order and takes the same frames.
+  if (Time::deterministic() || work.prefetch->size() == 0) {
+    work.prefetch->Run();
+    return;
+  }
+  work.fetchedCount = std::make_unique<std::atomic<size_t>>(0);
+  const int workers = int(std::clamp(std::thread::hardware_concurrency(), 2u, 5u)) - 1;
+  work.fetched = std::async(std::launch::async, [prefetch = work.prefetch.get(), count = work.fetchedCount.get(), workers] {
+    prefetch->Run(count, workers);
+  });
+}
+
+// False while the worker is still loading; the progress follows it up to 0.9.
+bool SceneManager::Fetched(Load& load) {
+  Background& work = load.work;
+  if (!work.fetched.valid()) return true;
+  if (work.fetched.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    load.op->m_progress = 0.9f * float(work.fetchedCount->load()) / float(work.prefetch->size());
+    return false;
+  }
+  work.fetched.get();
+  return true;
 }
 
 void SceneManager::UnloadAll() {
-  for (auto& l : m_loads)
-    if (l->parsed.valid()) l->parsed.wait();
-  m_loads.clear();
-  m_abandoned.clear();  // each waits for its read as it goes
+  m_loads.clear();      // each waits for its worker as it goes
+  m_abandoned.clear();
+  for (auto& list : m_keptAssets) list.clear();
   m_unloads.clear();
   while (!m_scenes.empty()) {
     Scene* s = m_scenes.back().get();

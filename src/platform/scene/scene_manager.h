@@ -3,6 +3,7 @@
 // boot adds: every completion and notification arrives on the frame thread, at the scene step.
 //
 //   auto* scenes = engine.AddSystem(std::make_unique<sp::SceneManager>());
+#include <atomic>
 #include <future>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -13,6 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/event.h"
 #include "platform/core/object.h"
+#include "platform/scene/assets.h"
 
 namespace sp {
 
@@ -49,7 +51,9 @@ class SceneManager : public EngineSystem, public SceneHost {
 
   Scene* LoadNow(const std::string& name);  // at once; for the main scene at launch. nullptr on failure
   std::shared_ptr<AsyncOperation> LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Additive);  // completes at the start of the next frame
-  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Additive);  // read in the background
+  // Read, and its assets loaded, in the background; the scene is built and activated in one frame
+  // once they are ready. Fixed-step runs load it all at the first frame, so every run repeats.
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Additive);
   std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene* scene);  // completes at the start of the next frame
   // Drops a load that has not completed: its scene never appears, nothing is raised, and the
   // operation reads done and failed. A background read still running is left to finish unseen.
@@ -69,23 +73,40 @@ class SceneManager : public EngineSystem, public SceneHost {
   void UnloadAll();
 
  private:
+  using Parsed = std::pair<std::optional<nlohmann::json>, std::string>;  // document, or the error
+  // A load's work on other threads, which must finish before what it fills is freed.
+  struct Background {
+    std::future<Parsed> parsed;
+    std::unique_ptr<Assets::Prefetch> prefetch{};
+    std::unique_ptr<std::atomic<size_t>> fetchedCount{};
+    std::future<void> fetched;  // declared last: dropping it waits for the worker before the rest goes
+    bool busy() const;
+  };
   struct Load {
     std::shared_ptr<AsyncOperation> op;
     LoadSceneMode mode{LoadSceneMode::Additive};
     bool background{false};
-    std::future<std::pair<std::optional<nlohmann::json>, std::string>> parsed;  // document, or the error
+    Background work{};
+    bool read{false};  // doc or error holds the file's outcome
+    std::optional<nlohmann::json> doc{};
+    std::string error{};
   };
   struct Unload {
     std::shared_ptr<AsyncOperation> op;
     Ref<Scene> scene;
   };
+  bool ReadDocument(Load& load);
+  void StartFetch(Load& load);
+  bool Fetched(Load& load);
+  void KeepAssetsInUse();
   Scene* Instantiate(const std::string& name, const nlohmann::json& doc, std::string* error);
   void Finish(Load& load, Scene* scene, const std::string& error);
 
   std::vector<std::unique_ptr<Scene>> m_scenes;
   std::vector<std::unique_ptr<Load>> m_loads;
   std::vector<Unload> m_unloads;
-  std::vector<std::future<std::pair<std::optional<nlohmann::json>, std::string>>> m_abandoned{};  // reads of cancelled loads
+  std::vector<Background> m_abandoned{};  // work of cancelled loads, dropped once it has finished
+  std::vector<std::shared_ptr<void>> m_keptAssets[2]{};  // in use at the last two unloads, older first
 };
 
 }  // namespace sp
