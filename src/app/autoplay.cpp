@@ -41,6 +41,7 @@ Vector2 Centre(const UiMapEntry& e) { return Vector2(float(e.rect[0]) + float(e.
 // the character stand.
 const std::vector<Vector2> kZigzag{{0.30f, 0.42f}, {0.70f, 0.45f}, {0.32f, 0.50f}, {0.68f, 0.54f}, {0.35f, 0.58f}};
 const std::vector<Vector2> kLine{{0.36f, 0.47f}, {0.50f, 0.52f}, {0.64f, 0.47f}};
+const std::vector<Vector2> kGoodsLine{{0.38f, 0.34f}, {0.50f, 0.40f}, {0.62f, 0.34f}};  // across the goods' front
 const std::vector<Vector2> kHead{{0.36f, 0.15f}, {0.62f, 0.15f}, {0.36f, 0.18f}, {0.62f, 0.18f}};
 const std::vector<Vector2> kNeck{{0.36f, 0.45f}, {0.64f, 0.45f}};
 }  // namespace
@@ -164,12 +165,15 @@ void Autoplay::Plan() {
                              return true;
                            }
                            // The dialog comes once the consent module has heard back, after the title shows.
-                           if (!Find(ui, "Title/Level1", true)) m_counter = 0;
-                           else if (++m_counter > kConsentGraceFrames) {
+                           if (!Find(ui, "Title/Level1", true)) {
+                             m_counter = 0;
+                             m_waitingFor = "Title/Level1";
+                             return false;
+                           }
+                           if (++m_counter > kConsentGraceFrames) {
                              Log::Info("Autoplay: no consent dialog, it was answered on an earlier run");
                              return true;
                            }
-                           m_waitingFor = "ConsentDialog/Consent";
                            return false;
                          }});
     Shot("01-consent.png");
@@ -216,7 +220,7 @@ void Autoplay::Plan() {
   Stage("06-workshop-pen");
   Tap(std::string(kControls) + "PenList/Content/Item1");
   WaitFrames(5);
-  Stroke(kLine, 12);
+  Stroke(kGoodsLine, 12);
   WaitFrames(5);
   Shot("06-workshop-pen.png");
   Tap(next);
@@ -245,8 +249,9 @@ void Autoplay::Plan() {
   CloseAd("RewardedAd");
 
   Stage("11-coins-landing");
-  WaitCoins([](int before, int now) { return now > before; });
+  WaitSeconds(1.3);  // the coins pop up one by one, then fly to the counter
   Shot("11-coins-landing.png");
+  WaitCoins([](int before, int now) { return now > before; });
 
   Stage("12-title-again");
   WaitFor("Title/Level0");
@@ -306,6 +311,7 @@ void Autoplay::Plan() {
                          }
                          if (m_coins < m_coinsAtMark) {
                            Log::Info("Autoplay: bought color {} for {} coins", m_purchaseSlot, m_coinsAtMark - m_coins);
+                           m_bought = PurchaseSlot();
                            ++m_purchaseSlot;
                            return true;
                          }
@@ -320,6 +326,8 @@ void Autoplay::Plan() {
                          return false;
                        }});
   Do([this] { m_wantRewardCoins = false; });
+  WaitFrames(10);
+  Tap([this] { return m_bought.empty() ? std::string(kControls) + "SprayList/Content/Item0" : m_bought; });  // the new color in hand
   WaitFrames(10);
   Shot("16-purchase.png");
   // Back to the title, where the next loop starts.

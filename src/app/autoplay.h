@@ -94,6 +94,7 @@ class Autoplay : public EngineSystem {
   int m_coinsAtMark{0};        // the balance when a coin wait started
   int m_request[3]{0, 0, 0};   // the buyer's goods, color and decal
   int m_purchaseSlot{7};       // the first color a first run leaves locked
+  std::string m_bought{};      // the color just bought
   std::string m_pendingShot{};
   std::vector<UiMapEntry> m_ui{};
   bool m_wantRewardCoins{false};  // a purchase is short: the reward coin dialog is answered, not closed

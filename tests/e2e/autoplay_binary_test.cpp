@@ -186,4 +186,16 @@ TEST_F(AutoplayBinary, ASigkillAnywhereLosesNoCreditedCoinsAndGrantsNothingUnpai
   }
 }
 
+// No title to start from: the demo names the stage and the button it waited for, keeps a
+// picture of that moment and exits with 1.
+TEST_F(AutoplayBinary, AButtonThatNeverShowsStopsItWithExitCodeOne) {
+  const int code = Sprayshop(kRun + " --autoplay --scene PaintCheck --data-dir " + dir + "/d --screenshot-dir " + dir + "/shots", dir + "/out");
+  const std::string out = ReadFile(dir + "/out");
+  EXPECT_EQ(code, 1) << out;
+  EXPECT_NE(out.find("Autoplay stopped at stage 01-consent: \"Title/Level1\" was missing or hidden for over 10 s"), std::string::npos) << out;
+  std::string why;
+  EXPECT_TRUE(DecodesAt(dir + "/shots/autoplay-failed-01-consent.png", 540, 960, &why)) << why;
+  EXPECT_TRUE(std::filesystem::exists(dir + "/shots/autoplay-failed-01-consent.json"));
+}
+
 }  // namespace
