@@ -302,6 +302,9 @@ void Autoplay::Plan() {
   Do([this] {
     m_coinsAtMark = m_coins;
     m_wantRewardCoins = true;
+    // The first color still locked: a lock marker to a person, an unset unlock flag to the store.
+    m_purchaseSlot = 0;
+    while (Find(Ui(), PurchaseSlot(), true) && Preferences::instance().GetInt(fmt::format("colorItem0_0_{}", m_purchaseSlot), 0) == 1) ++m_purchaseSlot;
     if (!Find(Ui(), PurchaseSlot(), true)) m_purchaseSlot = -1;
   });
   m_actions.push_back({m_planStage, [this] {
@@ -312,7 +315,6 @@ void Autoplay::Plan() {
                          if (m_coins < m_coinsAtMark) {
                            Log::Info("Autoplay: bought color {} for {} coins", m_purchaseSlot, m_coinsAtMark - m_coins);
                            m_bought = PurchaseSlot();
-                           ++m_purchaseSlot;
                            return true;
                          }
                          m_waitingFor = PurchaseSlot();
@@ -480,6 +482,7 @@ void Autoplay::WatchCoins() {
   const int now = Coins();
   if (now == m_coins) return;
   Log::Info("Autoplay: coins {} -> {}", m_coins, now);
+  if (now < m_coins) Log::Info("Autoplay: spent {} coins at stage {}", m_coins - now, m_stage);
   (now > m_coins ? m_earned : m_spent) += std::abs(now - m_coins);
   m_coins = now;
 }

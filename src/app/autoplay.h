@@ -93,7 +93,7 @@ class Autoplay : public EngineSystem {
   int m_coins{0};
   int m_coinsAtMark{0};        // the balance when a coin wait started
   int m_request[3]{0, 0, 0};   // the buyer's goods, color and decal
-  int m_purchaseSlot{7};       // the first color a first run leaves locked
+  int m_purchaseSlot{-1};      // the color being bought; -1: none left
   std::string m_bought{};      // the color just bought
   std::string m_pendingShot{};
   std::vector<UiMapEntry> m_ui{};

@@ -90,7 +90,7 @@ bool Decode(const std::string& file, sp::DecodedImage& image) {
   return ok;
 }
 
-int Run(const std::string& command) { return std::system(command.c_str()); }
+int Shell(const std::string& command) { return std::system(command.c_str()); }
 
 // The centre of an element of a UI map file that takes taps, in window pixels; false while absent.
 bool Centre(const std::string& mapFile, const std::string& pathEnd, int& x, int& y) {
@@ -159,11 +159,11 @@ TEST(RealWindow, AMouseClickOnTheSecondLevelButtonOpensTheSaleScene) {
   // The window, found by its process, and a real pointer click at the button's place in it.
   const std::string env = display + " ";
   const std::string window = dir + "/window.id";
-  ASSERT_EQ(Run(env + "xdotool search --sync --onlyvisible --pid " + std::to_string(game.pid) + " > " + window), 0);
+  ASSERT_EQ(Shell(env + "xdotool search --sync --onlyvisible --pid " + std::to_string(game.pid) + " > " + window), 0);
   std::string id = sp::test::ReadFile(window);
   id = id.substr(0, id.find('\n'));
   ASSERT_FALSE(id.empty());
-  ASSERT_EQ(Run(env + "xdotool mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y) + " click 1"), 0);
+  ASSERT_EQ(Shell(env + "xdotool mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y) + " click 1"), 0);
 
   EXPECT_TRUE(WaitUntil([&] { return logged("Scene \"LevelSoldCG\" loaded"); }, 120)) << sp::test::ReadFile(log);
   std::this_thread::sleep_for(std::chrono::seconds(2));  // the sale scene's first frames in the window
