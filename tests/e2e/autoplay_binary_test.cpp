@@ -30,6 +30,8 @@ using sp::test::ReadFile;
 
 // A fixed step of 1/30 s keeps the visit short in frames; the clock and seed make it repeat.
 const std::string kRun = "--headless --fixed-step 0.0333333 --seed 68 --now 2026-12-23T10:00:00Z";
+// Whole visits in tests: a small window and a coarse step keep them short; the visit and its writes are the same.
+const std::string kQuick = "--headless --window 270x480 --fixed-step 0.0666667 --seed 68 --now 2026-12-23T10:00:00Z";
 
 const std::vector<std::string> kPictures{
     "01-consent.png",       "02-title.png",        "03-sale-request.png", "04-workshop-goods.png",  "05-workshop-spray.png",
@@ -114,7 +116,7 @@ struct AutoplayBinary : ::testing::Test {
 TEST_F(AutoplayBinary, TheSameSeedAndClockGiveTheSamePicturesAndPreferences) {
   for (const char* run : {"a", "b"}) {
     const std::string d = dir + "/" + run;
-    ASSERT_EQ(Sprayshop(kRun + " --autoplay --data-dir " + d + " --screenshot-dir " + d + "/shots", d + ".out"), 0) << ReadFile(d + ".out");
+    ASSERT_EQ(Sprayshop(kQuick + " --autoplay --data-dir " + d + " --screenshot-dir " + d + "/shots", d + ".out"), 0) << ReadFile(d + ".out");
   }
   EXPECT_NE(ReadFile(dir + "/a.out").find("Autoplay finished: 1 loop"), std::string::npos) << ReadFile(dir + "/a.out");
   for (const std::string& picture : kPictures) {
@@ -128,11 +130,16 @@ TEST_F(AutoplayBinary, TheSameSeedAndClockGiveTheSamePicturesAndPreferences) {
   for (const std::string& look : kLooks) EXPECT_TRUE(ReadFile(dir + "/a/" + look) == ReadFile(dir + "/b/" + look)) << look;
 }
 
-// Twenty moments drawn from a fixed seed over the whole visit; each run is killed just after its
-// moment's frame (the frame's UI map appearing on disk is the signal), then started again.
-TEST_F(AutoplayBinary, ASigkillAnywhereLosesNoCreditedCoinsAndGrantsNothingUnpaid) {
+// Twenty moments drawn from a fixed seed over the whole visit, in four groups of five so each
+// group's runs fit a test's time; each run is killed just after its moment's frame (the frame's
+// UI map appearing on disk is the signal), then started again.
+constexpr int kGroups = 4, kPerGroup = 5;
+
+struct SigkillMoments : AutoplayBinary, ::testing::WithParamInterface<int> {};
+
+TEST_P(SigkillMoments, LoseNoCreditedCoinsGrantNothingUnpaidAndDamageNoSavedLook) {
   const std::string ref = dir + "/reference";
-  ASSERT_EQ(Sprayshop(kRun + " --autoplay --data-dir " + ref, ref + ".out"), 0) << ReadFile(ref + ".out");
+  ASSERT_EQ(Sprayshop(kQuick + " --autoplay --data-dir " + ref, ref + ".out"), 0) << ReadFile(ref + ".out");
   const std::string refLog = ReadFile(ref + ".out");
   std::smatch ran;
   ASSERT_TRUE(std::regex_search(refLog, ran, std::regex(R"(Ran (\d+) frames headless)")));
@@ -144,24 +151,26 @@ TEST_F(AutoplayBinary, ASigkillAnywhereLosesNoCreditedCoinsAndGrantsNothingUnpai
 
   std::mt19937 random(20261223);
   std::vector<int> moments;
-  for (int i = 0; i < 20; ++i) moments.push_back(std::uniform_int_distribution<int>(1, frames - 1)(random));
-  std::sort(moments.begin(), moments.end());
+  for (int i = 0; i < kGroups * kPerGroup; ++i) moments.push_back(std::uniform_int_distribution<int>(1, frames - 1)(random));
+  const std::vector<int> mine(moments.begin() + GetParam() * kPerGroup, moments.begin() + (GetParam() + 1) * kPerGroup);
 
-  for (size_t k = 0; k < moments.size(); ++k) {
+  for (size_t k = 0; k < mine.size(); ++k) {
     const std::string d = fmt::format("{}/kill{}", dir, k), signal = d + "-frame.json";
-    const pid_t pid = Launch(fmt::format("{} --autoplay --data-dir {} --ui-map-at {}:{}", kRun, d, moments[k], signal), d + ".out");
+    const pid_t pid = Launch(fmt::format("{} --autoplay --data-dir {} --ui-map-at {}:{}", kQuick, d, mine[k], signal), d + ".out");
     // Generous: the run goes at whatever speed the machine allows.
-    for (int i = 0; i < 600'000 && !std::filesystem::exists(signal); ++i) std::this_thread::sleep_for(std::chrono::microseconds(500));
+    for (int i = 0; i < 1'200'000 && !std::filesystem::exists(signal); ++i) std::this_thread::sleep_for(std::chrono::microseconds(250));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
     const std::string killedLog = ReadFile(d + "/log.txt");
     const std::vector<int> seen = Balances(killedLog);
-    std::printf("SIGKILL %zu at frame %d of %d, stage %s, balance seen %d\n", k + 1, moments[k], frames, LastStage(killedLog).c_str(), seen.back());
-    SCOPED_TRACE(fmt::format("killed at frame {} ({})", moments[k], LastStage(killedLog)));
+    std::printf("SIGKILL %d at frame %d of %d, stage %s, balance seen %d\n", GetParam() * kPerGroup + int(k) + 1, mine[k], frames,
+                LastStage(killedLog).c_str(), seen.back());
+    std::fflush(stdout);
+    SCOPED_TRACE(fmt::format("killed at frame {} ({})", mine[k], LastStage(killedLog)));
     ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before its moment:\n" << ReadFile(d + ".out");
 
-    ASSERT_EQ(Sprayshop(fmt::format("{} --data-dir {} --frames 90", kRun, d), d + "-restart.out"), 0) << ReadFile(d + "-restart.out");
+    ASSERT_EQ(Sprayshop(fmt::format("{} --data-dir {} --frames 60", kQuick, d), d + "-restart.out"), 0) << ReadFile(d + "-restart.out");
     EXPECT_NE(ReadFile(d + "-restart.out").find("Scene \"UI\" loaded"), std::string::npos) << "the restart reaches the title";
     const auto prefs = Preferences(d);
     const int coins = Int(prefs, "coin", -1);
@@ -172,8 +181,7 @@ TEST_F(AutoplayBinary, ASigkillAnywhereLosesNoCreditedCoinsAndGrantsNothingUnpai
     const auto last = std::find(balances.begin(), balances.end(), seen.back());
     EXPECT_GE(at - balances.begin(), last - balances.begin()) << "credited coins were lost: " << seen.back() << " seen, " << coins << " after";
     // The color is unlocked exactly when its price is gone.
-    EXPECT_EQ(Int(prefs, "colorItem0_0_7") == 1, coins == balances.back())
-        << "an unlock and its price disagree: " << coins << " coins";
+    EXPECT_EQ(Int(prefs, "colorItem0_0_7") == 1, coins == balances.back()) << "an unlock and its price disagree: " << coins << " coins";
 
     // A saved look is the reference's (the same strokes) or not there yet; never a damaged file.
     for (const std::string& look : kLooks) {
@@ -185,6 +193,8 @@ TEST_F(AutoplayBinary, ASigkillAnywhereLosesNoCreditedCoinsAndGrantsNothingUnpai
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(FourGroupsOfFive, SigkillMoments, ::testing::Range(0, kGroups));
 
 // No title to start from: the demo names the stage and the button it waited for, keeps a
 // picture of that moment and exits with 1.

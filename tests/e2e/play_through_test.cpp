@@ -23,6 +23,10 @@ HarnessOptions FirstRunInTheEea() {
   o.desktopServices = true;
   o.consentRegion = "eea";
   o.seed = 7;  // asks for a locked color: the workshop takes a free one instead
+  // A small window and a coarse step keep the visit short; its taps and writes are the same.
+  o.fixedStep = 1.0 / 15;
+  o.windowWidth = 270;
+  o.windowHeight = 480;
   o.now = Clock::ParseIso8601("2026-12-23T10:00:00Z");
   return o;
 }
@@ -53,10 +57,12 @@ TEST(PlayThrough, AFirstRunFromConsentToABoughtColor) {
   ASSERT_TRUE(h.started()) << h.error();
   AutoplayOptions a;
   a.failureDir = h.dataDir();
+  a.windowWidth = 270;
+  a.windowHeight = 480;
   Autoplay* play = h.runtime().engine().AddSystem(std::make_unique<Autoplay>(a));
   std::map<std::string, int> coins;
   play->SetStageObserver([&](const std::string& stage) { coins[stage] = h.prefs().GetInt("coin"); });
-  ASSERT_TRUE(h.RunUntil([&] { return play->finished(); }, 60 * 180)) << "stuck at " << play->stage();
+  ASSERT_TRUE(h.RunUntil([&] { return play->finished(); }, 15 * 180)) << "stuck at " << play->stage();
   ASSERT_EQ(play->exitCode(), 0) << "stopped at " << play->stage();
 
   // Coins: nothing before the completed screen, its pay on its first frame, the multiplier's
