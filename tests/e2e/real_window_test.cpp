@@ -37,14 +37,13 @@ bool OnPath(const std::string& tool) {
 // A child process with its own environment; killed (if still running) when it goes.
 struct Child {
   pid_t pid{-1};
-  Child(std::vector<std::string> argv, std::vector<std::string> env, int stdoutFd = -1) {
+  Child(std::vector<std::string> argv, std::vector<std::string> env, const std::string& output = "/dev/null") {
     pid = fork();
     if (pid != 0) return;
     for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-    if (stdoutFd >= 0) dup2(stdoutFd, 1);
-    const int null = open("/dev/null", O_WRONLY);
-    if (stdoutFd < 0) dup2(null, 1);
-    dup2(null, 2);
+    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, 1);
+    dup2(out, 2);
     std::vector<char*> args;
     for (std::string& a : argv) args.push_back(a.data());
     args.push_back(nullptr);
@@ -136,7 +135,7 @@ TEST(RealWindow, AMouseClickOnTheSecondLevelButtonOpensTheSaleScene) {
     args.push_back("--screenshot-at");
     args.push_back(std::to_string(frame) + ":" + dir + "/title" + std::to_string(frame) + ".png");
   }
-  Child game(args, {display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+  Child game(args, {display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"}, dir + "/game.out");
   const std::string log = dir + "/data/log.txt";
   auto logged = [&](const std::string& text) { return sp::test::ReadFile(log).find(text) != std::string::npos; };
 
@@ -167,7 +166,7 @@ TEST(RealWindow, AMouseClickOnTheSecondLevelButtonOpensTheSaleScene) {
 
   EXPECT_TRUE(WaitUntil([&] { return logged("Scene \"LevelSoldCG\" loaded"); }, 120)) << sp::test::ReadFile(log);
   std::this_thread::sleep_for(std::chrono::seconds(2));  // the sale scene's first frames in the window
-  EXPECT_EQ(game.Stop(SIGTERM), 0) << "a closed window quits cleanly";
+  EXPECT_EQ(game.Stop(SIGTERM), 0) << "a closed window quits cleanly:\n" << sp::test::ReadFile(dir + "/game.out");
 
   // The window's own last frame: the sale scene, not the title it was clicked on.
   sp::DecodedImage title, after;
