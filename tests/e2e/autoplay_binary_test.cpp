@@ -43,7 +43,9 @@ const std::vector<std::string> kLooks{"SkinTextures/Skin0.png", "DecorationTextu
 pid_t Launch(const std::string& args, const std::string& output) {
   const pid_t pid = fork();
   if (pid == 0) {
-    const std::string cmd = "exec " + std::string(SPRAYSHOP_GAME_EXE) + " " + args + " > " + output + " 2>&1";
+    // Leaks are the in-process play-through's to find; here the leak checker's own stop-the-world
+    // can fail on a loaded machine and turn a good run's exit code into 1.
+    const std::string cmd = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" exec " + std::string(SPRAYSHOP_GAME_EXE) + " " + args + " > " + output + " 2>&1";
     execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
