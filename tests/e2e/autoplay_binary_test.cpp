@@ -132,10 +132,10 @@ TEST_F(AutoplayBinary, TheSameSeedAndClockGiveTheSamePicturesAndPreferences) {
   for (const std::string& look : kLooks) EXPECT_TRUE(ReadFile(dir + "/a/" + look) == ReadFile(dir + "/b/" + look)) << look;
 }
 
-// Twenty moments drawn from a fixed seed over the whole visit, in four groups of five so each
+// Twenty moments drawn from a fixed seed over the whole visit, in five groups of four so each
 // group's runs fit a test's time; each run is killed just after its moment's frame (the frame's
 // UI map appearing on disk is the signal), then started again.
-constexpr int kGroups = 4, kPerGroup = 5;
+constexpr int kGroups = 5, kPerGroup = 4;
 
 struct SigkillMoments : AutoplayBinary, ::testing::WithParamInterface<int> {};
 
@@ -196,7 +196,7 @@ TEST_P(SigkillMoments, LoseNoCreditedCoinsGrantNothingUnpaidAndDamageNoSavedLook
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(FourGroupsOfFive, SigkillMoments, ::testing::Range(0, kGroups));
+INSTANTIATE_TEST_SUITE_P(FiveGroupsOfFour, SigkillMoments, ::testing::Range(0, kGroups));
 
 // No title to start from: the demo names the stage and the button it waited for, keeps a
 // picture of that moment and exits with 1.
