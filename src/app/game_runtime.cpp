@@ -4,8 +4,12 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "platform/audio/audio_system.h"
+#include "app/autoplay.h"
+#include "app/frame_stats.h"
+#include "app/process_stats.h"
 #include "core/app.h"
+#include "core/scene_loader.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
 #include "platform/core/input_recorder.h"
@@ -124,6 +128,21 @@ std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, st
   }
   // The script's events go in at the start of their frame, the same way the window's do.
   if (options.replayScript) rt->m_engine->AddSystem(std::make_unique<InputScriptPlayer>(*options.replayScript));
+  if (options.autoplay) {
+    AutoplayOptions a;
+    a.screenshotDir = options.screenshotDir;
+    a.loops = options.loops;
+    a.windowWidth = options.windowWidth;
+    a.windowHeight = options.windowHeight;
+    a.failureDir = rt->m_dataDir;
+    std::error_code ec;
+    if (!a.screenshotDir.empty() && !std::filesystem::is_directory(a.screenshotDir, ec) && !std::filesystem::create_directories(a.screenshotDir, ec)) {
+      if (error) *error = "the screenshot folder \"" + a.screenshotDir + "\" cannot be made: " + ec.message();
+      return nullptr;
+    }
+    rt->m_autoplay = rt->m_engine->AddSystem(std::make_unique<Autoplay>(std::move(a)));
+  }
+  if (!options.statsFile.empty()) rt->m_stats = std::make_unique<FrameStats>();
   rt->m_engine->AddSystem(std::move(renderer));
   rt->m_engine->AddSystem(std::make_unique<UiSystem>());
   rt->m_engine->AddSystem(std::make_unique<PhysicsWorld>());
@@ -163,8 +182,23 @@ void GameRuntime::Step() {
     m_lastClock = now;
     dt = std::min(dt, 0.1);  // a stall (debugger, window drag) must not become one huge step
   }
+  if (m_stats) m_stats->BeginFrame();
   m_engine->Step(float(dt));
+  EndFrameStats();
   WriteFrameOutputs(Time::frameCount() - 1);
+  if (m_autoplay) {
+    const std::string shot = m_autoplay->TakeScreenshot();
+    if (!shot.empty())
+      if (auto* renderer = m_engine->GetSystem<GlesRenderer>()) renderer->SaveScreenshot(shot);
+  }
+}
+
+// Pictures and maps written after the frame are not the player's frame time.
+void GameRuntime::EndFrameStats() {
+  if (!m_stats) return;
+  SceneLoader* loader = App::instance() ? App::instance()->sceneLoader() : nullptr;
+  const std::string scene = loader && loader->curScene ? loader->curScene->name() : "Main";
+  m_stats->EndFrame(scene, loader && loader->sceneObject().activeSelf());
 }
 
 void GameRuntime::WriteFrameOutputs(long long frame) {
@@ -196,7 +230,8 @@ int GameRuntime::Run() {
     Log::Info("Ran {} frames headless ({:.1f} s of game time). Scenes loaded now: {}. Progress: {}/preferences.sqlite, log: {}/log.txt.",
               frame, Time::time(), scenes, m_dataDir, m_dataDir);
   }
-  return 0;
+  if (m_stats) m_stats->Write(m_options.statsFile, PeakResidentMegabytes());
+  return m_autoplay ? m_autoplay->exitCode() : 0;
 }
 
 }  // namespace sp

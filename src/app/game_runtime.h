@@ -8,7 +8,9 @@
 
 namespace sp {
 
+class Autoplay;
 class Engine;
+class FrameStats;
 class InputRecorder;
 
 class GameRuntime {
@@ -20,16 +22,20 @@ class GameRuntime {
   Engine& engine() { return *m_engine; }
   const LaunchOptions& options() const { return m_options; }
   const std::string& dataDir() const { return m_dataDir; }
+  Autoplay* autoplay() const { return m_autoplay; }  // with --autoplay
   void Step();  // one frame of the fixed step, or of the clock, then that frame's --screenshot-at / --ui-map-at
-  int Run();    // frames until quit or --frames; the exit code
+  int Run();    // frames until quit or --frames; the exit code (1 when the autoplay could not go on)
 
  private:
   GameRuntime();
   void WriteFrameOutputs(long long frame);
+  void EndFrameStats();
   LaunchOptions m_options;
   std::string m_dataDir;
   std::unique_ptr<Engine> m_engine;
   std::unique_ptr<InputRecorder> m_recorder;
+  std::unique_ptr<FrameStats> m_stats;
+  Autoplay* m_autoplay{nullptr};
   double m_lastClock{-1};
 };
 

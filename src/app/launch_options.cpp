@@ -35,6 +35,10 @@ const char* LaunchOptionsHelp() {
          "  --ads-fill RATE       share of ad loads that get an ad, 0 to 1 (default 1)\n"
          "  --consent-region eea|other  the simulated region for ads consent (default other)\n"
          "  --update-available    the store offers a newer version\n"
+         "  --autoplay            play a whole visit by itself through taps and strokes (first run: consent region eea)\n"
+         "  --screenshot-dir DIR  with --autoplay: one picture per stage in DIR\n"
+         "  --loops N             with --autoplay: play the visit N times in this process (default 1)\n"
+         "  --stats FILE          at exit: start-up time, frame times, scene switches and peak memory as JSON\n"
          "  --help                this text\n";
 }
 
@@ -66,6 +70,7 @@ bool WritablePath(const std::string& path) {
 
 std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* argv, std::string* error) {
   LaunchOptions o;
+  bool regionGiven = false;
   auto fail = [&](std::string what) -> std::optional<LaunchOptions> {
     if (error) *error = std::move(what);
     return std::nullopt;
@@ -82,7 +87,16 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
     else if (a == "--landscape") o.landscape = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--update-available") o.updateAvailable = true;
-    else if (a == "--consent-region") {
+    else if (a == "--autoplay") o.autoplay = true;
+    else if (a == "--screenshot-dir") {
+      if (!value(o.screenshotDir) || o.screenshotDir.empty()) return fail("--screenshot-dir needs a directory");
+    } else if (a == "--loops") {
+      if (!value(v) || !ToNumber(v, o.loops) || o.loops < 1) return fail("--loops needs a number of loops (1 or more)");
+    } else if (a == "--stats") {
+      if (!value(o.statsFile) || !WritablePath(o.statsFile))
+        return fail(fmt::format("--stats needs a file to write in an existing folder; got \"{}\"", o.statsFile));
+    } else if (a == "--consent-region") {
+      regionGiven = true;
       if (!value(o.consentRegion) || (o.consentRegion != "eea" && o.consentRegion != "other")) return fail("--consent-region takes eea or other");
     } else if (a == "--ads-latency" || a == "--ads-fill") {
       const bool fill = a == "--ads-fill";
@@ -146,6 +160,9 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
       return fail(fmt::format("unknown option {} (see --help)", a));
     }
   }
+  if ((!o.screenshotDir.empty() || o.loops != 1) && !o.autoplay) return fail("--screenshot-dir and --loops go with --autoplay");
+  // The demo shows the whole first run, consent dialog included, unless told otherwise.
+  if (o.autoplay && !regionGiven) o.consentRegion = "eea";
   if (!o.replay.empty()) {
     std::string why;
     o.replayScript = InputScript::Load(o.replay, &why);

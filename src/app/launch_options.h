@@ -43,6 +43,10 @@ struct LaunchOptions {
   std::string consentRegion{"other"};  // eea: the desktop asks for consent on the first run
   bool updateAvailable{false};       // the desktop store offers an update
   bool scriptedServices{false};      // tests: every service answer comes from the test
+  bool autoplay{false};              // play the typical visit by itself, through the input path
+  std::string screenshotDir{};       // --autoplay writes one picture per stage here
+  int loops{1};                      // --autoplay plays the visit this many times
+  std::string statsFile{};           // frame times, scene switches and peak memory as JSON at exit
 };
 
 // nullopt with *error naming the option (or the input script's file and line) and what was expected.

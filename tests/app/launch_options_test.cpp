@@ -99,7 +99,18 @@ INSTANTIATE_TEST_SUITE_P(Table, LaunchOptionErrors,
                                            BadArgs{{"--replay"}, "--replay needs an input script"},
                                            BadArgs{{"--replay", "/nonexistent/a.txt"}, "/nonexistent/a.txt"},
                                            BadArgs{{"--record", "/nonexistent/dir/b.txt"}, "--record needs a file to write in an existing folder"},
-                                           BadArgs{{"--record", "/tmp"}, "--record needs a file"}));
+                                           BadArgs{{"--record", "/tmp"}, "--record needs a file"},
+                                           BadArgs{{"--autoplay", "--loops", "0"}, "--loops needs a number of loops (1 or more)"},
+                                           BadArgs{{"--loops", "3"}, "--screenshot-dir and --loops go with --autoplay"},
+                                           BadArgs{{"--screenshot-dir", "shots"}, "go with --autoplay"},
+                                           BadArgs{{"--stats", "/nonexistent/dir/s.json"}, "--stats needs a file to write in an existing folder"}));
+
+TEST(LaunchOptions, TheAutoplayShowsAFirstRunsConsentUnlessARegionIsGiven) {
+  std::string error;
+  EXPECT_EQ(Parse({"--autoplay"}, &error)->consentRegion, "eea") << error;
+  EXPECT_EQ(Parse({"--consent-region", "other", "--autoplay"}, &error)->consentRegion, "other") << error;
+  EXPECT_EQ(Parse({}, &error)->consentRegion, "other") << error;
+}
 
 class ReplayOption : public ::testing::Test {
  protected:

@@ -1,0 +1,213 @@
+// The demo visit as the binary plays it (--autoplay): the same seed and clock give the same
+// pictures and progress, and a SIGKILL anywhere in it loses no credited coins, grants no unpaid
+// unlock and leaves no damaged saved look.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fmt/format.h>
+#include <map>
+#include <random>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/files.h"
+#include "common/temp_dir.h"
+#include "platform/render/image_decoder.h"
+
+namespace {
+
+using sp::test::ReadFile;
+
+// A fixed step of 1/30 s keeps the visit short in frames; the clock and seed make it repeat.
+const std::string kRun = "--headless --fixed-step 0.0333333 --seed 68 --now 2026-12-23T10:00:00Z";
+// Whole visits in tests: a small window and a coarse step keep them short; the visit and its writes are the same.
+const std::string kQuick = "--headless --window 270x480 --fixed-step 0.0666667 --seed 68 --now 2026-12-23T10:00:00Z";
+
+const std::vector<std::string> kPictures{
+    "01-consent.png",       "02-title.png",        "03-sale-request.png", "04-workshop-goods.png",  "05-workshop-spray.png",
+    "06-workshop-pen.png",  "07-workshop-decal.png", "08-finish-photo.png", "09-completed.png",   "10-reward-ad.png",
+    "11-coins-landing.png", "12-title-again.png",  "13-dressup-skin.png", "14-dressup-decorations.png", "15-title-saved-look.png",
+    "16-purchase.png"};
+const std::vector<std::string> kLooks{"SkinTextures/Skin0.png", "DecorationTextures/Neck0.png", "DecorationTextures/Head0.png"};
+
+pid_t Launch(const std::string& args, const std::string& output) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // Leaks are the in-process play-through's to find; here the leak checker's own stop-the-world
+    // can fail on a loaded machine and turn a good run's exit code into 1.
+    const std::string cmd = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" exec " + std::string(SPRAYSHOP_GAME_EXE) + " " + args + " > " + output + " 2>&1";
+    execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+int ExitCode(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int Sprayshop(const std::string& args, const std::string& output) { return ExitCode(Launch(args, output)); }
+
+std::map<std::string, std::string> Preferences(const std::string& dataDir) {
+  std::map<std::string, std::string> out;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2((dataDir + "/preferences.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, value FROM preferences ORDER BY key", -1, &st, nullptr) == SQLITE_OK)
+      while (sqlite3_step(st) == SQLITE_ROW) {
+        const auto* v = sqlite3_column_text(st, 1);
+        out[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = v ? reinterpret_cast<const char*>(v) : "";
+      }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+int Int(const std::map<std::string, std::string>& prefs, const std::string& key, int otherwise = 0) {
+  const auto it = prefs.find(key);
+  return it == prefs.end() ? otherwise : std::stoi(it->second);
+}
+
+// The balances the autoplay saw, in order, from its log ("Autoplay: coins 0 -> 55").
+std::vector<int> Balances(const std::string& log) {
+  std::vector<int> out{0};
+  const std::regex line(R"(Autoplay: coins -?\d+ -> (-?\d+))");
+  for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it) out.push_back(std::stoi((*it)[1]));
+  return out;
+}
+
+std::string LastStage(const std::string& log) {
+  const std::regex line(R"(Autoplay: stage (\S+))");
+  std::string stage = "(before the first stage)";
+  for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it) stage = (*it)[1];
+  return stage;
+}
+
+bool DecodesAt(const std::string& file, int width, int height, std::string* why) {
+  const std::string bytes = ReadFile(file);
+  sp::DecodedImage image;
+  if (!sp::ImageDecoder::Decode({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, image, why)) return false;
+  if (image.width == width && image.height == height) return true;
+  *why = fmt::format("{}x{}, the preferences say {}x{}", image.width, image.height, width, height);
+  return false;
+}
+
+std::string SizeKey(const std::string& look) {
+  if (look.find("Skin") != std::string::npos) return "skinTexture0";
+  return look.find("Neck") != std::string::npos ? "neckDecorationTexture0" : "headDecorationTexture0";
+}
+
+struct AutoplayBinary : ::testing::Test {
+  sp::test::TempDir tmp{};
+  std::string dir{tmp.path()};
+};
+
+TEST_F(AutoplayBinary, TheSameSeedAndClockGiveTheSamePicturesAndPreferences) {
+  for (const char* run : {"a", "b"}) {
+    const std::string d = dir + "/" + run;
+    ASSERT_EQ(Sprayshop(kQuick + " --autoplay --data-dir " + d + " --screenshot-dir " + d + "/shots", d + ".out"), 0) << ReadFile(d + ".out");
+  }
+  EXPECT_NE(ReadFile(dir + "/a.out").find("Autoplay finished: 1 loop"), std::string::npos) << ReadFile(dir + "/a.out");
+  for (const std::string& picture : kPictures) {
+    const std::string a = ReadFile(dir + "/a/shots/" + picture), b = ReadFile(dir + "/b/shots/" + picture);
+    ASSERT_FALSE(a.empty()) << picture << " was not written";
+    EXPECT_TRUE(a == b) << picture << " differs between the two runs";
+  }
+  const auto prefs = Preferences(dir + "/a");
+  EXPECT_EQ(prefs, Preferences(dir + "/b"));
+  EXPECT_EQ(Int(prefs, "colorItem0_0_7"), 1) << "the color bought";
+  for (const std::string& look : kLooks) EXPECT_TRUE(ReadFile(dir + "/a/" + look) == ReadFile(dir + "/b/" + look)) << look;
+}
+
+// Twenty moments drawn from a fixed seed over the whole visit, in five groups of four so each
+// group's runs fit a test's time; each run is killed just after its moment's frame (the frame's
+// UI map appearing on disk is the signal), then started again.
+constexpr int kGroups = 5, kPerGroup = 4;
+
+struct SigkillMoments : AutoplayBinary, ::testing::WithParamInterface<int> {};
+
+TEST_P(SigkillMoments, LoseNoCreditedCoinsGrantNothingUnpaidAndDamageNoSavedLook) {
+  const std::string ref = dir + "/reference";
+  ASSERT_EQ(Sprayshop(kQuick + " --autoplay --data-dir " + ref, ref + ".out"), 0) << ReadFile(ref + ".out");
+  const std::string refLog = ReadFile(ref + ".out");
+  std::smatch ran;
+  ASSERT_TRUE(std::regex_search(refLog, ran, std::regex(R"(Ran (\d+) frames headless)")));
+  const int frames = std::stoi(ran[1]);
+  const std::vector<int> balances = Balances(refLog);
+  const auto refPrefs = Preferences(ref);
+  ASSERT_GE(balances.size(), 3u) << refLog;
+  ASSERT_EQ(balances.back(), Int(refPrefs, "coin"));
+
+  std::mt19937 random(20261223);
+  std::vector<int> moments;
+  for (int i = 0; i < kGroups * kPerGroup; ++i) moments.push_back(std::uniform_int_distribution<int>(1, frames - 1)(random));
+  const std::vector<int> mine(moments.begin() + GetParam() * kPerGroup, moments.begin() + (GetParam() + 1) * kPerGroup);
+
+  for (size_t k = 0; k < mine.size(); ++k) {
+    const std::string d = fmt::format("{}/kill{}", dir, k), signal = d + "-frame.json";
+    const pid_t pid = Launch(fmt::format("{} --autoplay --data-dir {} --ui-map-at {}:{}", kQuick, d, mine[k], signal), d + ".out");
+    // Generous: the run goes at whatever speed the machine allows.
+    for (int i = 0; i < 1'200'000 && !std::filesystem::exists(signal); ++i) std::this_thread::sleep_for(std::chrono::microseconds(250));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const std::string killedLog = ReadFile(d + "/log.txt");
+    const std::vector<int> seen = Balances(killedLog);
+    std::printf("SIGKILL %d at frame %d of %d, stage %s, balance seen %d\n", GetParam() * kPerGroup + int(k) + 1, mine[k], frames,
+                LastStage(killedLog).c_str(), seen.back());
+    std::fflush(stdout);
+    SCOPED_TRACE(fmt::format("killed at frame {} ({})", mine[k], LastStage(killedLog)));
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before its moment:\n" << ReadFile(d + ".out");
+
+    ASSERT_EQ(Sprayshop(fmt::format("{} --data-dir {} --frames 60", kQuick, d), d + "-restart.out"), 0) << ReadFile(d + "-restart.out");
+    EXPECT_NE(ReadFile(d + "-restart.out").find("Scene \"UI\" loaded"), std::string::npos) << "the restart reaches the title";
+    const auto prefs = Preferences(d);
+    const int coins = Int(prefs, "coin", -1);
+
+    // The balance is one the visit passes through, no earlier than the last one the killed run showed.
+    const auto at = std::find(balances.begin(), balances.end(), coins);
+    ASSERT_NE(at, balances.end()) << coins << " coins is no balance of the visit";
+    const auto last = std::find(balances.begin(), balances.end(), seen.back());
+    EXPECT_GE(at - balances.begin(), last - balances.begin()) << "credited coins were lost: " << seen.back() << " seen, " << coins << " after";
+    // The color is unlocked exactly when its price is gone.
+    EXPECT_EQ(Int(prefs, "colorItem0_0_7") == 1, coins == balances.back()) << "an unlock and its price disagree: " << coins << " coins";
+
+    // A saved look is the reference's (the same strokes) or not there yet; never a damaged file.
+    for (const std::string& look : kLooks) {
+      const std::string file = d + "/" + look;
+      if (!std::filesystem::exists(file)) continue;
+      std::string why;
+      EXPECT_TRUE(DecodesAt(file, Int(prefs, SizeKey(look) + "Width"), Int(prefs, SizeKey(look) + "Height"), &why)) << look << ": " << why;
+      EXPECT_TRUE(ReadFile(file) == ReadFile(ref + "/" + look)) << look << " is neither the previous look nor the new one";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FiveGroupsOfFour, SigkillMoments, ::testing::Range(0, kGroups));
+
+// No title to start from: the demo names the stage and the button it waited for, keeps a
+// picture of that moment and exits with 1.
+TEST_F(AutoplayBinary, AButtonThatNeverShowsStopsItWithExitCodeOne) {
+  const int code = Sprayshop(kRun + " --autoplay --scene PaintCheck --data-dir " + dir + "/d --screenshot-dir " + dir + "/shots", dir + "/out");
+  const std::string out = ReadFile(dir + "/out");
+  EXPECT_EQ(code, 1) << out;
+  EXPECT_NE(out.find("Autoplay stopped at stage 01-consent: \"Title/Level1\" was missing or hidden for over 10 s"), std::string::npos) << out;
+  std::string why;
+  EXPECT_TRUE(DecodesAt(dir + "/shots/autoplay-failed-01-consent.png", 540, 960, &why)) << why;
+  EXPECT_TRUE(std::filesystem::exists(dir + "/shots/autoplay-failed-01-consent.json"));
+}
+
+}  // namespace
