@@ -88,19 +88,20 @@ int64_t Round(double d) {
   return i;
 }
 
-// Floor quotient and remainder (0 <= r < b) for b > 0 and |a| below 2^53: the double quotient is
-// within one of the answer, and a hardware 64-bit divide costs several times more.
-void FloorDivMod(int64_t a, int64_t b, int64_t& q, int64_t& r) {
-  q = int64_t(double(a) / double(b));
+// Floor quotient and remainder (0 <= r < b) for b > 0 and |a| below 2^53, given 1 / b: the
+// double quotient is within one of the answer, and a hardware 64-bit divide costs several times more.
+void FloorDivMod(int64_t a, int64_t b, double inverse, int64_t& q, int64_t& r) {
+  q = int64_t(double(a) * inverse);
   r = a - q * b;
   if (r < 0) --q, r += b;
   else if (r >= b) ++q, r -= b;
 }
 
-// A sloping edge's bound on x, carried from row to row as quotient and remainder of d.
+// A sloping edge's bound on x, carried from row to row as quotient and remainder of d. No
+// member initialisers: clearing three of them for every triangle cost more than filling it.
 struct MovingEdge {
-  int64_t d{1}, q{0}, r{0}, dq{0}, dr{0};
-  bool left{false};
+  int64_t d, q, r, dq, dr;
+  bool left;
 };
 
 // The rows y0..y1 of a triangle with `count` sloping edges (known here, so the loop unrolls).
@@ -158,13 +159,14 @@ void FillTriangle(const Vector2 (&p)[3], int width, int height, Span&& span) {
     MovingEdge e;
     e.d = a > 0 ? a : -a;
     e.left = a > 0;
-    FloorDivMod(m, e.d, e.q, e.r);
+    const double inverse = 1.0 / double(e.d);
+    FloorDivMod(m, e.d, inverse, e.q, e.r);
     if (ex == 0) {
       if (e.left) loFixed = std::max(loFixed, -e.q);
       else hiFixed = std::min(hiFixed, e.q);
       continue;
     }
-    FloorDivMod(step, e.d, e.dq, e.dr);
+    FloorDivMod(step, e.d, inverse, e.dq, e.dr);
     moving[count++] = e;
   }
   switch (count) {
@@ -176,38 +178,76 @@ void FillTriangle(const Vector2 (&p)[3], int width, int height, Span&& span) {
 }
 
 // Sets n texels to id when all of them are free; false (nothing written) when any is taken.
-// Four at a time, the last four overlapping; fewer than four through the first, middle and last.
+// Up to eight texels (most spans) as two words of four that may overlap, with no loop; fewer
+// than four through the first, middle and last.
 bool ClaimFree(uint16_t* texels, int n, uint16_t id) {
   if (n < 4) {
     if (texels[0] | texels[n / 2] | texels[n - 1]) return false;
     texels[0] = texels[n / 2] = texels[n - 1] = id;
     return true;
   }
-  uint64_t taken = 0, word = 0;
-  for (int i = 0; i < n - 4; i += 4) std::memcpy(&word, texels + i, 8), taken |= word;
-  std::memcpy(&word, texels + n - 4, 8);
-  if (taken | word) return false;
+  uint64_t head = 0, tail = 0, taken = 0, word = 0;
+  std::memcpy(&head, texels, 8);
+  std::memcpy(&tail, texels + n - 4, 8);
+  for (int i = 4; i < n - 4; i += 4) std::memcpy(&word, texels + i, 8), taken |= word;
+  if (head | tail | taken) return false;
   const uint64_t ids = uint64_t(id) * 0x0001000100010001ull;
-  for (int i = 0; i < n - 4; i += 4) std::memcpy(texels + i, &ids, 8);
+  std::memcpy(texels, &ids, 8);
+  for (int i = 4; i < n - 4; i += 4) std::memcpy(texels + i, &ids, 8);
   std::memcpy(texels + n - 4, &ids, 8);
   return true;
 }
 
-// Corners that meet on the model: ids for equal positions, and for equal position and texture coordinate.
+// Corners that meet on the model: ids for equal positions, and for equal position and texture
+// coordinate. Only the places need a hash table: the corners at one place are gathered (a
+// counting sort) and their texture coordinates compared among themselves.
 void Weld(std::span<const Vector3> positions, std::span<const Vector2> uv, std::vector<int>& posId, std::vector<int>& wedgeId) {
   Vector3 lo(INFINITY), hi(-INFINITY);
   for (const Vector3& p : positions)
     if (Finite(p)) lo = glm::min(lo, p), hi = glm::max(hi, p);
   const float size = lo.x <= hi.x ? glm::length(hi - lo) : 1.0f;
   const double qp = std::max(double(size) * 1e-5, 1e-9), qu = 1e-6;
-  KeyIds byPos(positions.size()), byWedge(positions.size());
-  posId.resize(positions.size());
-  wedgeId.resize(positions.size());
-  for (size_t i = 0; i < positions.size(); ++i) {
+  const size_t n = positions.size();
+  KeyIds byPos(n);
+  posId.resize(n);
+  for (size_t i = 0; i < n; ++i) {
     const Vector3 p = Finite(positions[i]) ? positions[i] : Vector3(0);
     posId[i] = byPos.Id({{Round(p.x / qp), Round(p.y / qp), Round(p.z / qp)}});
-    // A wedge is a place and a texture coordinate: the place's id stands for the place.
-    wedgeId[i] = byWedge.Id({{posId[i], Round(uv[i].x / qu), Round(uv[i].y / qu)}});
+  }
+  std::vector<uint32_t> start(byPos.size() + 1, 0), order(n);
+  for (size_t i = 0; i < n; ++i) ++start[size_t(posId[i]) + 1];
+  for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+  {
+    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+    for (size_t i = 0; i < n; ++i) order[fill[size_t(posId[i])]++] = uint32_t(i);
+  }
+  struct UvKey {
+    int64_t u{0}, v{0};
+    uint32_t vertex{0};
+    bool operator<(const UvKey& o) const { return u != o.u ? u < o.u : v != o.v ? v < o.v : vertex < o.vertex; }
+  };
+  std::vector<UvKey> keys;
+  wedgeId.resize(n);
+  int next = 0;
+  for (size_t place = 0; place + 1 < start.size(); ++place) {
+    keys.clear();
+    for (uint32_t k = start[place]; k < start[place + 1]; ++k)
+      keys.push_back({Round(uv[order[k]].x / qu), Round(uv[order[k]].y / qu), order[k]});
+    // A handful of corners share a place; many only on a broken mesh (every corner at one point).
+    if (keys.size() > 16) std::sort(keys.begin(), keys.end());
+    for (size_t a = 0; a < keys.size(); ++a) {
+      size_t same = a;
+      if (keys.size() > 16) {
+        if (a > 0 && keys[a - 1].u == keys[a].u && keys[a - 1].v == keys[a].v) same = a - 1;
+      } else {
+        for (size_t b = 0; b < a; ++b)
+          if (keys[b].u == keys[a].u && keys[b].v == keys[a].v) {
+            same = b;
+            break;
+          }
+      }
+      wedgeId[keys[a].vertex] = same == a ? next++ : wedgeId[keys[same].vertex];
+    }
   }
 }
 
@@ -290,25 +330,22 @@ void IslandMap::Build(std::span<const Vector3> positions, std::span<const Vector
     for (int k = 0; k < 3; ++k) p[k] = Vector2(uv[c[k]].x * sx, uv[c[k]].y * sy);
     const uint16_t id = uint16_t(islandOf[i] + 1);
     uint16_t* ids = m_ids.data();
-    // The texel under the centre when the triangle is too thin to hold a texel centre (if free:
-    // a sliver beside another island must not join the two).
-    const Vector2 mid = (p[0] + p[1] + p[2]) / 3.0f;
-    uint16_t& under = ids[size_t(std::clamp(int(mid.y), 0, height - 1)) * size_t(width) + size_t(std::clamp(int(mid.x), 0, width - 1))];
-    if (!under) under = id;
     FillTriangle(p, width, height, [&](int y, int xa, int xb) {
       // Most spans are a few free texels; another island's texels are rare, joined after.
       uint16_t* row = ids + size_t(y) * size_t(width);
       if (ClaimFree(row + xa, xb - xa + 1, id)) return;
-      bool shared = false;
       for (int x = xa; x <= xb; ++x) {
         const uint16_t v = row[x];
-        shared |= (v != 0) & (v != id);
-        row[x] = v ? v : id;
+        if (!v) row[x] = id;
+        else if (v != id) merged.Join(v - 1, id - 1);
       }
-      if (shared)
-        for (int x = xa; x <= xb; ++x)
-          if (row[x] != id) merged.Join(row[x] - 1, id - 1);
     });
+    // The texel under the centre when the triangle is too thin to hold a texel centre (if free:
+    // a sliver beside another island must not join the two). After the fill, so that the span
+    // holding it is claimed whole.
+    const Vector2 mid = (p[0] + p[1] + p[2]) / 3.0f;
+    uint16_t& under = ids[size_t(std::clamp(int(mid.y), 0, height - 1)) * size_t(width) + size_t(std::clamp(int(mid.x), 0, width - 1))];
+    if (!under) under = id;
   }
   std::vector<int> finalId(size_t(count), -1);
   bool renumbered = false;
@@ -429,24 +466,34 @@ void IslandMap::Build(std::span<const Vector3> positions, std::span<const Vector
     }
   }
   const Vector2 texels(sx, sy);
+  struct End {
+    uint32_t from, to, third;
+    int wedgeFrom, wedgeTo, island;
+  };
+  std::vector<End> group;
   for (size_t bucket = 0; bucket + 1 < start.size(); ++bucket)
     for (size_t s = start[bucket], end = start[bucket + 1]; s < end;) {
       size_t e = s + 1;
       while (e < end && edges[e] >> 32 == edges[s] >> 32) ++e;
-      for (size_t i = s; i < e; ++i)
-        for (size_t j = s; j < e; ++j) {
-          if (i == j) continue;
-          const uint32_t ea = uint32_t(edges[i]), eb = uint32_t(edges[j]);
-          uint32_t aFrom, aTo, aThird, bFrom, bTo, bThird;
-          corners(ea, aFrom, aTo, aThird);
-          corners(eb, bFrom, bTo, bThird);
-          if (wedgeId[aFrom] == wedgeId[bFrom] && wedgeId[aTo] == wedgeId[bTo]) continue;
+      // Most edges have one neighbour with the same corners: no seam, nothing more to look at.
+      group.clear();
+      for (size_t i = s; i < e; ++i) {
+        End g;
+        corners(uint32_t(edges[i]), g.from, g.to, g.third);
+        g.wedgeFrom = wedgeId[g.from], g.wedgeTo = wedgeId[g.to];
+        g.island = m_triangleIsland[size_t(tris[uint32_t(edges[i]) / 3])];
+        group.push_back(g);
+      }
+      s = e;
+      for (const End& A : group)
+        for (const End& B : group) {
+          if (&A == &B || (A.wedgeFrom == B.wedgeFrom && A.wedgeTo == B.wedgeTo)) continue;
           Seam seam;
-          seam.island = m_triangleIsland[size_t(tris[ea / 3])];
-          seam.other = m_triangleIsland[size_t(tris[eb / 3])];
-          seam.a0 = uv[aFrom] * texels;
-          seam.a1 = uv[aTo] * texels;
-          const Vector2 b0 = uv[bFrom] * texels, b1 = uv[bTo] * texels;
+          seam.island = A.island;
+          seam.other = B.island;
+          seam.a0 = uv[A.from] * texels;
+          seam.a1 = uv[A.to] * texels;
+          const Vector2 b0 = uv[B.from] * texels, b1 = uv[B.to] * texels;
           const Vector2 va = seam.a1 - seam.a0, vb = b1 - b0;
           if (glm::dot(va, va) < 1e-12f || glm::dot(vb, vb) < 1e-12f) continue;
           seam.origin = b0;
@@ -454,15 +501,14 @@ void IslandMap::Build(std::span<const Vector3> positions, std::span<const Vector
           // The far side of the edge maps to the far side of the other edge, so the mapping keeps or
           // mirrors orientation as the two layouts require.
           seam.axis = Div(vb, va);
-          const float sideMapped = Cross(vb, seam.Map(uv[aThird] * texels) - b0);
-          const float sideOther = Cross(vb, uv[bThird] * texels - b0);
+          const float sideMapped = Cross(vb, seam.Map(uv[A.third] * texels) - b0);
+          const float sideOther = Cross(vb, uv[B.third] * texels - b0);
           if ((sideMapped > 0) == (sideOther > 0)) {
             seam.mirror = true;
             seam.axis = Div(vb, Conj(va));
           }
           m_seams.push_back(seam);
         }
-      s = e;
     }
   std::stable_sort(m_seams.begin(), m_seams.end(), [](const Seam& l, const Seam& r) { return l.island < r.island; });
   m_seamStart.assign(size_t(m_islands) + 1, 0);

@@ -183,5 +183,42 @@ TEST(IslandMap, IslandsLaidOnOneAnotherAreOne) {
   EXPECT_NE(map.IslandOfTriangle(0), map.IslandOfTriangle(int(triangles.size()) - 1));
 }
 
+// Corners at one place on the model join their triangles only where they also share a texture
+// coordinate: a fan whose tips meet at one point and one coordinate is one island, triangles whose
+// tips meet there at coordinates of their own are islands of their own. Both with a few corners at
+// the place and with many.
+TEST(IslandMap, CornersAtOnePlaceJoinOnlyWithTheSameTextureCoordinate) {
+  struct Case {
+    int fan, lone;
+  };
+  for (const Case c : {Case{3, 4}, Case{10, 10}}) {
+    Fixture f{"tips at one point", {}, {}, {}, 128, 128};
+    const Vector3 tip(0, 5, 0);
+    for (int i = 0; i < c.fan + c.lone; ++i) {
+      const uint32_t k = uint32_t(f.positions.size());
+      f.positions.insert(f.positions.end(), {tip, {float(i), 0, 1}, {float(i) + 0.5f, 0, 1}});
+      if (i < c.fan) {
+        // Around (0.25, 0.5), each triangle its own slice.
+        const float a0 = 6.2831853f * float(i) / float(c.fan), a1 = 6.2831853f * float(i + 1) / float(c.fan);
+        f.uv.insert(f.uv.end(), {{0.25f, 0.5f}, {0.25f + 0.2f * std::cos(a0), 0.5f + 0.2f * std::sin(a0)},
+                                 {0.25f + 0.2f * std::cos(a1), 0.5f + 0.2f * std::sin(a1)}});
+      } else {
+        const int j = i - c.fan;
+        const Vector2 at(0.55f + 0.1f * float(j % 4), 0.05f + 0.1f * float(j / 4));
+        f.uv.insert(f.uv.end(), {at, at + Vector2(0.08f, 0), at + Vector2(0, 0.08f)});
+      }
+      f.indices.insert(f.indices.end(), {k, k + 1, k + 2});
+    }
+    std::vector<int> all(f.indices.size() / 3);
+    std::iota(all.begin(), all.end(), 0);
+    IslandMap map;
+    map.Build(f.positions, f.uv, f.indices, all, f.width, f.height);
+    EXPECT_EQ(map.islandCount(), 1 + c.lone) << c.fan << " + " << c.lone;
+    for (int i = 1; i < c.fan; ++i) EXPECT_EQ(map.IslandOfTriangle(i), map.IslandOfTriangle(0)) << i;
+    for (int i = c.fan; i < c.fan + c.lone; ++i)
+      for (int j = 0; j < i; ++j) EXPECT_NE(map.IslandOfTriangle(i), map.IslandOfTriangle(j)) << i << " and " << j;
+  }
+}
+
 }  // namespace
 }  // namespace sp
