@@ -431,12 +431,24 @@ void IslandMap::Build(std::span<const Vector3> positions, std::span<const Vector
     from = c[k], to = c[(k + 1) % 3], third = c[(k + 2) % 3];
     if (posId[from] > posId[to]) std::swap(from, to);
   };
+  // Only an edge with an end where the texture coordinates part (a place of several wedges) can
+  // be a seam: between two places of one wedge each, every edge has the same corners.
+  std::vector<uint8_t> parted(positions.size(), 0);
+  {
+    std::vector<int> wedgeAt(positions.size(), -1);
+    for (size_t v = 0; v < positions.size(); ++v) {
+      int& w = wedgeAt[size_t(posId[v])];
+      if (w < 0) w = wedgeId[v];
+      else if (w != wedgeId[v]) parted[size_t(posId[v])] = 1;
+    }
+  }
+  const auto candidate = [&](int pa, int pb) { return pa != pb && (parted[size_t(pa)] | parted[size_t(pb)]); };
   std::vector<uint32_t> start(positions.size() + 1, 0);
   for (size_t i = 0; i < tris.size(); ++i) {
     const uint32_t* c = &indices[size_t(tris[i]) * 3];
     for (int k = 0; k < 3; ++k) {
       const int pa = posId[c[k]], pb = posId[c[(k + 1) % 3]];
-      if (pa != pb) ++start[size_t(std::min(pa, pb)) + 1];
+      if (candidate(pa, pb)) ++start[size_t(std::min(pa, pb)) + 1];
     }
   }
   for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
@@ -447,7 +459,7 @@ void IslandMap::Build(std::span<const Vector3> positions, std::span<const Vector
       const uint32_t* c = &indices[size_t(tris[i]) * 3];
       for (uint32_t k = 0; k < 3; ++k) {
         const int pa = posId[c[k]], pb = posId[c[(k + 1) % 3]];
-        if (pa != pb) edges[fill[size_t(std::min(pa, pb))]++] = uint64_t(uint32_t(std::max(pa, pb))) << 32 | (uint32_t(i) * 3 + k);
+        if (candidate(pa, pb)) edges[fill[size_t(std::min(pa, pb))]++] = uint64_t(uint32_t(std::max(pa, pb))) << 32 | (uint32_t(i) * 3 + k);
       }
     }
   }

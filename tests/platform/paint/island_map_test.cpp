@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numeric>
 #include <random>
+#include <tuple>
 #include <vector>
 
 namespace sp {
@@ -181,6 +182,43 @@ TEST(IslandMap, IslandsLaidOnOneAnotherAreOne) {
   EXPECT_EQ(map.islandCount(), 2);
   EXPECT_EQ(map.IslandOfTriangle(0), map.IslandOfTriangle(40)) << "the mirrored halves share texels";
   EXPECT_NE(map.IslandOfTriangle(0), map.IslandOfTriangle(int(triangles.size()) - 1));
+}
+
+// Every edge the model shares between two triangles whose texture coordinates differ at either end
+// is a seam of the first triangle's island towards the second's, found by comparing every pair.
+TEST(IslandMap, SeamsAreTheEdgesWhereTheModelMeetsItselfAcrossTheAtlas) {
+  using Edge = std::tuple<int, int, float, float, float, float>;  // island, other, ends (sorted)
+  const auto edge = [](int island, int other, Vector2 a, Vector2 b) {
+    if (std::tie(b.x, b.y) < std::tie(a.x, a.y)) std::swap(a, b);
+    return Edge{island, other, a.x, a.y, b.x, b.y};
+  };
+  const std::vector<Fixture> all = Fixtures();
+  for (const Fixture* f : {&all[0], &all[1]}) {
+    std::vector<int> triangles(f->indices.size() / 3);
+    std::iota(triangles.begin(), triangles.end(), 0);
+    IslandMap map;
+    map.Build(f->positions, f->uv, f->indices, triangles, f->width, f->height);
+    const Vector2 texels(float(f->width), float(f->height));
+    std::vector<Edge> want, got;
+    for (size_t t = 0; t < triangles.size(); ++t)
+      for (size_t u = 0; u < triangles.size(); ++u)
+        for (int i = 0; i < 3; ++i)
+          for (int j = 0; j < 3; ++j) {
+            if (t == u && i == j) continue;
+            const uint32_t a0 = f->indices[t * 3 + size_t(i)], a1 = f->indices[t * 3 + size_t(i + 1) % 3];
+            uint32_t b0 = f->indices[u * 3 + size_t(j)], b1 = f->indices[u * 3 + size_t(j + 1) % 3];
+            if (f->positions[a0] != f->positions[b0]) std::swap(b0, b1);
+            if (f->positions[a0] != f->positions[b0] || f->positions[a1] != f->positions[b1]) continue;
+            if (f->uv[a0] == f->uv[b0] && f->uv[a1] == f->uv[b1]) continue;
+            want.push_back(edge(map.IslandOfTriangle(int(t)), map.IslandOfTriangle(int(u)), f->uv[a0] * texels, f->uv[a1] * texels));
+          }
+    for (int island = 0; island < map.islandCount(); ++island)
+      for (const IslandMap::Seam& seam : map.SeamsOf(island)) got.push_back(edge(seam.island, seam.other, seam.a0, seam.a1));
+    std::sort(want.begin(), want.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_FALSE(want.empty()) << f->name;
+    EXPECT_EQ(got, want) << f->name;
+  }
 }
 
 // Corners at one place on the model join their triangles only where they also share a texture
