@@ -70,31 +70,27 @@ uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
 uniform float uLit;
 out vec2 vUv;
-out vec4 vColor;
-out vec3 vLightFront;
-out vec3 vLightBack;  // seen from behind (double-sided materials)
+out vec4 vFront;  // the vertex colour, lit
+out vec4 vBack;   // the same seen from behind (double-sided materials)
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vec3 n = normalize(uNormalMat * aNormal);
-  vLightFront = uLit > 0.5 ? Shade(vec3(1.0), n) : vec3(1.0);
-  vLightBack = uLit > 0.5 ? Shade(vec3(1.0), -n) : vec3(1.0);
+  vFront = vec4(uLit > 0.5 ? Shade(aColor.rgb, n) : aColor.rgb, aColor.a);
+  vBack = vec4(uLit > 0.5 ? Shade(aColor.rgb, -n) : aColor.rgb, aColor.a);
   vUv = aUv;
-  vColor = aColor;
   gl_Position = uViewProj * w;
 }
 )";
 
 const char* kMeshFsBody = R"(
 in vec2 vUv;
-in vec4 vColor;
-in vec3 vLightFront;
-in vec3 vLightBack;
+in vec4 vFront;
+in vec4 vBack;
 uniform sampler2D uTex;
 uniform vec4 uColor;
 out vec4 fragColor;
 void main() {
-  vec4 albedo = texture(uTex, vUv) * uColor * vColor;
-  fragColor = vec4(albedo.rgb * (gl_FrontFacing ? vLightFront : vLightBack), albedo.a);
+  fragColor = texture(uTex, vUv) * uColor * (gl_FrontFacing ? vFront : vBack);
 }
 )";
 
