@@ -28,6 +28,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Stats {
   double median{0}, worst{0}, threadCpuShare{0};
+  double processCpuMedian{0};  // every thread's CPU in a frame, the software rasteriser's too
 };
 Stats g_stroke;
 double g_switch{0};
@@ -35,11 +36,12 @@ double g_switchWorstFrame{0};
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-double ThreadCpu() {
+double Cpu(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
+double ThreadCpu() { return Cpu(CLOCK_THREAD_CPUTIME_ID); }
 
 bool Settle(sp::GameRuntime& rt) {
   sp::SceneLoader* loader = sp::App::instance()->sceneLoader();
@@ -67,7 +69,7 @@ void BM_Level1StrokeFrame(benchmark::State& state) {
   const sp::Vector3 c = sp::Camera::main()->WorldToScreenPoint(level->goods->transform().position());
   const sp::Vector2 middle(c.x, c.y);
   for (auto _ : state) {
-    std::vector<double> frames;
+    std::vector<double> frames, processCpu;
     double cpu = 0;
     sp::Input::FeedPress(middle);
     rt->Step();
@@ -75,18 +77,20 @@ void BM_Level1StrokeFrame(benchmark::State& state) {
       // A slow zigzag across the goods, as a finger paints.
       const float t = float(i) / 300.0f;
       sp::Input::FeedMove(middle + sp::Vector2(120.0f * std::sin(t * 12.0f), 80.0f * std::cos(t * 5.0f)));
-      const double cpu0 = ThreadCpu();
+      const double cpu0 = ThreadCpu(), process0 = Cpu(CLOCK_PROCESS_CPUTIME_ID);
       const auto a = Clock::now();
       rt->Step();
       frames.push_back(Seconds(a, Clock::now()));
       cpu += ThreadCpu() - cpu0;
+      processCpu.push_back(Cpu(CLOCK_PROCESS_CPUTIME_ID) - process0);
     }
     sp::Input::FeedRelease(middle);
     rt->Step();
     double total = 0;
     for (double f : frames) total += f;
     std::sort(frames.begin(), frames.end());
-    g_stroke = {frames[frames.size() / 2], frames.back(), cpu / total};
+    std::sort(processCpu.begin(), processCpu.end());
+    g_stroke = {frames[frames.size() / 2], frames.back(), cpu / total, processCpu[processCpu.size() / 2]};
     state.SetIterationTime(total);
   }
   state.counters["median_ms"] = g_stroke.median * 1e3;
@@ -133,6 +137,7 @@ int main(int argc, char** argv) {
   sp::bench::Figure("level1_stroke_frame_median", g_stroke.median * 1e3, "ms");
   sp::bench::Figure("level1_stroke_frame_worst", g_stroke.worst * 1e3, "ms");
   sp::bench::Figure("level1_stroke_frame_thread_cpu_share", g_stroke.threadCpuShare, "of_frame");
+  sp::bench::Figure("level1_stroke_frame_process_cpu_median", g_stroke.processCpuMedian * 1e3, "ms");
   sp::bench::Figure("sale_tap_to_workshop_first_frame", g_switch * 1e3, "ms");
   sp::bench::Figure("sale_tap_to_workshop_worst_frame", g_switchWorstFrame * 1e3, "ms");
   return 0;

@@ -57,21 +57,40 @@ vec3 Shade(vec3 albedo, vec3 n) {
 }
 )";
 
+// Models are lit at their corners: the light is linear in the albedo, so the fragment only
+// scales the texture by it. On a software rasteriser the lighting per pixel cost more than the
+// rest of the frame; on flat faces the result is the same.
+const char* kLitMeshVsBody = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform float uLit;
+out vec2 vUv;
+out vec4 vFront;  // the vertex colour, lit
+out vec4 vBack;   // the same seen from behind (double-sided materials)
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vec3 n = normalize(uNormalMat * aNormal);
+  vFront = vec4(uLit > 0.5 ? Shade(aColor.rgb, n) : aColor.rgb, aColor.a);
+  vBack = vec4(uLit > 0.5 ? Shade(aColor.rgb, -n) : aColor.rgb, aColor.a);
+  vUv = aUv;
+  gl_Position = uViewProj * w;
+}
+)";
+
 const char* kMeshFsBody = R"(
-in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;
-in vec3 vWorld;
+in vec4 vFront;
+in vec4 vBack;
 uniform sampler2D uTex;
 uniform vec4 uColor;
-uniform float uLit;
 out vec4 fragColor;
 void main() {
-  vec4 albedo = texture(uTex, vUv) * uColor * vColor;
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  vec3 rgb = uLit > 0.5 ? Shade(albedo.rgb, n) : albedo.rgb;
-  fragColor = vec4(rgb, albedo.a);
+  fragColor = texture(uTex, vUv) * uColor * (gl_FrontFacing ? vFront : vBack);
 }
 )";
 
@@ -161,6 +180,10 @@ std::string FragmentSource(const char* body) {
   return std::string("#version 300 es\nprecision mediump float;\n") + kLighting + body;
 }
 
+// The lighting goes in one stage only: a uniform declared in both must match in precision.
+std::string LitVertexSource(const char* body) { return std::string("#version 300 es\n") + kLighting + body; }
+std::string UnlitFragmentSource(const char* body) { return std::string("#version 300 es\nprecision mediump float;\n") + body; }
+
 struct MeshProgram {
   GLuint id{0};
   GLint model{-1}, viewProj{-1}, normalMat{-1}, tex{-1}, color{-1}, lit{-1};
@@ -244,7 +267,7 @@ GlesDevice* GlesDevice::current() { return g_current; }
 
 bool GlesDevice::Init(int screenWidth, int screenHeight) {
   Impl& d = *m_impl;
-  d.mesh.id = Link(kMeshVs, FragmentSource(kMeshFsBody));
+  d.mesh.id = Link(LitVertexSource(kLitMeshVsBody), UnlitFragmentSource(kMeshFsBody));
   d.decal.id = Link(kMeshVs, FragmentSource(kDecalFsBody));
   d.ui = Link(kUiVs, kUiFs);
   if (!d.mesh.id || !d.decal.id || !d.ui) return false;
