@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/harness.h"
+#include "painting/spray_effect.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -82,6 +83,20 @@ TEST_P(PlayerScene, EveryWordOnScreenHasItsChineseText) {
     if (!text || !HasAWord(text->text())) continue;
     EXPECT_NE(obj->GetComponent<TextLangeAdapter>(), nullptr)
         << GetParam() << ": " << obj->path() << " shows \"" << text->text() << "\" with no TextLangeAdapter giving its Chinese";
+  }
+}
+
+// The brush shows its droplets while it sprays; an effect left running from the load flies
+// droplets of no chosen color (black) before the first stroke and keeps them through it.
+TEST_P(PlayerScene, NoSprayDropletsFlyBeforeAStroke) {
+  HarnessOptions o;
+  o.scene = GetParam();
+  Harness h(o);
+  ASSERT_TRUE(h.started()) << h.error();
+  h.RunFrames(30);
+  for (const SceneObject* obj : AllObjects()) {
+    if (!obj->GetComponent<SprayEffect>()) continue;
+    EXPECT_FALSE(obj->activeInHierarchy()) << GetParam() << ": " << obj->path() << " sprays before any stroke";
   }
 }
 
