@@ -11,7 +11,7 @@ namespace sp {
 class CatalogueClick {
  public:
   static void Open(Platforms platform, const std::string& id, const std::string& address);  // no event for an empty address
-  // The store jump of the store-links service; until it is wired in, the request is logged only.
+  // The store jump of the store-links service (AndroidTool::JumpMarket).
   static void JumpMarket(Platforms platform, const std::string& appPackage);
 };
 
