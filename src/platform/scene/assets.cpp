@@ -34,7 +34,14 @@ std::string Assets::Path(const std::string& relative, std::string* error) {
   return g_root + "/" + relative;
 }
 
+namespace {
+thread_local uint64_t t_failures{0};
+}  // namespace
+
+uint64_t Assets::failuresOnThisThread() { return t_failures; }
+
 void Assets::LogFailure(const std::string& where, const std::string& file, const std::string& why) {
+  ++t_failures;
   Log::Error("{}The asset \"{}\" cannot be loaded ({}); a placeholder is used instead.", where.empty() ? "" : where + ": ", file,
              why.empty() ? "no reason given" : why);
 }

@@ -87,6 +87,9 @@ class Assets {
     return std::static_pointer_cast<T>(Keep(key, loaded));
   }
   static void ClearCache();
+  // Placeholders handed out on this thread so far: a scene build compares it before and after an
+  // object's components to tell a missing model from a wrong node path.
+  static uint64_t failuresOnThisThread();
   // Every cached asset still in use, held so that it outlives its users for a while.
   static std::vector<std::shared_ptr<void>> Alive();
 

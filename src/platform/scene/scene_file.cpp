@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/scene/component_registry.h"
@@ -77,7 +78,8 @@ struct SceneFileBuilder {
   }
 
   // Components for the nodes a model built under the object: [{"path": "Cushion/Body", "components": [...]}].
-  void ReadNodes(const nlohmann::json& nodes, SceneObject& o, const std::string& path, FieldReader& r) {
+  // `assetFailed`: an asset of this object's components did not load, so its model may have no nodes.
+  void ReadNodes(const nlohmann::json& nodes, SceneObject& o, const std::string& path, FieldReader& r, bool assetFailed) {
     static constexpr const char* kShape = "expected {\"path\": \"Node/Path\", \"components\": [...]}";
     r.field = "nodes";
     if (!nodes.is_array()) {
@@ -99,6 +101,11 @@ struct SceneFileBuilder {
       if (!shaped) continue;
       const std::string nodePath = n["path"].get<std::string>();
       Transform* node = nodePath.empty() ? nullptr : o.transform().Find(nodePath);
+      if (!node && assetFailed) {
+        // The missing model was logged already; the scene goes on without the node's components.
+        Log::Warning("{}: no node \"{}\" because the model did not load; its components are left out", r.Where(), nodePath);
+        continue;
+      }
       if (!node) {
         r.Error(fmt::format("the model has no node \"{}\" below this object", nodePath));
         continue;
@@ -139,11 +146,12 @@ struct SceneFileBuilder {
     }
     r.field.clear();
     ReadTransform(j, *o, r);
+    const uint64_t failuresBefore = Assets::failuresOnThisThread();
     if (j.contains("components")) {
       if (!j["components"].is_array()) r.field = "components", r.Error("expected an array");
       else for (auto& c : j["components"]) ReadComponent(c, *o, path);
     }
-    if (j.contains("nodes")) ReadNodes(j["nodes"], *o, path, r);
+    if (j.contains("nodes")) ReadNodes(j["nodes"], *o, path, r, Assets::failuresOnThisThread() != failuresBefore);
     if (j.contains("children")) {
       if (!j["children"].is_array()) r.field = "children", r.Error("expected an array");
       else for (size_t i = 0; i < j["children"].size(); ++i) ReadObject(j["children"][i], o, path, i);

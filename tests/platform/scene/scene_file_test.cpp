@@ -205,6 +205,18 @@ TEST_F(SceneFiles, ModelNodesTakeComponentsWithTheirFieldsAndClonesKeepThem) {
   EXPECT_EQ(copy->transform().Find("Model/Quad")->sceneObject().GetComponent<Probe>()->m_peer.get(), copiedTop);
 }
 
+TEST_F(SceneFiles, NodesOfAModelThatDidNotLoadAreLeftOutAndTheSceneStillLoads) {
+  Write("Missing", R"({"objects": [{"name": "Player",
+    "components": [{"type": "ModelInstance", "m_model": "gone.gltf"}],
+    "nodes": [{"path": "Model/Body", "components": [{"type": "Probe"}]}]},
+    {"name": "Other", "components": [{"type": "Probe"}]}]})");
+  Scene* s = scenes.LoadNow("Missing");
+  ASSERT_NE(s, nullptr) << "a missing model shows its placeholder, it does not fail the scene";
+  EXPECT_TRUE(Log::Contains("gone.gltf"));
+  EXPECT_TRUE(Log::Contains("no node \"Model/Body\" because the model did not load"));
+  EXPECT_EQ(Probe::created, 1);
+}
+
 TEST(Boot, UnwritableDataDirectoryFailsClearly) {
   LaunchOptions o;
   o.headless = true;
