@@ -15,6 +15,7 @@
 #include "core/scene_loader.h"
 #include "ui/house_ad_watch.h"
 #include "ui/screen_fixture.h"
+#include "ui/ui_level_completed.h"
 
 namespace sp {
 namespace {
@@ -24,7 +25,8 @@ const char* kEndScreen = R"([
   {"name": "End", "active": false, "components": [{"type": "RectTransform"},
     {"type": "UILevelEnd", "m_rewarder": "Canvas/End/Meter", "m_rewardButton": "Canvas/End/Watch",
      "m_rewardCoinText": "Canvas/End/Offer", "m_coinFlyUI": "Canvas/End/Fly", "m_coinInfo": "Canvas/CoinInfo",
-     "m_icon": "Canvas/End/Photo", "m_stars": ["Canvas/End/Star0", "Canvas/End/Star1", "Canvas/End/Star2"]}],
+     "m_icon": "Canvas/End/Photo", "m_stars": ["Canvas/End/Star0", "Canvas/End/Star1", "Canvas/End/Star2"]},
+    {"type": "UILevelCompleted"}],
    "children": [
     {"name": "Meter", "components": [{"type": "RectTransform", "m_sizeDelta": [700, 60]},
       {"type": "Rewarder", "m_arrow": "Canvas/End/Meter/Arrow", "m_moveDis": 700}],
@@ -116,8 +118,10 @@ TEST_F(LevelEnd, PaysTheLevelAtOnceAndTheMultipliedAmountOnceWhenTheCoinsLand) {
 
   end->OnRewardCallback();
   end->OnRewardCallback();  // a second report of the same reward
-  end->BackTitle();          // the back button may not skip the flying coins
+  end->BackTitle();          // neither the back button nor Play again may skip the flying coins
+  Get<UILevelCompleted>("Canvas/End")->NextLevel();
   EXPECT_TRUE(end->creditPending());
+  EXPECT_TRUE(Find("Canvas/End")->activeSelf());
   EXPECT_EQ(game->coin(), 155);
   ASSERT_TRUE(h.RunUntil([&] { return !end->creditPending(); }, 300));
   EXPECT_EQ(game->coin(), 155 + 82);
