@@ -33,6 +33,7 @@ class Level : public Behaviour {
   virtual void CameraZScroll(float ratio);
   virtual int step() const { return m_step; }
   virtual void setStep(int value);
+  bool finishing() const { return m_step >= MAX_STEP; }  // past the last step: the level is ending
 
   virtual void LevelCompleted();  // called by Game.GameWin
   virtual void LevelFailed();

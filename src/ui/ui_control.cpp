@@ -47,6 +47,8 @@ void UIControl::SetButtonsActive(const GameMsg& msg) {
 }
 
 void UIControl::ShowStore() {
+  // Hiding a level past its last step would end the finish that opens its end screen.
+  if (game && game->level && game->level->finishing()) return;
   PlayScreenSound(&AudioClipList::mouseDownSound);
   if (m_mainCamera) m_mainCamera->SetActive(false);
   if (game && game->level) game->level->sceneObject().SetActive(false);

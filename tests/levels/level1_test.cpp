@@ -89,6 +89,18 @@ TEST_F(Workshop, StepTableForwardsAndBackwards) {
   }
 }
 
+TEST_F(Workshop, TheCollectionWaitsWhileTheFinishRuns) {
+  Open();
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(Tap("NextButton"));
+  f.Tap("Screens/HUD/StoreButton");
+  f.h.RunFrames(2);
+  EXPECT_FALSE(f.Shown("Screens/Store"));
+  f.h.RunSeconds(2.5);
+  auto* end = f.Get<UILevelEnd>("Screens/LevelEnd");
+  ASSERT_NE(end, nullptr);
+  EXPECT_TRUE(end->sceneObject().activeInHierarchy()) << "the finish still opens the completed screen";
+}
+
 struct RatingCase {
   bool goods, color, decal;
   int rate, pay;
