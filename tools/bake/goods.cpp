@@ -30,6 +30,7 @@ struct GoodsDesign {
   vec3 decalSpot{0.0f};        // above the surface; the decal projects straight down from here
   float decalSize{0.2f};       // width and height of the projected square, model units
   float standRadius{0.4f};
+  float iconYaw{30.0f};        // the pictures look at the goods' front from this side
 };
 
 // A seam of stitches along a curve given by distance `d` from it.
@@ -42,27 +43,28 @@ PaintFn Soft(vec4 c, float shade = 0.1f) {
   return [c, shade](const SurfacePoint& sp) { return paint::Shade(c, shade * paint::Smooth(0.4f, -0.8f, sp.normal.y)); };
 }
 
+// Laid out with the collar away from the workshop camera (+z), so the shirt reads upright on screen.
 GoodsDesign TShirt() {
-  GoodsDesign g{"TShirt", {}, {0.0f, 0.13f, 0.02f}, 0.26f, 0.46f};
+  GoodsDesign g{"TShirt", {}, {0.0f, 0.13f, -0.02f}, 0.26f, 0.46f, 210.0f};
   const vec4 white = Rgb(0xFBFAF7), seam = Rgb(0xD9D4E0);
-  g.body.push_back(MakePart("Front", BlobPatches(vec3(0.24f, 0.04f, 0.3f), 3.2f, 6), Place(vec3(0.0f, 0.045f, 0.02f)),
+  g.body.push_back(MakePart("Front", BlobPatches(vec3(0.24f, 0.04f, 0.3f), 3.2f, 6), Place(vec3(0.0f, 0.045f, -0.02f)),
                             [white, seam](const SurfacePoint& sp) {
                               vec4 c = paint::Shade(white, 0.08f * paint::Smooth(0.4f, -0.8f, sp.normal.y));
                               const float aa = sp.texel * 1.2f;
                               // Hem and neck ribbing.
-                              c = Stitches(c, sp.local.z - 0.27f, sp.local.x * 60.0f, aa, seam);
-                              const float neck = glm::length(vec2(sp.local.x, sp.local.z + 0.3f)) - 0.1f;
+                              c = Stitches(c, -sp.local.z - 0.27f, sp.local.x * 60.0f, aa, seam);
+                              const float neck = glm::length(vec2(sp.local.x, sp.local.z - 0.3f)) - 0.1f;
                               c = paint::Layer(c, Rgb(0xE9E5EE), paint::Cover(std::fabs(neck) - 0.012f, aa));
                               return c;
                             }));
   for (float sx : {-1.0f, 1.0f})
     g.body.push_back(MakePart(sx > 0 ? "SleeveL" : "SleeveR", BlobPatches(vec3(0.13f, 0.032f, 0.085f), 3.0f, 4),
-                              Place(vec3(sx * 0.25f, 0.042f, -0.17f), vec3(0.0f, sx * -32.0f, 0.0f)),
+                              Place(vec3(sx * 0.25f, 0.042f, 0.17f), vec3(0.0f, sx * 32.0f, 0.0f)),
                               [white, seam](const SurfacePoint& sp) {
                                 vec4 c = paint::Shade(white, 0.08f * paint::Smooth(0.4f, -0.8f, sp.normal.y));
                                 return Stitches(c, std::fabs(sp.local.x) - 0.11f, sp.local.z * 60.0f, sp.texel * 1.2f, seam);
                               }));
-  g.body.push_back(MakePart("Collar", TorusPatches(0.085f, 0.016f, 20, 6), Place(vec3(0.0f, 0.074f, -0.21f), vec3(0), vec3(1.0f, 0.45f, 0.72f)),
+  g.body.push_back(MakePart("Collar", TorusPatches(0.085f, 0.016f, 20, 6), Place(vec3(0.0f, 0.074f, 0.21f), vec3(0), vec3(1.0f, 0.45f, 0.72f)),
                             Soft(Rgb(0xE9E5EE))));
   return g;
 }
@@ -242,7 +244,7 @@ void WriteGoods(OutputDir& out, int index, const GoodsDesign& d) {
   RenderOptions o;
   o.width = o.height = 256;
   o.outline = 3.0f;
-  FrameBox(o, body.lo, body.hi, 30.0f, 45.0f, 30.0f, 0.86f);
+  FrameBox(o, body.lo, body.hi, d.iconYaw, 45.0f, 30.0f, 0.86f);
   const Image grey = Greyed(body.texture);
   WritePng(out, "sprites/goods/" + file + ".png", Render({{&body.primitives[0], glm::mat4(1.0f), &grey}}, o));
   WritePng(out, "sprites/items/goods_" + std::to_string(index) + ".png", Render({{&body.primitives[0], glm::mat4(1.0f), &body.texture}}, o));
