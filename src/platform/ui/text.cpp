@@ -142,6 +142,10 @@ void Text::Populate(UiQuads& out, float ppu) {
   if (row == 2) top = r.y + blockH;
   const Color c = color() * tint();
   const float inv = float(FreeTypeFont::kAtlasSize);
+  struct Placed {
+    Vector2 lo, hi, uv0, uv1;
+  };
+  std::vector<Placed> glyphs;
   for (size_t li = 0; li < lines.size(); ++li) {
     const Line& line = lines[li];
     const float lw = line.width / ppu;
@@ -157,11 +161,20 @@ void Text::Populate(UiQuads& out, float ppu) {
       if (g.valid && g.w > 0 && g.h > 0) {
         const Vector2 lo((pen + g.bearingX) / ppu, (base + g.bearingY - float(g.h)) / ppu);
         const Vector2 hi(lo.x + float(g.w) / ppu, lo.y + float(g.h) / ppu);
-        out.AddQuad(lo, hi, Vector2(float(g.x), float(g.y)) / inv, Vector2(float(g.x + g.w), float(g.y + g.h)) / inv, c);
+        glyphs.push_back({lo, hi, Vector2(float(g.x), float(g.y)) / inv, Vector2(float(g.x + g.w), float(g.y + g.h)) / inv});
       }
       pen += g.advance;
     }
   }
+  if (m_outlineWidth > 0) {
+    // The rim: each glyph eight times around its place, under the glyph itself.
+    const Color rim = m_outlineColor * tint();
+    const float w = m_outlineWidth, d = m_outlineWidth * 0.7071f;
+    const Vector2 offsets[] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+    for (const Vector2& o : offsets)
+      for (const Placed& g : glyphs) out.AddQuad(g.lo + o, g.hi + o, g.uv0, g.uv1, rim);
+  }
+  for (const Placed& g : glyphs) out.AddQuad(g.lo, g.hi, g.uv0, g.uv1, c);
 }
 
 void Text::DescribeFields(Fields<Text>& f) {
@@ -171,6 +184,8 @@ void Text::DescribeFields(Fields<Text>& f) {
   f.Field("m_alignment", &Text::m_alignment);
   f.Field("m_wrap", &Text::m_wrap);
   f.Field("m_lineSpacing", &Text::m_lineSpacing);
+  f.Field("m_outlineColor", &Text::m_outlineColor);
+  f.Field("m_outlineWidth", &Text::m_outlineWidth);
 }
 
 }  // namespace sp

@@ -23,6 +23,11 @@ class Text : public Graphic {
   void setWrap(bool w) { m_wrap = w; }
   float lineSpacing() const { return m_lineSpacing; }
   void setLineSpacing(float s) { m_lineSpacing = s; }
+  // A rim of this color and width (canvas units; 0 for none) keeps light text readable on a light button.
+  Color outlineColor() const { return m_outlineColor; }
+  void setOutlineColor(Color c) { m_outlineColor = c; }
+  float outlineWidth() const { return m_outlineWidth; }
+  void setOutlineWidth(float w) { m_outlineWidth = w; }
 
   // The laid-out lines (after wrapping) and the width of the widest, in canvas units.
   std::vector<std::string> Lines() const;
@@ -33,7 +38,7 @@ class Text : public Graphic {
   static constexpr const char* kOverflowWarning = "overflows its box";
   static constexpr const char* kMissingGlyphWarning = "has characters the font lacks";
 
-  static void DescribeFields(Fields<Text>& f);  // m_text, m_fontSize, m_alignment, m_wrap, m_lineSpacing, m_color
+  static void DescribeFields(Fields<Text>& f);  // m_text, m_fontSize, m_alignment, m_wrap, m_lineSpacing, m_color, m_outlineColor, m_outlineWidth
 
  private:
   std::string m_text{};
@@ -41,6 +46,8 @@ class Text : public Graphic {
   TextAnchor m_alignment{TextAnchor::UpperLeft};
   bool m_wrap{true};
   float m_lineSpacing{1};
+  Color m_outlineColor{0, 0, 0, 1};
+  float m_outlineWidth{0};
   std::string m_checkedText{};  // the text last checked for overflow and missing characters
   bool m_checked{false};
 };

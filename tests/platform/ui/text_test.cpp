@@ -75,5 +75,27 @@ TEST_F(TextLayout, DrawsItsGlyphsInItsColorInsideItsRectangle) {
   EXPECT_TRUE(test::Near(ScreenPixel(400, 600), Color(0, 0, 0, 1))) << "nothing beside it";
 }
 
+TEST_F(TextLayout, AnOutlineRimsEachGlyphInItsColorAndLeavesTheGlyphOnTop) {
+  MakeCamera({0, 0, -5}, {0, 0, 0}, Color(1, 1, 1, 1));
+  Text* t = Make("Go", 600, 80);
+  t->setColor(Color(1, 1, 1, 1));
+  auto rimPixels = [&] {
+    Step();
+    auto shot = Texture::Create(300, 200);
+    RenderTexture::setActive(nullptr);
+    shot->ReadPixels(Rect{50, 500, 300, 200}, 0, 0);
+    int rim = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 300; ++x) rim += shot->GetPixel(x, y).b > 0.5f && shot->GetPixel(x, y).r < 0.3f;
+    return rim;
+  };
+  EXPECT_EQ(rimPixels(), 0) << "white on white: nothing shows without an outline";
+  t->setOutlineColor(Color(0, 0, 1, 1));
+  t->setOutlineWidth(4);
+  const int rim = rimPixels();
+  EXPECT_GT(rim, 200) << "the blue rim shows around the white glyphs";
+  EXPECT_LT(rim, 300 * 200 / 3) << "a rim, not a box";
+}
+
 }  // namespace
 }  // namespace sp
