@@ -9,6 +9,7 @@
 #include "app/process_stats.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
+#include "platform/core/memory_stats.h"
 #include "platform/core/time.h"
 #include "platform/storage/preferences.h"
 
@@ -70,8 +71,8 @@ void Autoplay::OnEvents() {
 
 void Autoplay::Step() {
   if (m_actions.empty()) {
-    Log::Info("Autoplay: loop {} of {} done, coins {}, earned {}, spent {}, resident {:.1f} MB", m_loop, m_options.loops, m_coins, m_earned,
-              m_spent, ResidentMegabytes());
+    Log::Info("Autoplay: loop {} of {} done, coins {}, earned {}, spent {}, resident {:.1f} MB, heap {:.1f} MB", m_loop, m_options.loops,
+              m_coins, m_earned, m_spent, ResidentMegabytes(), double(MemoryStats::allocatedBytes()) / (1024.0 * 1024.0));
     if (m_observer) m_observer(m_stage);
     if (m_loop >= m_options.loops) {
       m_done = true;

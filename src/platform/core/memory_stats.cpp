@@ -24,6 +24,12 @@ uint64_t MemoryStats::allocatedBytes() {
 #endif
 }
 
+void MemoryStats::ReturnFreeMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 // The resident set, from the kernel where it tells (Linux and Android); 0 elsewhere.
 uint64_t MemoryStats::reservedBytes() {
 #if defined(__linux__)

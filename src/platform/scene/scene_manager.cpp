@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/core/log.h"
+#include "platform/core/memory_stats.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -160,6 +161,7 @@ void SceneManager::OnSceneCompletions() {
     u.op->m_progress = 1;
     u.op->completed.Raise(*u.op);
   }
+  if (!unloads.empty()) MemoryStats::ReturnFreeMemory();
 
   // Loads started by the callbacks below complete in a later frame.
   const size_t n = m_loads.size();
