@@ -97,7 +97,8 @@ void HouseAd::Build() {
   Text* countdown = O::Label(root, "", {290, 860}, {400, 90}, 44, Color(1, 1, 1, 1), TextAnchor::MiddleRight);
   auto paint = [this, countdown, rewarded] {
     const int s = int(std::ceil(m_left));
-    countdown->setText(rewarded ? fmt::format("{} {} s", O::Tr("Reward in", "奖励倒计时"), s) : fmt::format("{} s", s));
+    const std::string seconds = fmt::format("{} {}", s, O::Tr("s", "秒"));
+    countdown->setText(rewarded ? O::Tr("Reward in ", "奖励倒计时 ") + seconds : seconds);
   };
   paint();
   auto self = shared_from_this();

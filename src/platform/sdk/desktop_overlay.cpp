@@ -109,6 +109,16 @@ Text* DesktopOverlay::Label(SceneObject* parent, const std::string& text, Vector
   return t;
 }
 
+namespace {
+// The deeper tone of each candy button, as a rim that keeps its white label readable.
+Color LabelRim(const std::string& sprite) {
+  if (sprite.find("green") != std::string::npos) return Color(0x1E / 255.0f, 0x8A / 255.0f, 0x60 / 255.0f, 1);
+  if (sprite.find("orange") != std::string::npos) return Color(0xC0 / 255.0f, 0x6A / 255.0f, 0, 1);
+  if (sprite.find("blue") != std::string::npos) return Color(0x25 / 255.0f, 0x66 / 255.0f, 0xB8 / 255.0f, 1);
+  return Color(0, 0, 0, 0);
+}
+}  // namespace
+
 Button* DesktopOverlay::LabelButton(SceneObject* parent, const std::string& name, const std::string& sprite, const std::string& label,
                                     Vector2 centre, Vector2 size, Color tint, std::function<void()> onClick) {
   SceneObject* o = Box(parent, name, centre, size);
@@ -121,7 +131,13 @@ Button* DesktopOverlay::LabelButton(SceneObject* parent, const std::string& name
   }
   auto* button = o->AddComponent<Button>();
   button->onClick.Add(button, std::move(onClick));
-  if (!label.empty()) Label(o, label, {0, 6}, size, int(size.y * 0.36f), Color(1, 1, 1, 1));
+  if (!label.empty()) {
+    Text* text = Label(o, label, {0, 6}, size, int(size.y * 0.36f), Color(1, 1, 1, 1));
+    if (const Color rim = LabelRim(sprite); rim.a > 0) {
+      text->setOutlineColor(rim);
+      text->setOutlineWidth(4);
+    }
+  }
   return button;
 }
 
