@@ -3,8 +3,10 @@
 
 #include "app/game_runtime.h"
 #include "platform/core/log.h"
+#include "platform/core/memory_stats.h"
 
 int main(int argc, char** argv) {
+  sp::MemoryStats::ShareHeapArenas();
   std::string error;
   auto options = sp::ParseLaunchOptions(argc, argv, &error);
   if (!options) {

@@ -24,6 +24,12 @@ uint64_t MemoryStats::allocatedBytes() {
 #endif
 }
 
+void MemoryStats::ShareHeapArenas() {
+#if defined(__GLIBC__)
+  mallopt(M_ARENA_MAX, 2);
+#endif
+}
+
 void MemoryStats::ReturnFreeMemory() {
 #if defined(__GLIBC__)
   malloc_trim(0);
