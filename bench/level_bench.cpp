@@ -20,6 +20,7 @@
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "platform/render/camera.h"
 
 namespace {
@@ -100,6 +101,8 @@ void BM_Level1StrokeFrame(benchmark::State& state) {
 void BM_SaleToWorkshopSwitch(benchmark::State& state) {
   sp::bench::ScratchDir dir("level-bench");
   auto rt = sp::bench::BootGame(dir.path());
+  // As in a window: the scene's background work is not waited for within one frame.
+  sp::Time::setDeterministic(false);
   if (!rt || !Settle(*rt)) return state.SkipWithError("no title");
   sp::Game* game = sp::App::instance()->game();
   for (auto _ : state) {
