@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -86,13 +85,7 @@ std::shared_ptr<Texture> FuncUtils::TextureToTexture2D(const std::shared_ptr<Tex
   if (!RendererRunning("TextureToTexture2D")) return nullptr;
   // Pixels already on the CPU are copied there: the same pixels through the GPU (upload, draw,
   // read back) cost a level's first frame tens of milliseconds per character skin.
-  if (auto* source = dynamic_cast<const Texture*>(texture.get())) {
-    auto copy = Texture::Create(source->width(), source->height());
-    if (!copy) return nullptr;
-    std::copy(source->rawData(), source->rawData() + source->rawSize(), copy->rawData());
-    copy->Apply();
-    return copy;
-  }
+  if (auto* source = dynamic_cast<const Texture*>(texture.get())) return source->Copy();
   const int w = texture->width(), h = texture->height();
   auto texture2D = Texture::Create(w, h);
   if (!texture2D) return nullptr;

@@ -48,6 +48,13 @@ void Shot(test::LevelFixture& f, const std::string& name) {
   EXPECT_TRUE(f.h.Screenshot(ShotPath(f, name))) << name;
 }
 
+// Opens a HUD dialog, takes its picture and closes it again.
+void DialogShot(test::LevelFixture& f, const std::string& open, const std::string& name, const std::string& close) {
+  ASSERT_TRUE(f.Tap(open));
+  Shot(f, name);
+  ASSERT_TRUE(f.Tap(close));
+}
+
 // Holds the pointer still at `at` so the tool's tip rests on one point, then returns that tip.
 Vector2 HoldStill(test::LevelFixture& f, ColorBrush* tool, Vector2 at) {
   Input::FeedPress(at);
@@ -83,12 +90,8 @@ TEST(LevelScreens, WorkshopStepsAndPaintAtTheTip) {
   ASSERT_NE(level, nullptr);
   Shot(f, "level1_step0_goods");
   // The HUD's dialogs over the workshop, each closed again.
-  ASSERT_TRUE(f.Tap("Screens/HUD/SettingsButton"));
-  Shot(f, "level1_settings");
-  ASSERT_TRUE(f.Tap("Screens/Settings/Card/Close"));
-  ASSERT_TRUE(f.Tap("Screens/HUD/StoreButton"));
-  Shot(f, "level1_collection");
-  ASSERT_TRUE(f.Tap("Screens/Store/Card/Close"));
+  ASSERT_NO_FATAL_FAILURE(DialogShot(f, "Screens/HUD/SettingsButton", "level1_settings", "Screens/Settings/Card/Close"));
+  ASSERT_NO_FATAL_FAILURE(DialogShot(f, "Screens/HUD/StoreButton", "level1_collection", "Screens/Store/Card/Close"));
   ASSERT_TRUE(f.Tap(std::string(kCtl) + "NextButton"));
   ASSERT_TRUE(f.Tap(std::string(kCtl) + "SprayList/Content/Item4"));
   const Vector3 g = Camera::main()->WorldToScreenPoint(level->goods->transform().position());
@@ -138,9 +141,7 @@ TEST(LevelScreens, DressUpStepsAndPaintAtTheTip) {
   ASSERT_TRUE(f.Shown("Screens/RewardCoin"));
   Shot(f, "level0_reward_coin");
   ASSERT_TRUE(f.Tap("Screens/RewardCoin/Card/Close"));
-  ASSERT_TRUE(f.Tap("Screens/HUD/StoreButton"));
-  Shot(f, "level0_collection");
-  ASSERT_TRUE(f.Tap("Screens/Store/Card/Close"));
+  ASSERT_NO_FATAL_FAILURE(DialogShot(f, "Screens/HUD/StoreButton", "level0_collection", "Screens/Store/Card/Close"));
   ASSERT_TRUE(f.Tap(std::string(kCtl) + "NextButton"));
   ASSERT_TRUE(f.Tap(std::string(kCtl) + "HeadList/Item2"));
   Shot(f, "level0_step3_head");

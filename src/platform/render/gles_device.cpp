@@ -22,7 +22,8 @@ uint64_t g_generations{0};
 
 // ---- shaders ----------------------------------------------------------------------------------
 
-const char* kMeshVs = R"(#version 300 es
+// The vertex layout and transforms both mesh programs read.
+const char* kMeshInputs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -30,6 +31,9 @@ layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
+)";
+
+const char* kMeshVsBody = R"(
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
@@ -61,13 +65,6 @@ vec3 Shade(vec3 albedo, vec3 n) {
 // scales the texture by it. On a software rasteriser the lighting per pixel cost more than the
 // rest of the frame; on flat faces the result is the same.
 const char* kLitMeshVsBody = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
 uniform float uLit;
 out vec2 vUv;
 out vec4 vFront;  // the vertex colour, lit
@@ -181,7 +178,8 @@ std::string FragmentSource(const char* body) {
 }
 
 // The lighting goes in one stage only: a uniform declared in both must match in precision.
-std::string LitVertexSource(const char* body) { return std::string("#version 300 es\n") + kLighting + body; }
+std::string MeshVertexSource(const char* body) { return std::string("#version 300 es\n") + kMeshInputs + body; }
+std::string LitVertexSource(const char* body) { return std::string("#version 300 es\n") + kLighting + kMeshInputs + body; }
 std::string UnlitFragmentSource(const char* body) { return std::string("#version 300 es\nprecision mediump float;\n") + body; }
 
 struct MeshProgram {
@@ -268,7 +266,7 @@ GlesDevice* GlesDevice::current() { return g_current; }
 bool GlesDevice::Init(int screenWidth, int screenHeight) {
   Impl& d = *m_impl;
   d.mesh.id = Link(LitVertexSource(kLitMeshVsBody), UnlitFragmentSource(kMeshFsBody));
-  d.decal.id = Link(kMeshVs, FragmentSource(kDecalFsBody));
+  d.decal.id = Link(MeshVertexSource(kMeshVsBody), FragmentSource(kDecalFsBody));
   d.ui = Link(kUiVs, kUiFs);
   if (!d.mesh.id || !d.decal.id || !d.ui) return false;
   d.mesh.Locate();

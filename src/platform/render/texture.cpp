@@ -81,6 +81,13 @@ std::shared_ptr<Texture> Texture::Decode(std::span<const uint8_t> bytes, const s
   return t;
 }
 
+std::shared_ptr<Texture> Texture::FromImage(DecodedImage& img) {
+  if (!SizeAllowed(img.width, img.height, "A decoded image")) return nullptr;
+  auto t = std::make_shared<Texture>();
+  t->Adopt(img);
+  return t;
+}
+
 bool Texture::LoadImage(std::span<const uint8_t> bytes) {
   std::string why;
   DecodedImage img;

@@ -35,6 +35,8 @@ class Texture : public TextureBase {
   // PNG or JPEG bytes; nullptr (and an error naming `what`) when they do not decode.
   static std::shared_ptr<Texture> Decode(std::span<const uint8_t> bytes, const std::string& what);
   static std::shared_ptr<Texture> Placeholder();  // 8 x 8 magenta, a fresh one per call
+  // Takes an image decoded elsewhere (a worker thread), pixels moved, not copied; frame thread.
+  static std::shared_ptr<Texture> FromImage(DecodedImage& img);
   // Uploads the pixels now instead of at the first draw (frame thread; nothing without a renderer).
   void PrepareForDraw();
 

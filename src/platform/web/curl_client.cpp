@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -149,12 +148,7 @@ struct CurlClient::Impl {
     if (it == decoding.end()) return true;
     WebRequest& r = *it->request;
     decoding.erase(it);
-    if (done.error.empty())
-      if (auto tex = Texture::Create(done.image.width, done.image.height)) {
-        std::memcpy(tex->rawData(), done.image.rgba.data(), std::min(tex->rawSize(), done.image.rgba.size()));
-        tex->Apply();
-        r.m_texture = std::move(tex);
-      }
+    if (done.error.empty()) r.m_texture = Texture::FromImage(done.image);
     r.Finish(std::move(done.error));
     return true;
   }
