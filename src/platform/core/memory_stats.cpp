@@ -1,5 +1,9 @@
 #include "platform/core/memory_stats.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <cstddef>
+extern "C" size_t __sanitizer_get_current_allocated_bytes();  // libasan's; its header is not always installed
+#endif
 #if defined(__GLIBC__) || defined(__ANDROID__)
 #include <malloc.h>
 #endif
@@ -13,7 +17,9 @@ namespace sp {
 
 // Each C library reports its heap its own way; where none is known the figure reads 0.
 uint64_t MemoryStats::allocatedBytes() {
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
+#if defined(__SANITIZE_ADDRESS__)
+  return uint64_t(__sanitizer_get_current_allocated_bytes());  // the sanitizer's heap replaces the C library's
+#elif defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
   const struct mallinfo2 m = mallinfo2();
   return uint64_t(m.uordblks) + uint64_t(m.hblkhd);
 #elif defined(__GLIBC__) || defined(__ANDROID__)

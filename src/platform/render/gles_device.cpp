@@ -388,11 +388,13 @@ uint32_t GlesDevice::TextureName(TextureBase& base) {
   glBindTexture(GL_TEXTURE_2D, base.m_glTexture);
   if (auto* t = dynamic_cast<Texture*>(&base)) {
     if (fresh || t->m_fullUpload) {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->m_width, t->m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->m_pixels.data());
+      std::vector<uint8_t> scratch;
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->m_width, t->m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->PixelsForUpload(scratch));
       t->m_fullUpload = false;
       t->m_dirty = false;
+      t->Uploaded();
     } else if (t->m_dirty) {
-      UploadRect(t->m_dirtyX0, t->m_dirtyY0, t->m_dirtyX1 - t->m_dirtyX0, t->m_dirtyY1 - t->m_dirtyY0, t->m_width, GL_RGBA, t->m_pixels.data());
+      UploadRect(t->m_dirtyX0, t->m_dirtyY0, t->m_dirtyX1 - t->m_dirtyX0, t->m_dirtyY1 - t->m_dirtyY0, t->m_width, GL_RGBA, t->Pixels().data());
       t->m_dirty = false;
     }
   } else if (auto* rt = dynamic_cast<RenderTexture*>(&base)) {
@@ -461,7 +463,7 @@ void GlesDevice::Clear(bool color, bool depth, Color c) {
 
 bool GlesDevice::ReadPixels(RenderTexture* from, Rect source, Texture& into, int destX, int destY) {
   Impl& d = *m_impl;
-  if (into.m_destroyed || into.m_pixels.empty()) {
+  if (into.m_destroyed || into.Pixels().empty()) {
     Log::Error("ReadPixels into a destroyed or empty texture.");
     return false;
   }

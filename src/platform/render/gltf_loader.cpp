@@ -32,10 +32,18 @@ Matrix4 MirrorMatrix(const Matrix4& m) {
 Vector3 MirrorVector(Vector3 v) { return Vector3(-v.x, v.y, v.z); }
 Quaternion MirrorRotation(Quaternion q) { return Quaternion(q.w, q.x, -q.y, -q.z); }
 
+// The encoded bytes of each image, by index: a texture drawn but never read keeps only these.
+using EncodedImages = std::vector<std::shared_ptr<const std::vector<uint8_t>>>;
+
 // Decoded images keep the bottom-up layout of our textures.
 bool DecodeImage(tinygltf::Image* image, const int index, std::string* err, std::string* warn, int, int,
-                 const unsigned char* bytes, int size, void*) {
+                 const unsigned char* bytes, int size, void* encodedImages) {
   (void)err;
+  auto& encoded = *static_cast<EncodedImages*>(encodedImages);
+  if (index >= 0) {
+    if (encoded.size() <= size_t(index)) encoded.resize(size_t(index) + 1);
+    encoded[size_t(index)] = std::make_shared<const std::vector<uint8_t>>(bytes, bytes + size);
+  }
   DecodedImage img;
   std::string why;
   if (!ImageDecoder::Decode(std::span<const uint8_t>(bytes, size_t(size)), img, &why)) {
@@ -117,21 +125,22 @@ bool ReadIndices(const tinygltf::Model& m, int accessorIndex, std::vector<uint32
 struct GltfModelBuilder {
   const tinygltf::Model& g;
   Model& model;
+  const EncodedImages& encoded;
   std::string warnings{};
   bool placeholders{false};
 
   std::shared_ptr<Texture> MakeTexture(const tinygltf::Texture& t, size_t index) {
     const tinygltf::Image* img = t.source >= 0 && size_t(t.source) < g.images.size() ? &g.images[size_t(t.source)] : nullptr;
     std::shared_ptr<Texture> tex;
-    if (img && img->width > 0 && img->height > 0 && img->image.size() == size_t(img->width) * size_t(img->height) * 4)
-      tex = Texture::Create(img->width, img->height);
+    if (img && img->width > 0 && img->height > 0 && img->image.size() == size_t(img->width) * size_t(img->height) * 4) {
+      DecodedImage pixels{img->width, img->height, img->image};
+      tex = Texture::FromImage(pixels, size_t(t.source) < encoded.size() ? encoded[size_t(t.source)] : nullptr);
+    }
     if (!tex) {
       warnings += fmt::format("texture {} \"{}\" has no readable image and shows the magenta placeholder; ", index, t.name);
       placeholders = true;
       return Texture::Placeholder();
     }
-    std::memcpy(tex->rawData(), img->image.data(), tex->rawSize());
-    tex->Apply();
     tex->setWrapMode(WrapMode::Repeat);
     if (t.sampler >= 0 && size_t(t.sampler) < g.samplers.size()) {
       const auto& s = g.samplers[size_t(t.sampler)];
@@ -431,7 +440,8 @@ std::shared_ptr<Model> GltfLoader::Load(const std::string& path, const std::stri
   if (bytes->empty()) return fail("the file is empty");
   if (bytes->size() > UINT32_MAX) return fail("the file is too large");
   tinygltf::TinyGLTF loader;
-  loader.SetImageLoader(DecodeImage, nullptr);
+  EncodedImages encoded;
+  loader.SetImageLoader(DecodeImage, &encoded);
   loader.SetFsCallbacks({&ModelFiles::Exists, &ModelFiles::Expand, &ModelFiles::Read, &ModelFiles::Write, &files});
   tinygltf::Model g;
   std::string err, warn;
@@ -443,7 +453,7 @@ std::shared_ptr<Model> GltfLoader::Load(const std::string& path, const std::stri
                          : loader.LoadASCIIFromString(&g, &err, &warn, reinterpret_cast<const char*>(bytes->data()), unsigned(bytes->size()), baseDir);
   if (!ok) return fail(files.refused + (err.empty() ? "not a readable glTF file" : err));
   auto model = std::make_shared<Model>();
-  GltfModelBuilder b{g, *model};
+  GltfModelBuilder b{g, *model, encoded};
   b.SetPath(path);
   b.Build();
   // A refused or unreadable image shows as the magenta placeholder: a fault in the art, so an error.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "platform/core/check.h"
 #include "platform/core/log.h"
@@ -33,6 +34,8 @@ bool DecodeSized(std::span<const uint8_t> bytes, DecodedImage& img, std::string*
   }
   return true;
 }
+// Guards freeing and restoring pixels: the frame thread frees them, any thread may read them back.
+std::mutex g_pixelMutex;
 }  // namespace
 
 std::shared_ptr<Texture> Texture::Create(int width, int height) {
@@ -58,14 +61,14 @@ void Texture::PrepareForDraw() {
 
 std::shared_ptr<Texture> Texture::LoadAsset(const std::string& fullPath, std::string* error) {
   std::string why;
-  const auto bytes = Files::ReadBytes(fullPath, &why);
+  auto bytes = Files::ReadBytes(fullPath, &why);
   DecodedImage img;
   if (!bytes || !DecodeSized(*bytes, img, &why)) {
     if (error) *error = why;
     return nullptr;
   }
   auto t = std::make_shared<Texture>();
-  t->Adopt(img);
+  t->Adopt(img, std::make_shared<const std::vector<uint8_t>>(std::move(*bytes)));
   return t;
 }
 
@@ -77,14 +80,14 @@ std::shared_ptr<Texture> Texture::Decode(std::span<const uint8_t> bytes, const s
     return nullptr;
   }
   auto t = std::make_shared<Texture>();
-  t->Adopt(img);
+  t->Adopt(img, std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end()));
   return t;
 }
 
-std::shared_ptr<Texture> Texture::FromImage(DecodedImage& img) {
+std::shared_ptr<Texture> Texture::FromImage(DecodedImage& img, std::shared_ptr<const std::vector<uint8_t>> encoded) {
   if (!SizeAllowed(img.width, img.height, "A decoded image")) return nullptr;
   auto t = std::make_shared<Texture>();
-  t->Adopt(img);
+  t->Adopt(img, std::move(encoded));
   return t;
 }
 
@@ -95,25 +98,73 @@ bool Texture::LoadImage(std::span<const uint8_t> bytes) {
     Log::Error("An image could not be decoded into a texture: {}.", why);
     return false;
   }
-  Adopt(img);
+  Adopt(img, std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end()));
   return true;
 }
 
-void Texture::Adopt(DecodedImage& img) {
+void Texture::Adopt(DecodedImage& img, std::shared_ptr<const std::vector<uint8_t>> encoded) {
+  std::lock_guard lock(g_pixelMutex);
   m_width = img.width;
   m_height = img.height;
   m_pixels = std::move(img.rgba);
+  m_encoded = std::move(encoded);
+  m_pixelState.store(m_encoded ? PixelState::Releasable : PixelState::Kept, std::memory_order_release);
   m_destroyed = false;
   Apply();
 }
 
+std::vector<uint8_t>& Texture::Pixels() const {
+  if (m_pixelState.load(std::memory_order_acquire) == PixelState::Kept) return m_pixels;
+  std::lock_guard lock(g_pixelMutex);
+  if (m_pixelState.load(std::memory_order_relaxed) == PixelState::Released) {
+    DecodedImage img;
+    std::string why;
+    if (ImageDecoder::Decode(*m_encoded, img, &why) && img.width == m_width && img.height == m_height) {
+      m_pixels = std::move(img.rgba);
+    } else {
+      // The bytes decoded once already; failing now means memory ran out. Transparent, not a crash.
+      Log::Error("A texture's pixels could not be decoded again ({}); it reads as transparent.", why);
+      m_pixels.assign(size_t(m_width) * size_t(m_height) * 4, 0);
+    }
+  }
+  m_encoded.reset();
+  m_pixelState.store(PixelState::Kept, std::memory_order_release);
+  return m_pixels;
+}
+
+const uint8_t* Texture::PixelsForUpload(std::vector<uint8_t>& scratch) const {
+  if (m_pixelState.load(std::memory_order_acquire) != PixelState::Released) return m_pixels.data();
+  // A new GL context wants the texture again: decode for this upload only.
+  std::lock_guard lock(g_pixelMutex);
+  if (m_pixelState.load(std::memory_order_relaxed) != PixelState::Released) return m_pixels.data();
+  DecodedImage img;
+  std::string why;
+  if (!ImageDecoder::Decode(*m_encoded, img, &why) || img.width != m_width || img.height != m_height) {
+    Log::Error("A texture could not be decoded again for the GPU ({}); it shows transparent.", why);
+    scratch.assign(size_t(m_width) * size_t(m_height) * 4, 0);
+  } else {
+    scratch = std::move(img.rgba);
+  }
+  return scratch.data();
+}
+
+void Texture::Uploaded() {
+  if (m_pixelState.load(std::memory_order_acquire) != PixelState::Releasable) return;
+  std::lock_guard lock(g_pixelMutex);
+  if (m_pixelState.load(std::memory_order_relaxed) != PixelState::Releasable) return;
+  std::vector<uint8_t>().swap(m_pixels);  // frees; assigning {} would keep the capacity
+  m_pixelState.store(PixelState::Released, std::memory_order_release);
+}
+
 std::vector<uint8_t> Texture::EncodeToPNG() const {
-  if (m_pixels.empty()) return {};
-  return PngEncoder::Encode(m_pixels.data(), m_width, m_height, true);
+  const auto& pixels = Pixels();
+  if (pixels.empty()) return {};
+  return PngEncoder::Encode(pixels.data(), m_width, m_height, true);
 }
 
 bool Texture::Reinitialize(int width, int height) {
   if (!SizeAllowed(width, height, "A texture")) return false;
+  Pixels();
   m_width = width;
   m_height = height;
   m_pixels.assign(size_t(width) * size_t(height) * 4, 0);
@@ -126,7 +177,14 @@ std::shared_ptr<Texture> Texture::Copy() const {
   auto t = std::make_shared<Texture>();
   t->m_width = m_width;
   t->m_height = m_height;
-  t->m_pixels = m_pixels;
+  {
+    // A copy of untouched image pixels shares their bytes and stays releasable.
+    std::lock_guard lock(g_pixelMutex);
+    const PixelState state = m_pixelState.load(std::memory_order_relaxed);
+    if (state != PixelState::Released) t->m_pixels = m_pixels;
+    t->m_encoded = m_encoded;
+    t->m_pixelState.store(state, std::memory_order_relaxed);
+  }
   t->m_filter = m_filter;
   t->m_wrap = m_wrap;
   t->Apply();
@@ -134,20 +192,21 @@ std::shared_ptr<Texture> Texture::Copy() const {
 }
 
 Color Texture::GetPixel(int x, int y) const {
-  if (m_pixels.empty()) return Color(0, 0, 0, 0);
+  const auto& pixels = Pixels();
+  if (pixels.empty()) return Color(0, 0, 0, 0);
   x = std::clamp(x, 0, m_width - 1);
   y = std::clamp(y, 0, m_height - 1);
-  return ToColor(m_pixels.data() + (size_t(y) * size_t(m_width) + size_t(x)) * 4);
+  return ToColor(pixels.data() + (size_t(y) * size_t(m_width) + size_t(x)) * 4);
 }
 
 void Texture::SetPixel(int x, int y, Color c) {
-  if (x < 0 || y < 0 || x >= m_width || y >= m_height || m_pixels.empty()) return;
+  if (x < 0 || y < 0 || x >= m_width || y >= m_height || Pixels().empty()) return;
   uint8_t* p = rawPixel(x, y);
   p[0] = ToByte(c.r), p[1] = ToByte(c.g), p[2] = ToByte(c.b), p[3] = ToByte(c.a);
 }
 
 Color Texture::GetPixelBilinear(float u, float v) const {
-  if (m_pixels.empty()) return Color(0, 0, 0, 0);
+  if (Pixels().empty()) return Color(0, 0, 0, 0);
   const float fx = u * float(m_width) - 0.5f, fy = v * float(m_height) - 0.5f;
   const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
   const float tx = fx - float(x0), ty = fy - float(y0);
@@ -184,19 +243,22 @@ void Texture::SetPixels(int x, int y, int w, int h, const std::vector<Color>& pi
 
 std::vector<Color32> Texture::GetPixels32() const {
   std::vector<Color32> out(size_t(m_width) * size_t(m_height));
-  if (!out.empty()) std::memcpy(out.data(), m_pixels.data(), m_pixels.size());
+  const auto& pixels = Pixels();
+  if (!out.empty()) std::memcpy(out.data(), pixels.data(), pixels.size());
   return out;
 }
 
 void Texture::SetPixels32(const std::vector<Color32>& pixels) {
   SP_CHECK(pixels.size() == size_t(m_width) * size_t(m_height), , "SetPixels32: {} colors given for a {} x {} texture.", pixels.size(), m_width,
            m_height);
-  std::memcpy(m_pixels.data(), pixels.data(), m_pixels.size());
+  auto& mine = Pixels();
+  std::memcpy(mine.data(), pixels.data(), mine.size());
 }
 
 void Texture::Fill(Color c) {
   const uint8_t px[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-  for (size_t i = 0; i < m_pixels.size(); i += 4) std::memcpy(&m_pixels[i], px, 4);
+  auto& pixels = Pixels();
+  for (size_t i = 0; i < pixels.size(); i += 4) std::memcpy(&pixels[i], px, 4);
 }
 
 void Texture::Apply() {
@@ -228,8 +290,10 @@ bool Texture::ReadPixels(Rect source, int destX, int destY) {
 
 void Texture::Destroy() {
   TextureBase::Destroy();
-  m_pixels.clear();
-  m_pixels.shrink_to_fit();
+  std::lock_guard lock(g_pixelMutex);
+  std::vector<uint8_t>().swap(m_pixels);  // frees; assigning {} would keep the capacity
+  m_encoded.reset();
+  m_pixelState.store(PixelState::Kept, std::memory_order_release);
 }
 
 }  // namespace sp

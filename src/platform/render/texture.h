@@ -2,6 +2,9 @@
 // A 2D texture: 8-bit RGBA pixels on the CPU and a copy on the GPU. Rows run bottom to top, so
 // pixel (0, 0) is the bottom-left corner and texture coordinate (u, v) is pixel (u * width, v * height).
 // Pixel changes reach the GPU at Apply / ApplyRect (only the changed rectangle is uploaded).
+// A texture decoded from image bytes that nothing reads on the CPU keeps only those bytes once it is
+// on the GPU; the first CPU access decodes the pixels again and keeps them from then on.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -35,8 +38,9 @@ class Texture : public TextureBase {
   // PNG or JPEG bytes; nullptr (and an error naming `what`) when they do not decode.
   static std::shared_ptr<Texture> Decode(std::span<const uint8_t> bytes, const std::string& what);
   static std::shared_ptr<Texture> Placeholder();  // 8 x 8 magenta, a fresh one per call
-  // Takes an image decoded elsewhere (a worker thread), pixels moved, not copied; frame thread.
-  static std::shared_ptr<Texture> FromImage(DecodedImage& img);
+  // Takes an image decoded elsewhere (a worker thread), pixels moved, not copied. Given the bytes it
+  // was decoded from, the pixels are freed once uploaded and decoded again when read.
+  static std::shared_ptr<Texture> FromImage(DecodedImage& img, std::shared_ptr<const std::vector<uint8_t>> encoded = nullptr);
   // Uploads the pixels now instead of at the first draw (frame thread; nothing without a renderer).
   void PrepareForDraw();
 
@@ -57,10 +61,12 @@ class Texture : public TextureBase {
   void Fill(Color c);
 
   // Raw RGBA8 access for tight loops (painting); call ApplyRect for what was changed.
-  uint8_t* rawData() { return m_pixels.data(); }
-  const uint8_t* rawData() const { return m_pixels.data(); }
-  size_t rawSize() const { return m_pixels.size(); }
-  uint8_t* rawPixel(int x, int y) { return m_pixels.data() + (size_t(y) * size_t(m_width) + size_t(x)) * 4; }
+  uint8_t* rawData() { return Pixels().data(); }
+  const uint8_t* rawData() const { return Pixels().data(); }
+  size_t rawSize() const { return Pixels().size(); }
+  uint8_t* rawPixel(int x, int y) { return Pixels().data() + (size_t(y) * size_t(m_width) + size_t(x)) * 4; }
+  // True while the pixels live only on the GPU (and as image bytes).
+  bool pixelsReleased() const { return m_pixelState.load(std::memory_order_acquire) == PixelState::Released; }
 
   void Apply();                               // the whole texture goes to the GPU before it is next drawn
   void ApplyRect(int x, int y, int w, int h);  // only this rectangle (clipped) goes
@@ -72,8 +78,17 @@ class Texture : public TextureBase {
 
  private:
   friend class GlesDevice;
-  void Adopt(DecodedImage& img);  // takes its size and pixels
-  std::vector<uint8_t> m_pixels{};
+  enum class PixelState : uint8_t { Kept, Releasable, Released };
+  void Adopt(DecodedImage& img, std::shared_ptr<const std::vector<uint8_t>> encoded);  // takes its size and pixels
+  // The pixels for a CPU access: decoded again if they were released, and kept from then on.
+  std::vector<uint8_t>& Pixels() const;
+  // The GPU's full upload: the pixels to send, and afterwards whether they may be freed.
+  const uint8_t* PixelsForUpload(std::vector<uint8_t>& scratch) const;
+  void Uploaded();
+  mutable std::vector<uint8_t> m_pixels{};
+  // The image bytes the pixels came from, while nothing has touched the pixels on the CPU.
+  mutable std::shared_ptr<const std::vector<uint8_t>> m_encoded{};
+  mutable std::atomic<PixelState> m_pixelState{PixelState::Kept};
   // Pending upload: a rectangle grown by each ApplyRect, cleared once uploaded.
   bool m_dirty{false};
   int m_dirtyX0{0};
