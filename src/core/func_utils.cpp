@@ -59,13 +59,7 @@ std::string FuncUtils::DayToStr(int day, bool isCN) {
 
 std::shared_ptr<Texture> FuncUtils::CopyTexture2D(const std::shared_ptr<Texture>& sourceTexture) {
   if (!sourceTexture || sourceTexture->isDestroyed()) return nullptr;
-  auto copy = Texture::Create(sourceTexture->width(), sourceTexture->height());
-  if (!copy) return nullptr;
-  copy->SetPixels32(sourceTexture->GetPixels32());
-  copy->setFilterMode(sourceTexture->filterMode());
-  copy->setWrapMode(sourceTexture->wrapMode());
-  copy->Apply();
-  return copy;
+  return sourceTexture->Copy();
 }
 
 std::shared_ptr<Texture> FuncUtils::CopyRenderTexture(const std::shared_ptr<RenderTexture>& sourceTexture) {

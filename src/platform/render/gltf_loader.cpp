@@ -18,6 +18,7 @@
 #include "platform/core/log.h"
 #include "platform/render/image_decoder.h"
 #include "platform/render/model.h"
+#include "platform/render/model_image_cache.h"
 #include "platform/storage/files.h"
 
 namespace sp {
@@ -32,21 +33,30 @@ Matrix4 MirrorMatrix(const Matrix4& m) {
 Vector3 MirrorVector(Vector3 v) { return Vector3(-v.x, v.y, v.z); }
 Quaternion MirrorRotation(Quaternion q) { return Quaternion(q.w, q.x, -q.y, -q.z); }
 
-// The encoded bytes of each image, by index: a texture drawn but never read keeps only these.
-using EncodedImages = std::vector<std::shared_ptr<const std::vector<uint8_t>>>;
+// What the image loader found for each image, by index: the encoded bytes (a texture drawn but
+// never read keeps only these), or a texture another model already made from the same bytes.
+struct ImageLoads {
+  std::vector<std::shared_ptr<const std::vector<uint8_t>>> encoded{};
+  std::vector<std::shared_ptr<Texture>> reused{};
+};
 
 // Decoded images keep the bottom-up layout of our textures.
 bool DecodeImage(tinygltf::Image* image, const int index, std::string* err, std::string* warn, int, int,
-                 const unsigned char* bytes, int size, void* encodedImages) {
+                 const unsigned char* bytes, int size, void* imageLoads) {
   (void)err;
-  auto& encoded = *static_cast<EncodedImages*>(encodedImages);
+  auto& loads = *static_cast<ImageLoads*>(imageLoads);
+  const std::span<const uint8_t> encoded(bytes, size_t(size));
   if (index >= 0) {
-    if (encoded.size() <= size_t(index)) encoded.resize(size_t(index) + 1);
-    encoded[size_t(index)] = std::make_shared<const std::vector<uint8_t>>(bytes, bytes + size);
+    if (loads.encoded.size() <= size_t(index)) loads.encoded.resize(size_t(index) + 1), loads.reused.resize(size_t(index) + 1);
+    if (auto texture = ModelImageCache::Find(encoded)) {
+      loads.reused[size_t(index)] = std::move(texture);
+      return true;
+    }
+    loads.encoded[size_t(index)] = std::make_shared<const std::vector<uint8_t>>(encoded.begin(), encoded.end());
   }
   DecodedImage img;
   std::string why;
-  if (!ImageDecoder::Decode(std::span<const uint8_t>(bytes, size_t(size)), img, &why)) {
+  if (!ImageDecoder::Decode(encoded, img, &why)) {
     if (warn) *warn += fmt::format("image {} could not be decoded ({}); ", index, why);
     image->width = image->height = 0;
     image->image.clear();
@@ -125,28 +135,42 @@ bool ReadIndices(const tinygltf::Model& m, int accessorIndex, std::vector<uint32
 struct GltfModelBuilder {
   const tinygltf::Model& g;
   Model& model;
-  const EncodedImages& encoded;
+  const ImageLoads& images;
   std::string warnings{};
   bool placeholders{false};
 
   std::shared_ptr<Texture> MakeTexture(const tinygltf::Texture& t, size_t index) {
-    const tinygltf::Image* img = t.source >= 0 && size_t(t.source) < g.images.size() ? &g.images[size_t(t.source)] : nullptr;
+    WrapMode wrap = WrapMode::Repeat;
+    FilterMode filter = FilterMode::Bilinear;
+    if (t.sampler >= 0 && size_t(t.sampler) < g.samplers.size()) {
+      const auto& s = g.samplers[size_t(t.sampler)];
+      if (s.wrapS == TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE) wrap = WrapMode::Clamp;
+      if (s.magFilter == TINYGLTF_TEXTURE_FILTER_NEAREST) filter = FilterMode::Point;
+    }
+    const size_t source = t.source >= 0 ? size_t(t.source) : SIZE_MAX;
+    if (source < images.reused.size() && images.reused[source]) {
+      const auto& reused = images.reused[source];
+      if (reused->wrapMode() == wrap && reused->filterMode() == filter) return reused;
+      auto tex = reused->Copy();  // the same image sampled another way
+      tex->setWrapMode(wrap);
+      tex->setFilterMode(filter);
+      return tex;
+    }
+    const tinygltf::Image* img = source < g.images.size() ? &g.images[source] : nullptr;
     std::shared_ptr<Texture> tex;
+    const auto encoded = source < images.encoded.size() ? images.encoded[source] : nullptr;
     if (img && img->width > 0 && img->height > 0 && img->image.size() == size_t(img->width) * size_t(img->height) * 4) {
       DecodedImage pixels{img->width, img->height, img->image};
-      tex = Texture::FromImage(pixels, size_t(t.source) < encoded.size() ? encoded[size_t(t.source)] : nullptr);
+      tex = Texture::FromImage(pixels, encoded);
     }
     if (!tex) {
       warnings += fmt::format("texture {} \"{}\" has no readable image and shows the magenta placeholder; ", index, t.name);
       placeholders = true;
       return Texture::Placeholder();
     }
-    tex->setWrapMode(WrapMode::Repeat);
-    if (t.sampler >= 0 && size_t(t.sampler) < g.samplers.size()) {
-      const auto& s = g.samplers[size_t(t.sampler)];
-      if (s.wrapS == TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE) tex->setWrapMode(WrapMode::Clamp);
-      if (s.magFilter == TINYGLTF_TEXTURE_FILTER_NEAREST) tex->setFilterMode(FilterMode::Point);
-    }
+    tex->setWrapMode(wrap);
+    tex->setFilterMode(filter);
+    ModelImageCache::Add(encoded, tex);
     return tex;
   }
 
@@ -440,8 +464,8 @@ std::shared_ptr<Model> GltfLoader::Load(const std::string& path, const std::stri
   if (bytes->empty()) return fail("the file is empty");
   if (bytes->size() > UINT32_MAX) return fail("the file is too large");
   tinygltf::TinyGLTF loader;
-  EncodedImages encoded;
-  loader.SetImageLoader(DecodeImage, &encoded);
+  ImageLoads images;
+  loader.SetImageLoader(DecodeImage, &images);
   loader.SetFsCallbacks({&ModelFiles::Exists, &ModelFiles::Expand, &ModelFiles::Read, &ModelFiles::Write, &files});
   tinygltf::Model g;
   std::string err, warn;
@@ -453,7 +477,7 @@ std::shared_ptr<Model> GltfLoader::Load(const std::string& path, const std::stri
                          : loader.LoadASCIIFromString(&g, &err, &warn, reinterpret_cast<const char*>(bytes->data()), unsigned(bytes->size()), baseDir);
   if (!ok) return fail(files.refused + (err.empty() ? "not a readable glTF file" : err));
   auto model = std::make_shared<Model>();
-  GltfModelBuilder b{g, *model, encoded};
+  GltfModelBuilder b{g, *model, images};
   b.SetPath(path);
   b.Build();
   // A refused or unreadable image shows as the magenta placeholder: a fault in the art, so an error.

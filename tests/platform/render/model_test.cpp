@@ -14,6 +14,7 @@
 #include "platform/render/model.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/scene/assets.h"
+#include "platform/storage/files.h"
 
 namespace sp {
 namespace {
@@ -121,6 +122,36 @@ struct ImageFile {
 };
 
 void PrintTo(const ImageFile& c, std::ostream* os) { *os << c.what; }
+
+TEST(ModelImages, ModelsWithTheSameImageBytesShareOneTextureSampledTheWayEachAsks) {
+  test::LogCapture log;
+  test::TempDir dir;
+  test::WriteTestGltf(dir / "a.gltf");
+  test::WriteTestGltf(dir / "b.gltf");
+  // The same image sampled with nearest filtering.
+  auto doc = nlohmann::json::parse(*Files::ReadText(dir / "b.gltf"));
+  doc["samplers"] = {{{"magFilter", 9728}}};
+  doc["textures"][0]["sampler"] = 0;
+  ASSERT_TRUE(Files::WriteText(dir / "point.gltf", doc.dump()));
+  std::string error;
+  auto a = Model::LoadAsset(dir / "a.gltf", &error);
+  auto b = Model::LoadAsset(dir / "b.gltf", &error);
+  auto point = Model::LoadAsset(dir / "point.gltf", &error);
+  ASSERT_TRUE(a && b && point) << error;
+  EXPECT_EQ(a->textures()[0], b->textures()[0]);
+  ASSERT_NE(point->textures()[0], a->textures()[0]);
+  EXPECT_EQ(point->textures()[0]->filterMode(), FilterMode::Point);
+  EXPECT_EQ(a->textures()[0]->filterMode(), FilterMode::Bilinear);
+  EXPECT_EQ(point->textures()[0]->GetPixels32(), a->textures()[0]->GetPixels32());
+  // The sharing holds no texture alive by itself; a later load decodes afresh.
+  std::weak_ptr<Texture> shared = a->textures()[0];
+  a.reset();
+  b.reset();
+  EXPECT_TRUE(shared.expired());
+  auto again = Model::LoadAsset(dir / "a.gltf", &error);
+  ASSERT_TRUE(again) << error;
+  EXPECT_EQ(again->textures()[0]->GetPixels32(), point->textures()[0]->GetPixels32());
+}
 
 class SeparateImages : public test::QuietLogTest, public ::testing::WithParamInterface<ImageFile> {
  protected:
