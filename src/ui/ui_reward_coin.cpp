@@ -8,6 +8,7 @@
 #include "painting/mouse_painter.h"
 #include "platform/core/scene_object.h"
 #include "platform/scene/fields.h"
+#include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "services/ads_manager.h"
 #include "ui/screen_sound.h"
@@ -29,6 +30,12 @@ void UIRewardCoin::OnCreated() { game = App::instance() ? App::instance()->game(
 
 void UIRewardCoin::OnEnabled() {
   if (m_mousePainter) m_mousePainter->mouseEnabled = false;
+  SetWatchable(!m_creditPending);
+}
+
+// While the coins fly, a second tap on the button would play a whole ad that pays nothing.
+void UIRewardCoin::SetWatchable(bool value) {
+  if (auto* button = m_rewardButton ? m_rewardButton->GetComponent<Button>() : nullptr) button->setInteractable(value);
 }
 
 void UIRewardCoin::OnFirstFrame() {
@@ -36,12 +43,14 @@ void UIRewardCoin::OnFirstFrame() {
 }
 
 void UIRewardCoin::RequestReward() {
+  if (m_creditPending) return;
   AdsManager::instance().ShowRewardAd([self = Ref<UIRewardCoin>(this)] { if (self) self->OnRewardCallback(); }, nullptr, nullptr);
 }
 
 void UIRewardCoin::OnRewardCallback() {
   if (m_creditPending) return;  // an SDK may report one reward twice
   m_creditPending = true;
+  SetWatchable(false);
   UICoinFlyAnim::Fly(m_coinFlyUI.get(), m_coinInfo.get(), [self = Ref<UIRewardCoin>(this)] { if (self) self->RewardCoin(); });
 }
 
@@ -59,6 +68,7 @@ void UIRewardCoin::Close() {
 }
 
 void UIRewardCoin::Hide() {
+  SetWatchable(true);
   sceneObject().SetActive(false);
   if (m_mousePainter) m_mousePainter->mouseEnabled = true;
 }

@@ -28,6 +28,7 @@ class UIRewardCoin : public Behaviour {
 
  private:
   void Hide();
+  void SetWatchable(bool value);
 
   Ref<Text> m_coinText{};
   Ref<UICoinFlyAnim> m_coinFlyUI{};

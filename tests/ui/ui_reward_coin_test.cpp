@@ -105,6 +105,10 @@ TEST(RewardCoinWithHouseAds, WatchedToItsCloseByTheBackKeyPaysThreeHundredOnceAn
   EXPECT_EQ(test::OverlayShowing(), "");
   EXPECT_TRUE(f.Shown("Screens/RewardCoin"));
   EXPECT_EQ(f.game->coin(), 0) << "paid when the coins land";
+  ASSERT_TRUE(f.h.RunUntil([] { return AdsManager::instance().IsRewardAdReady(); }, 120));
+  ASSERT_TRUE(f.Shown("Screens/RewardCoin")) << "the coins are still in flight";
+  f.Tap("Screens/RewardCoin/Card/Watch");  // a second tap while they fly
+  EXPECT_EQ(test::OverlayShowing(), "") << "no second ad, which would pay nothing";
   ASSERT_TRUE(f.h.RunUntil([&] { return !f.Shown("Screens/RewardCoin"); }, 300));
   EXPECT_EQ(f.game->coin(), 300);
   EXPECT_TRUE(painter->mouseEnabled);
