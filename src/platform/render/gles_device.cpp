@@ -662,6 +662,20 @@ void GlesDevice::DrawDecal(const DecalDraw& draw) {
   glBindVertexArray(0);
 }
 
+void GlesDevice::WarmDecal() {
+  if (m_decalWarmed) return;
+  m_decalWarmed = true;
+  auto mesh = Mesh::Create("DecalWarmUp");
+  mesh->setVertices({Vector3(0), Vector3(0), Vector3(0)});  // one triangle of no area: nothing is drawn
+  mesh->setTriangles({0, 1, 2});
+  auto texture = Texture::Create(1, 1);  // sampled as a decal's image is
+  DecalDraw draw;
+  draw.mesh = mesh.get();
+  draw.texture = texture.get();
+  DrawDecal(draw);
+  --m_drawCalls;
+}
+
 // ---- UI drawing -------------------------------------------------------------------------------
 
 void GlesDevice::BeginUi(int width, int height) {

@@ -74,6 +74,10 @@ class GlesDevice {
   void BeginScene(const Matrix4& viewProjection, const SceneLighting& lighting, int viewportWidth, int viewportHeight);
   void DrawMesh(const MeshDraw& draw);
   void DrawDecal(const DecalDraw& draw);
+  // Some drivers (llvmpipe among them) compile a program's final form at its first draw in a given
+  // state. One decal draw of nothing, in the state decals are drawn in, moves that stall (over 100 ms
+  // on a machine's first run) from the first decal a player places to the first frame. Once per device.
+  void WarmDecal();
 
   // UI drawing into the bound target: triangles in screen pixels, one texture (nullptr: white).
   void BeginUi(int width, int height);
@@ -107,6 +111,7 @@ class GlesDevice {
   int m_screenWidth{0};
   int m_screenHeight{0};
   int m_drawCalls{0};
+  bool m_decalWarmed{false};
 };
 
 }  // namespace sp

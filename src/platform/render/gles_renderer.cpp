@@ -173,6 +173,7 @@ void GlesRenderer::RenderCamera(Camera& camera) {
     return a.distance > b.distance;
   });
   for (const Item& it : opaque) d.DrawMesh(it.draw);
+  d.WarmDecal();
   // Decals land on the opaque surfaces inside their boxes, before anything see-through.
   for (DecalProjector* p : RenderWorld::instance().decals) {
     if (!(camera.cullingMask() & (1 << (p->sceneObject().layer() & 31)))) continue;
