@@ -95,14 +95,15 @@ PaintCanvas::Layer* PaintCanvas::Prepare(int index) {
   // This renderer's own material, so the paint shows on this model only.
   const std::shared_ptr<Material> material = r->materials()[size_t(index)];
   auto source = std::dynamic_pointer_cast<Texture>(material->mainTexture());
-  // The copy is checked, not the source: reading a model's shared texture would keep its pixels.
-  auto paintable = source && !source->isDestroyed() && source != layer.texture ? source->Copy() : source;
+  // A new source is copied before it is checked: reading a model's shared texture would keep its pixels.
+  const bool newSource = source != layer.texture;
+  auto paintable = source && !source->isDestroyed() && newSource ? source->Copy() : source;
   if (!paintable || paintable->isDestroyed() || paintable->width() < 1 || paintable->height() < 1 ||
       paintable->rawSize() != size_t(paintable->width()) * size_t(paintable->height()) * 4) {
     WarnOnce(kNoTexture, fmt::format("material {} has no main texture with pixels to paint on; nothing is painted.", index));
     return nullptr;
   }
-  if (source != layer.texture) {
+  if (newSource) {
     layer.texture = paintable;
     material->setMainTexture(layer.texture);
     layer.loaded.assign(layer.texture->rawData(), layer.texture->rawData() + layer.texture->rawSize());

@@ -33,41 +33,36 @@ Matrix4 MirrorMatrix(const Matrix4& m) {
 Vector3 MirrorVector(Vector3 v) { return Vector3(-v.x, v.y, v.z); }
 Quaternion MirrorRotation(Quaternion q) { return Quaternion(q.w, q.x, -q.y, -q.z); }
 
-// What the image loader found for each image, by index: the encoded bytes (a texture drawn but
-// never read keeps only these), or a texture another model already made from the same bytes.
-struct ImageLoads {
-  std::vector<std::shared_ptr<const std::vector<uint8_t>>> encoded{};
-  std::vector<std::shared_ptr<Texture>> reused{};
+// What the image loader found for each image, by index: its pixels and the encoded bytes they came
+// from (a texture drawn but never read keeps only these), or a texture already made from the same
+// bytes, by another model or by an earlier texture of this one.
+struct ImageLoad {
+  DecodedImage decoded{};
+  std::shared_ptr<const std::vector<uint8_t>> encoded{};
+  std::shared_ptr<Texture> reused{};
 };
+using ImageLoads = std::vector<ImageLoad>;
 
-// Decoded images keep the bottom-up layout of our textures.
+// Decoded images keep the bottom-up layout of our textures. The pixels stay with us, not in the
+// glTF document, so the texture takes them without a copy.
 bool DecodeImage(tinygltf::Image* image, const int index, std::string* err, std::string* warn, int, int,
                  const unsigned char* bytes, int size, void* imageLoads) {
   (void)err;
+  (void)image;
+  if (index < 0) return true;  // not an image of the document: nothing refers to it
   auto& loads = *static_cast<ImageLoads*>(imageLoads);
+  if (loads.size() <= size_t(index)) loads.resize(size_t(index) + 1);
+  ImageLoad& load = loads[size_t(index)];
   const std::span<const uint8_t> encoded(bytes, size_t(size));
-  if (index >= 0) {
-    if (loads.encoded.size() <= size_t(index)) loads.encoded.resize(size_t(index) + 1), loads.reused.resize(size_t(index) + 1);
-    if (auto texture = ModelImageCache::Find(encoded)) {
-      loads.reused[size_t(index)] = std::move(texture);
-      return true;
-    }
-    loads.encoded[size_t(index)] = std::make_shared<const std::vector<uint8_t>>(encoded.begin(), encoded.end());
-  }
-  DecodedImage img;
+  load.reused = ModelImageCache::Find(encoded);
+  if (load.reused) return true;
   std::string why;
-  if (!ImageDecoder::Decode(encoded, img, &why)) {
+  if (!ImageDecoder::Decode(encoded, load.decoded, &why)) {
     if (warn) *warn += fmt::format("image {} could not be decoded ({}); ", index, why);
-    image->width = image->height = 0;
-    image->image.clear();
+    load.decoded = {};
     return true;  // the model still loads, with a placeholder for this image
   }
-  image->width = img.width;
-  image->height = img.height;
-  image->component = 4;
-  image->bits = 8;
-  image->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
-  image->image = std::move(img.rgba);
+  load.encoded = std::make_shared<const std::vector<uint8_t>>(encoded.begin(), encoded.end());
   return true;
 }
 
@@ -135,7 +130,7 @@ bool ReadIndices(const tinygltf::Model& m, int accessorIndex, std::vector<uint32
 struct GltfModelBuilder {
   const tinygltf::Model& g;
   Model& model;
-  const ImageLoads& images;
+  ImageLoads& images;
   std::string warnings{};
   bool placeholders{false};
 
@@ -147,22 +142,19 @@ struct GltfModelBuilder {
       if (s.wrapS == TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE) wrap = WrapMode::Clamp;
       if (s.magFilter == TINYGLTF_TEXTURE_FILTER_NEAREST) filter = FilterMode::Point;
     }
-    const size_t source = t.source >= 0 ? size_t(t.source) : SIZE_MAX;
-    if (source < images.reused.size() && images.reused[source]) {
-      const auto& reused = images.reused[source];
+    ImageLoad* load = t.source >= 0 && size_t(t.source) < images.size() ? &images[size_t(t.source)] : nullptr;
+    if (load && load->reused) {
+      const auto& reused = load->reused;
       if (reused->wrapMode() == wrap && reused->filterMode() == filter) return reused;
       auto tex = reused->Copy();  // the same image sampled another way
       tex->setWrapMode(wrap);
       tex->setFilterMode(filter);
       return tex;
     }
-    const tinygltf::Image* img = source < g.images.size() ? &g.images[source] : nullptr;
     std::shared_ptr<Texture> tex;
-    const auto encoded = source < images.encoded.size() ? images.encoded[source] : nullptr;
-    if (img && img->width > 0 && img->height > 0 && img->image.size() == size_t(img->width) * size_t(img->height) * 4) {
-      DecodedImage pixels{img->width, img->height, img->image};
-      tex = Texture::FromImage(pixels, encoded);
-    }
+    if (load && load->decoded.width > 0 && load->decoded.height > 0 &&
+        load->decoded.rgba.size() == size_t(load->decoded.width) * size_t(load->decoded.height) * 4)
+      tex = Texture::FromImage(load->decoded, load->encoded);
     if (!tex) {
       warnings += fmt::format("texture {} \"{}\" has no readable image and shows the magenta placeholder; ", index, t.name);
       placeholders = true;
@@ -170,7 +162,8 @@ struct GltfModelBuilder {
     }
     tex->setWrapMode(wrap);
     tex->setFilterMode(filter);
-    ModelImageCache::Add(encoded, tex);
+    ModelImageCache::Add(load->encoded, tex);
+    load->reused = tex;  // its pixels are the texture's now; another texture on this image shares it
     return tex;
   }
 

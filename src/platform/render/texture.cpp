@@ -113,19 +113,24 @@ void Texture::Adopt(DecodedImage& img, std::shared_ptr<const std::vector<uint8_t
   Apply();
 }
 
-std::vector<uint8_t>& Texture::Pixels() const {
+void Texture::DecodeAgain(std::vector<uint8_t>& into) const {
+  DecodedImage img;
+  std::string why;
+  if (ImageDecoder::Decode(*m_encoded, img, &why) && img.width == m_width && img.height == m_height) {
+    into = std::move(img.rgba);
+    return;
+  }
+  // The bytes decoded once already; failing now means memory ran out. Transparent, not a crash.
+  Log::Error("A texture's pixels could not be decoded again ({}); it shows transparent.", why);
+  into.assign(size_t(m_width) * size_t(m_height) * 4, 0);
+}
+
+std::vector<uint8_t>& Texture::Pixels(bool overwritten) const {
   if (m_pixelState.load(std::memory_order_acquire) == PixelState::Kept) return m_pixels;
   std::lock_guard lock(g_pixelMutex);
   if (m_pixelState.load(std::memory_order_relaxed) == PixelState::Released) {
-    DecodedImage img;
-    std::string why;
-    if (ImageDecoder::Decode(*m_encoded, img, &why) && img.width == m_width && img.height == m_height) {
-      m_pixels = std::move(img.rgba);
-    } else {
-      // The bytes decoded once already; failing now means memory ran out. Transparent, not a crash.
-      Log::Error("A texture's pixels could not be decoded again ({}); it reads as transparent.", why);
-      m_pixels.assign(size_t(m_width) * size_t(m_height) * 4, 0);
-    }
+    if (overwritten) m_pixels.assign(size_t(m_width) * size_t(m_height) * 4, 0);
+    else DecodeAgain(m_pixels);
   }
   m_encoded.reset();
   m_pixelState.store(PixelState::Kept, std::memory_order_release);
@@ -137,14 +142,7 @@ const uint8_t* Texture::PixelsForUpload(std::vector<uint8_t>& scratch) const {
   // A new GL context wants the texture again: decode for this upload only.
   std::lock_guard lock(g_pixelMutex);
   if (m_pixelState.load(std::memory_order_relaxed) != PixelState::Released) return m_pixels.data();
-  DecodedImage img;
-  std::string why;
-  if (!ImageDecoder::Decode(*m_encoded, img, &why) || img.width != m_width || img.height != m_height) {
-    Log::Error("A texture could not be decoded again for the GPU ({}); it shows transparent.", why);
-    scratch.assign(size_t(m_width) * size_t(m_height) * 4, 0);
-  } else {
-    scratch = std::move(img.rgba);
-  }
+  DecodeAgain(scratch);
   return scratch.data();
 }
 
@@ -164,7 +162,7 @@ std::vector<uint8_t> Texture::EncodeToPNG() const {
 
 bool Texture::Reinitialize(int width, int height) {
   if (!SizeAllowed(width, height, "A texture")) return false;
-  Pixels();
+  Pixels(true);  // the image bytes no longer describe it
   m_width = width;
   m_height = height;
   m_pixels.assign(size_t(width) * size_t(height) * 4, 0);
@@ -251,13 +249,13 @@ std::vector<Color32> Texture::GetPixels32() const {
 void Texture::SetPixels32(const std::vector<Color32>& pixels) {
   SP_CHECK(pixels.size() == size_t(m_width) * size_t(m_height), , "SetPixels32: {} colors given for a {} x {} texture.", pixels.size(), m_width,
            m_height);
-  auto& mine = Pixels();
+  auto& mine = Pixels(true);
   std::memcpy(mine.data(), pixels.data(), mine.size());
 }
 
 void Texture::Fill(Color c) {
   const uint8_t px[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-  auto& pixels = Pixels();
+  auto& pixels = Pixels(true);
   for (size_t i = 0; i < pixels.size(); i += 4) std::memcpy(&pixels[i], px, 4);
 }
 

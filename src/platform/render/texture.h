@@ -80,8 +80,10 @@ class Texture : public TextureBase {
   friend class GlesDevice;
   enum class PixelState : uint8_t { Kept, Releasable, Released };
   void Adopt(DecodedImage& img, std::shared_ptr<const std::vector<uint8_t>> encoded);  // takes its size and pixels
-  // The pixels for a CPU access: decoded again if they were released, and kept from then on.
-  std::vector<uint8_t>& Pixels() const;
+  // The pixels for a CPU access: decoded again if they were released (sized but not decoded when the
+  // caller overwrites them all), and kept from then on.
+  std::vector<uint8_t>& Pixels(bool overwritten = false) const;
+  void DecodeAgain(std::vector<uint8_t>& into) const;  // from the image bytes; transparent if that fails
   // The GPU's full upload: the pixels to send, and afterwards whether they may be freed.
   const uint8_t* PixelsForUpload(std::vector<uint8_t>& scratch) const;
   void Uploaded();
