@@ -39,6 +39,7 @@ const char* LaunchOptionsHelp() {
          "  --screenshot-dir DIR  with --autoplay: one picture per stage in DIR\n"
          "  --loops N             with --autoplay: play the visit N times in this process (default 1)\n"
          "  --stats FILE          at exit: start-up time, frame times, scene switches and peak memory as JSON\n"
+         "  --list-components     print every component a scene file may name, with its fields and operations, as JSON\n"
          "  --help                this text\n";
 }
 
@@ -86,6 +87,7 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
     if (a == "--headless") o.headless = true;
     else if (a == "--landscape") o.landscape = true;
     else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--list-components") o.listComponents = true;
     else if (a == "--update-available") o.updateAvailable = true;
     else if (a == "--autoplay") o.autoplay = true;
     else if (a == "--screenshot-dir") {

@@ -38,6 +38,7 @@ struct LaunchOptions {
   int safeArea[4]{0, 0, 0, 0};  // x, y, w, h in pixels
   bool landscape{false};
   bool help{false};
+  bool listComponents{false};  // print every component a scene may name, as JSON, and quit
   double adsLatency{1};              // seconds a desktop ad takes to load
   double adsFill{1};                 // share of desktop ad loads that get an ad, 0 to 1
   std::string consentRegion{"other"};  // eea: the desktop asks for consent on the first run

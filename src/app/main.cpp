@@ -4,6 +4,7 @@
 #include "app/game_runtime.h"
 #include "platform/core/log.h"
 #include "platform/core/memory_stats.h"
+#include "platform/scene/component_registry.h"
 
 int main(int argc, char** argv) {
   sp::MemoryStats::ShareHeapArenas();
@@ -15,6 +16,11 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::fputs(sp::LaunchOptionsHelp(), stdout);
+    return 0;
+  }
+  if (options->listComponents) {
+    sp::RegisterAllComponents();
+    std::fputs((sp::ComponentRegistry::instance().Describe().dump(2) + "\n").c_str(), stdout);
     return 0;
   }
   auto runtime = sp::GameRuntime::Start(*options, &error);

@@ -79,6 +79,7 @@ class SceneObject : public Object {
   friend class Transform;
   friend class Scene;
   friend struct SceneFileBuilder;
+  friend class ComponentRegistry;  // reads the defaults off components nobody sees
   friend SceneObject* Clone(const SceneObject& original, Transform* parent, bool worldPositionStays);  // scene/clone.h
   friend class Engine;
   SceneObject(std::string name, Scene* scene);

@@ -49,7 +49,8 @@ void AnimatorState::DescribeFields(Fields<AnimatorState>& f) {
              d.events[i].time = s.events[i].time;
              CopyValue(s.events[i].call, d.events[i].call, m);
            }
-         }});
+         },
+         "array of binding with a time 0..1", [](const AnimatorState&) { return nlohmann::json::array(); }});
 }
 
 void Animator::setModel(std::shared_ptr<Model> model) {

@@ -30,7 +30,8 @@ void DecalProjector::DescribeFields(Fields<DecalProjector>& f) {
            o.setMaterial(m);
            return true;
          },
-         [](const DecalProjector& s, DecalProjector& d, const CloneMap&) { d.m_material = s.m_material->Clone(); }});
+         [](const DecalProjector& s, DecalProjector& d, const CloneMap&) { d.m_material = s.m_material->Clone(); },
+         "asset Material", [](const DecalProjector& o) { return WriteValue(o.m_material); }});
   // Shorthands for the material's image and tint.
   f.Add({"m_texture",
          [](DecalProjector& o, const nlohmann::json& j, FieldReader& r) {
@@ -39,7 +40,8 @@ void DecalProjector::DescribeFields(Fields<DecalProjector>& f) {
            o.m_material->setMainTexture(t);
            return true;
          },
-         [](const DecalProjector&, DecalProjector&, const CloneMap&) {}});
+         [](const DecalProjector&, DecalProjector&, const CloneMap&) {},
+         "asset Texture", [](const DecalProjector& o) { return WriteValue(o.m_material->mainTexture()); }});
   f.Add({"m_color",
          [](DecalProjector& o, const nlohmann::json& j, FieldReader& r) {
            Color c{1, 1, 1, 1};
@@ -47,7 +49,8 @@ void DecalProjector::DescribeFields(Fields<DecalProjector>& f) {
            o.m_material->setColor(c);
            return true;
          },
-         [](const DecalProjector&, DecalProjector&, const CloneMap&) {}});
+         [](const DecalProjector&, DecalProjector&, const CloneMap&) {},
+         "color or vector4", [](const DecalProjector& o) { return WriteValue(o.m_material->color()); }});
 }
 
 }  // namespace sp

@@ -8,7 +8,8 @@ void MaterialDescription::DescribeFields(Fields<MaterialDescription>& f) {
            if (j.is_string() && Material::ParseShading(j.get<std::string>(), d.shading)) return true;
            return r.Error("expected \"lit\", \"unlit\", \"transparent\" or \"unlitTransparent\"");
          },
-         [](const MaterialDescription& s, MaterialDescription& d, const CloneMap&) { d.shading = s.shading; }});
+         [](const MaterialDescription& s, MaterialDescription& d, const CloneMap&) { d.shading = s.shading; },
+         "lit, unlit, transparent or unlitTransparent", [](const MaterialDescription&) { return nlohmann::json("lit"); }});
   f.Field("texture", &MaterialDescription::texture);
   f.Field("color", &MaterialDescription::color);
   f.Field("doubleSided", &MaterialDescription::doubleSided);

@@ -41,7 +41,8 @@ void ModelInstance::DescribeFields(Fields<ModelInstance>& f) {
            if (o.m_built) o.HideNodes();
            return true;
          },
-         [](const ModelInstance& s, ModelInstance& d, const CloneMap&) { d.m_inactiveNodes = s.m_inactiveNodes; }});
+         [](const ModelInstance& s, ModelInstance& d, const CloneMap&) { d.m_inactiveNodes = s.m_inactiveNodes; },
+         "array of string", [](const ModelInstance& o) { return WriteValue(o.m_inactiveNodes); }});
   f.Add({"m_model",
          [](ModelInstance& o, const nlohmann::json& j, FieldReader& r) {
            std::shared_ptr<Model> m;
@@ -53,7 +54,8 @@ void ModelInstance::DescribeFields(Fields<ModelInstance>& f) {
          [](const ModelInstance& s, ModelInstance& d, const CloneMap&) {
            d.m_model = s.m_model;
            d.m_built = s.m_built;
-         }});
+         },
+         "asset Model", [](const ModelInstance& o) { return WriteValue(o.m_model); }});
 }
 
 }  // namespace sp

@@ -74,7 +74,8 @@ void Renderer::DescribeFields(Fields<Renderer>& f) {
            // A copy shares its original's materials, as drawn at the time of copying.
            d.m_materials = s.m_materials;
            d.m_ownCopy.assign(d.m_materials.size(), false);
-         }});
+         },
+         "array of asset Material or material record", [](const Renderer& o) { return WriteValue(o.m_materials); }});
   f.Field("m_sortingOrder", &Renderer::m_sortingOrder);
 }
 

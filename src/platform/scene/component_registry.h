@@ -32,8 +32,10 @@ class ComponentRegistry {
       for (auto& e : Fields<T>::Of().entries()) {
         auto rd = e.read;
         auto cp = e.copy;
+        auto wr = e.write;
         t.fields.Add({e.name, [rd](Component& c, const nlohmann::json& j, FieldReader& r) { return rd(static_cast<T&>(c), j, r); },
-                                     [cp](const Component& s, Component& d, const CloneMap& m) { cp(static_cast<const T&>(s), static_cast<T&>(d), m); }});
+                      [cp](const Component& s, Component& d, const CloneMap& m) { cp(static_cast<const T&>(s), static_cast<T&>(d), m); },
+                      e.type, [wr](const Component& c) { return wr(static_cast<const T&>(c)); }});
       }
       for (auto& m : Fields<T>::Of().methods()) {
         auto call = m.call;
@@ -45,6 +47,9 @@ class ComponentRegistry {
 
   const ComponentType* Find(const std::string& name) const;
   const ComponentType* Find(const Component& component) const;  // by its dynamic type
+  // Every type by name, with its fields (name, type, the value a fresh component has) and its
+  // operations (name, argument), for scene authors: {"components": [{"name", "fields", "operations"}]}.
+  nlohmann::ordered_json Describe() const;
 
  private:
   void Add(std::type_index type, ComponentType t);

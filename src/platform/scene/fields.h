@@ -110,6 +110,8 @@ template <class T> T* ResolveAs(SceneObject* o);
 
 template <class V> bool ReadValue(const nlohmann::json& j, V& v, FieldReader& r);
 template <class V> void CopyValue(const V& src, V& dst, const CloneMap& map);
+template <class V> nlohmann::json WriteValue(const V& v);  // fields_describe.h
+template <class V> std::string TypeName();                 // fields_describe.h
 
 template <class T>
 class Fields {
@@ -118,6 +120,8 @@ class Fields {
     std::string name;
     std::function<bool(T&, const nlohmann::json&, FieldReader&)> read;
     std::function<void(const T&, T&, const CloneMap&)> copy;
+    std::string type{};                                // as scene authors read it: "float", "array of binding", ...
+    std::function<nlohmann::json(const T&)> write{};  // the value as a scene file would write it
   };
   struct MethodEntry {
     std::string name;
@@ -128,7 +132,8 @@ class Fields {
   template <class V>
   Fields& Field(const char* name, V T::*member) {
     m_entries.push_back({name, [member](T& o, const nlohmann::json& j, FieldReader& r) { return ReadValue(j, o.*member, r); },
-                         [member](const T& s, T& d, const CloneMap& m) { CopyValue(s.*member, d.*member, m); }});
+                         [member](const T& s, T& d, const CloneMap& m) { CopyValue(s.*member, d.*member, m); },
+                         TypeName<V>(), [member](const T& o) { return WriteValue(o.*member); }});
     return *this;
   }
 
@@ -153,8 +158,10 @@ class Fields {
     for (auto& e : base.entries()) {
       auto rd = e.read;
       auto cp = e.copy;
+      auto wr = e.write;
       m_entries.push_back({e.name, [rd](T& o, const nlohmann::json& j, FieldReader& r) { return rd(static_cast<Base&>(o), j, r); },
-                           [cp](const T& s, T& d, const CloneMap& m) { cp(static_cast<const Base&>(s), static_cast<Base&>(d), m); }});
+                           [cp](const T& s, T& d, const CloneMap& m) { cp(static_cast<const Base&>(s), static_cast<Base&>(d), m); },
+                           e.type, [wr](const T& o) { return wr(static_cast<const Base&>(o)); }});
     }
     for (auto& m : base.methods()) {
       auto call = m.call;
@@ -337,3 +344,4 @@ void CopyValue(const V& src, V& dst, const CloneMap& map) {
 
 #include "platform/scene/fields_resolve.h"
 #include "platform/scene/binding.h"
+#include "platform/scene/fields_describe.h"

@@ -23,7 +23,8 @@ void RawImage::DescribeFields(Fields<RawImage>& f) {
            o.m_texture = t;
            return true;
          },
-         [](const RawImage& s, RawImage& d, const CloneMap&) { d.m_texture = s.m_texture; }});
+         [](const RawImage& s, RawImage& d, const CloneMap&) { d.m_texture = s.m_texture; },
+         "asset Texture", [](const RawImage& o) { return WriteValue(o.m_texture); }});
   f.Add({"m_uvRect",
          [](RawImage& o, const nlohmann::json& j, FieldReader& r) {
            Vector4 v(0, 0, 1, 1);
@@ -31,7 +32,8 @@ void RawImage::DescribeFields(Fields<RawImage>& f) {
            o.m_uvRect = Rect{v.x, v.y, v.z, v.w};
            return true;
          },
-         [](const RawImage& s, RawImage& d, const CloneMap&) { d.m_uvRect = s.m_uvRect; }});
+         [](const RawImage& s, RawImage& d, const CloneMap&) { d.m_uvRect = s.m_uvRect; },
+         "vector4", [](const RawImage& o) { return WriteValue(Vector4(o.m_uvRect.x, o.m_uvRect.y, o.m_uvRect.width, o.m_uvRect.height)); }});
 }
 
 }  // namespace sp

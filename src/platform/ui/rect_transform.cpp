@@ -160,7 +160,8 @@ void RectTransform::DescribeFields(Fields<RectTransform>& f) {
   f.Field("m_sizeDelta", &RectTransform::m_sizeDelta);
   f.Add({"m_anchoredPosition",
          [](RectTransform& o, const nlohmann::json& j, FieldReader& r) { return ReadValue(j, o.m_anchoredPosition, r); },
-         [](const RectTransform& s, RectTransform& d, const CloneMap&) { d.m_anchoredPosition = s.anchoredPosition(); }});
+         [](const RectTransform& s, RectTransform& d, const CloneMap&) { d.m_anchoredPosition = s.anchoredPosition(); },
+         "vector2", [](const RectTransform& o) { return WriteValue(o.m_anchoredPosition); }});
 }
 
 }  // namespace sp
