@@ -3,6 +3,7 @@
 #include "app/game_runtime.h"
 #include "common/log_capture.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/scene_file.h"
@@ -29,18 +30,21 @@ class ListComponents : public ::testing::Test {
 };
 
 // Whatever the list offers as a default a scene author can write back: each component with every
-// field at its listed default builds, so the list's types and values are the loader's.
+// field at its listed default builds without a complaint, so the list's types and values are the
+// loader's. An asset the component makes in code has no scene value and is left out.
 TEST_F(ListComponents, EveryListedDefaultLoadsBack) {
   ASSERT_GT(list["components"].size(), 50u);
   for (const Json& c : list["components"]) {
     nlohmann::json component = {{"type", c["name"].get<std::string>()}};
-    for (const Json& f : c["fields"]) component[f["name"].get<std::string>()] = nlohmann::json::parse(f["default"].dump());
+    for (const Json& f : c["fields"])
+      if (f["default"] != "(built in)") component[f["name"].get<std::string>()] = nlohmann::json::parse(f["default"].dump());
     const nlohmann::json doc = {{"objects", {{{"name", "Holder"}, {"components", {component}}}}}};
     Scene scene("Defaults");
     std::vector<std::string> errors;
     EXPECT_TRUE(SceneFile::Build(doc, "defaults.json", scene, errors)) << c["name"] << ": " << (errors.empty() ? "" : errors[0]);
     scene.DestroyAll();
   }
+  for (const LogLine& line : Log::Lines()) EXPECT_EQ(line.level, LogLevel::Info) << line.text;
 }
 
 TEST_F(ListComponents, NamesFieldsWithTypesAndOperationsWithArguments) {
