@@ -77,7 +77,7 @@ void Autoplay::Step() {
     if (m_loop >= m_options.loops) {
       m_done = true;
       Log::Info("Autoplay finished: {} loop{}, coins {}", m_loop, m_loop == 1 ? "" : "s", m_coins);
-      Engine::instance().RequestQuit();
+      Input::Feed({InputEvent::Kind::Quit});  // recorded, so a replay ends at the same frame
       return;
     }
     ++m_loop;
@@ -148,7 +148,7 @@ void Autoplay::Fail(const std::string& element) {
              "could reach is beside it", m_stage, element, m_options.patienceSeconds, m_pendingShot);
   m_done = true;
   m_failed = true;
-  Engine::instance().RequestQuit();
+  Input::Feed({InputEvent::Kind::Quit});
 }
 
 // ---- the visit ----

@@ -72,13 +72,15 @@ double ClockSeconds() {
 
 // A fixed-step run's clock advances with its frames, from --now or from when it started; with
 // --now and --seed (or --now alone, which seeds from the clock) the run repeats exactly.
-void StartClockAndRandom(const LaunchOptions& options) {
+// Returns the start as --now takes it.
+std::string StartClockAndRandom(const LaunchOptions& options) {
   Time::setDeterministic(options.fixedStep > 0);
   if (options.now) Clock::Set(*options.now);
   else if (options.fixedStep > 0) Clock::Set(Clock::now());
   Random::Seed(options.seed ? *options.seed : std::uint64_t(Clock::now()));
   const std::string start = Clock::FormatIso8601(Clock::now());
   Log::Info("Clock starts at {}, random seed {} (--now {} --seed {} repeats them)", start, Random::seed(), start, Random::seed());
+  return start;
 }
 }  // namespace
 
@@ -109,7 +111,7 @@ std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, st
     Log::Error("Progress cannot be saved in {} this run; the game starts with defaults.", rt->m_dataDir);
 
   RegisterAllComponents();
-  StartClockAndRandom(rt->m_options);
+  const std::string clockStart = StartClockAndRandom(rt->m_options);
   InstallServices(rt->m_options, rt->m_dataDir);
   auto* scenes = rt->m_engine->AddSystem(std::make_unique<SceneManager>());
   DisplayOptions display;
@@ -158,7 +160,10 @@ std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, st
   }
   if (!options.record.empty()) {
     rt->m_recorder = std::make_unique<InputRecorder>();
-    if (!rt->m_recorder->Start(options.record, options.windowWidth, options.windowHeight, error)) return nullptr;
+    // What the run starts from besides its input, so that a replay without these options repeats it too.
+    const std::vector<std::string> start{"--now", clockStart, "--seed", std::to_string(Random::seed()),
+                                         "--lang", Device::systemLanguageIsChinese() ? "zh" : "en", "--consent-region", options.consentRegion};
+    if (!rt->m_recorder->Start(options.record, options.windowWidth, options.windowHeight, error, start)) return nullptr;
   }
   Log::Info("Spray Shop started{} with data in {}", options.headless ? " headless" : "", rt->m_dataDir);
   return rt;

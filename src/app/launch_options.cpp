@@ -49,6 +49,48 @@ template <class T> bool ToNumber(std::string_view s, T& out) {
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
+// The options a recording carries, so its replay starts where the run did.
+bool IsStartOption(std::string_view name) { return name == "--now" || name == "--seed" || name == "--lang" || name == "--consent-region"; }
+
+bool ParseStartOption(std::string_view name, const std::string& v, LaunchOptions& o, std::string& why) {
+  if (name == "--now") {
+    if ((o.now = Clock::ParseIso8601(v))) return true;
+    why = "--now needs a UTC date and time in the form YYYY-MM-DDTHH:MM:SSZ, e.g. 2026-12-23T10:00:00Z";
+  } else if (name == "--seed") {
+    std::uint64_t seed = 0;
+    if (ToNumber(v, seed)) return o.seed = seed, true;
+    why = "--seed needs a whole number from 0 to 18446744073709551615";
+  } else if (name == "--lang") {
+    if (v == "en" || v == "zh") return o.lang = v, true;
+    why = "--lang takes en or zh";
+  } else {
+    if (v == "eea" || v == "other") return o.consentRegion = v, true;
+    why = "--consent-region takes eea or other";
+  }
+  return false;
+}
+
+// What the command line leaves out comes from the script's "# options" line; what it gives wins.
+bool ApplyScriptOptions(const InputScript& s, const std::string& file, bool regionGiven, LaunchOptions& o, std::string& why) {
+  const LaunchOptions given = o;
+  for (size_t i = 0; i < s.options.size(); i += 2) {
+    const std::string& name = s.options[i];
+    const std::string value = i + 1 < s.options.size() ? s.options[i + 1] : "";
+    std::string problem;
+    if (!IsStartOption(name)) problem = fmt::format("a script's options are --now, --seed, --lang and --consent-region; got \"{}\"", name);
+    else if (!ParseStartOption(name, value, o, problem)) problem += fmt::format("; got \"{}\"", value);
+    if (!problem.empty()) {
+      why = fmt::format("{}:{}: {}", file, s.optionsLine, problem);
+      return false;
+    }
+  }
+  if (given.now) o.now = given.now;
+  if (given.seed) o.seed = given.seed;
+  if (!given.lang.empty()) o.lang = given.lang;
+  if (regionGiven) o.consentRegion = given.consentRegion;
+  return true;
+}
+
 bool ToFrameFile(std::string_view s, FrameFile& out) {
   const size_t colon = s.find(':');
   if (colon == std::string_view::npos || colon + 1 >= s.size()) return false;
@@ -97,9 +139,10 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
     } else if (a == "--stats") {
       if (!value(o.statsFile) || !WritablePath(o.statsFile))
         return fail(fmt::format("--stats needs a file to write in an existing folder; got \"{}\"", o.statsFile));
-    } else if (a == "--consent-region") {
-      regionGiven = true;
-      if (!value(o.consentRegion) || (o.consentRegion != "eea" && o.consentRegion != "other")) return fail("--consent-region takes eea or other");
+    } else if (IsStartOption(a)) {
+      if (a == "--consent-region") regionGiven = true;
+      value(v);
+      if (std::string why; !ParseStartOption(a, v, o, why)) return fail(why);
     } else if (a == "--ads-latency" || a == "--ads-fill") {
       const bool fill = a == "--ads-fill";
       double& out = fill ? o.adsFill : o.adsLatency;
@@ -136,15 +179,6 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
       if (!value(v)) return fail("--fixed-step needs seconds");
       o.fixedStep = std::strtod(v.c_str(), &end);
       if (end == v.c_str() || *end || o.fixedStep <= 0 || o.fixedStep > 1) return fail("--fixed-step needs seconds between 0 and 1, e.g. 0.02");
-    } else if (a == "--now") {
-      if (!value(v) || !(o.now = Clock::ParseIso8601(v)))
-        return fail("--now needs a UTC date and time in the form YYYY-MM-DDTHH:MM:SSZ, e.g. 2026-12-23T10:00:00Z");
-    } else if (a == "--seed") {
-      std::uint64_t seed = 0;
-      if (!value(v) || !ToNumber(v, seed)) return fail("--seed needs a whole number from 0 to 18446744073709551615");
-      o.seed = seed;
-    } else if (a == "--lang") {
-      if (!value(o.lang) || (o.lang != "en" && o.lang != "zh")) return fail("--lang takes en or zh");
     } else if (a == "--window") {
       if (!value(v)) return fail("--window needs WxH");
       const size_t x = v.find('x');
@@ -170,6 +204,7 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
     o.replayScript = InputScript::Load(o.replay, &why);
     if (!o.replayScript) return fail(why);
     const InputScript& s = *o.replayScript;
+    if (!ApplyScriptOptions(s, o.replay, regionGiven, o, why)) return fail(why);
     if (s.windowWidth > 0 && (s.windowWidth != o.windowWidth || s.windowHeight != o.windowHeight))
       return fail(fmt::format("{}:1: the script was recorded in a {}x{} window; expected --window {}x{} to replay it (the window is {}x{})", o.replay,
                               s.windowWidth, s.windowHeight, s.windowWidth, s.windowHeight, o.windowWidth, o.windowHeight));

@@ -134,6 +134,42 @@ TEST_F(ReplayOption, TheScriptIsReadAndCheckedAgainstTheWindowWhateverTheOptionO
   EXPECT_NE(error.find("expected --window 600x800"), std::string::npos) << error;
 }
 
+// A recording names the clock, seed, language and region it started from, so a replay given none
+// of them (an autoplay's region, a run seeded from the clock) starts from the same place.
+TEST_F(ReplayOption, TheScriptsOptionsFillWhatTheCommandLineLeavesOut) {
+  Write("# window 540x960\n# options --now 2026-12-23T10:00:00Z --seed 68 --lang zh --consent-region eea\n3 down 1 2\n");
+  std::string error;
+  auto o = Parse({"--replay", path}, &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->now, 1798020000);
+  EXPECT_EQ(o->seed, 68u);
+  EXPECT_EQ(o->lang, "zh");
+  EXPECT_EQ(o->consentRegion, "eea");
+
+  o = Parse({"--seed", "7", "--replay", path, "--lang", "en", "--consent-region", "other", "--now", "2026-12-24T10:00:00Z"}, &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->now, 1798020000 + 86400);
+  EXPECT_EQ(o->seed, 7u);
+  EXPECT_EQ(o->lang, "en");
+  EXPECT_EQ(o->consentRegion, "other");
+}
+
+// The script is outside input: it may set where the run starts, never where it reads or writes.
+TEST_F(ReplayOption, AScriptOptionOutsideTheStartOrWithABadValueIsAnError) {
+  struct Case {
+    const char* options;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"--data-dir /tmp/elsewhere", "got \"--data-dir\""}, Case{"--seed many", "--seed needs a whole number"},
+                        Case{"--lang", "--lang takes en or zh"}, Case{"--now 2026-12-23", "--now needs a UTC date"}}) {
+    Write(std::string("# options ") + c.options + "\n3 down 1 2\n");
+    std::string error;
+    EXPECT_FALSE(Parse({"--replay", path}, &error)) << c.options;
+    EXPECT_EQ(error.rfind(path + ":1: ", 0), 0u) << error;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+  }
+}
+
 TEST_F(ReplayOption, ABadLineFailsTheOptionsWithFileAndLine) {
   std::string error;
   EXPECT_FALSE(Parse({"--replay", Write("1 down 1 2\n0 up 1 2\n")}, &error));

@@ -132,6 +132,48 @@ TEST_F(AutoplayBinary, TheSameSeedAndClockGiveTheSamePicturesAndPreferences) {
   for (const std::string& look : kLooks) EXPECT_TRUE(ReadFile(dir + "/a/" + look) == ReadFile(dir + "/b/" + look)) << look;
 }
 
+// A recording of the visit, its consent dialog, house ads and review dialog included, replays to
+// the same frames and the same progress. The replay names no clock, seed
+// or region: the recording carries the ones its run started from, the autoplay's region included.
+TEST_F(AutoplayBinary, ARecordingOfTheVisitReplaysToTheSamePicturesAndPreferences) {
+  const std::string run = "--headless --window 270x480 --fixed-step 0.0666667";
+  std::string shotsAt;
+  for (int frame = 0; frame <= 1500; frame += 25) shotsAt += fmt::format(" --screenshot-at {}:SHOTS/{}.png", frame, frame);
+  auto at = [&](const std::string& shots) { return std::regex_replace(shotsAt, std::regex("SHOTS"), shots); };
+  const std::string played = dir + "/played", replayed = dir + "/replayed", script = dir + "/visit.txt";
+  std::filesystem::create_directories(played + "-shots");
+  std::filesystem::create_directories(replayed + "-shots");
+  ASSERT_EQ(Sprayshop(run + " --seed 68 --now 2026-12-23T10:00:00Z --autoplay --record " + script + " --data-dir " + played + at(played + "-shots"), played + ".out"), 0)
+      << ReadFile(played + ".out");
+  for (const char* overlay : {"the consent dialog of a first run", "closing InterstitialAd", "closing ReviewDialog", "stage 11-coins-landing"})
+    ASSERT_NE(ReadFile(played + ".out").find(std::string("Autoplay: ") + overlay), std::string::npos) << overlay << "\n" << ReadFile(played + ".out");
+  ASSERT_EQ(Sprayshop(run + " --replay " + script + " --data-dir " + replayed + at(replayed + "-shots"), replayed + ".out"), 0)
+      << ReadFile(replayed + ".out");
+
+  // The replay ends where the visit did, by the recorded quit.
+  const std::regex ran(R"(Ran (\d+) frames headless)");
+  std::smatch a, b;
+  const std::string playedLog = ReadFile(played + ".out"), replayedLog = ReadFile(replayed + ".out");
+  ASSERT_TRUE(std::regex_search(playedLog, a, ran)) << playedLog;
+  ASSERT_TRUE(std::regex_search(replayedLog, b, ran)) << replayedLog;
+  EXPECT_EQ(a[1], b[1]);
+  int compared = 0;
+  for (int frame = 0; frame <= 1500; frame += 25) {
+    const std::string picture = fmt::format("{}.png", frame);
+    const std::string p = ReadFile(played + "-shots/" + picture), r = ReadFile(replayed + "-shots/" + picture);
+    EXPECT_EQ(p.empty(), r.empty()) << "frame " << frame << " was written by one run only";
+    if (p.empty()) continue;
+    ++compared;
+    EXPECT_TRUE(p == r) << "frame " << frame << " differs between the visit and its replay";
+  }
+  EXPECT_GT(compared, 20) << "the visit is longer than " << compared * 25 << " frames";
+  const auto prefs = Preferences(played);
+  EXPECT_EQ(prefs, Preferences(replayed));
+  EXPECT_EQ(Int(prefs, "colorItem0_0_7"), 1) << "the visit bought its color";
+  for (const std::string& look : kLooks) EXPECT_TRUE(ReadFile(played + "/" + look) == ReadFile(replayed + "/" + look)) << look;
+  EXPECT_EQ(ReadFile(played + "/consent.json"), ReadFile(replayed + "/consent.json"));
+}
+
 // Twenty moments drawn from a fixed seed over the whole visit, in five groups of four so each
 // group's runs fit a test's time; each run is killed just after its moment's frame (the frame's
 // UI map appearing on disk is the signal), then started again.

@@ -200,13 +200,16 @@ TEST_F(Binary, StrokesOnTheCharacterSkinStayUnbrokenAndOnTheirPath) {
 
 TEST_F(Binary, RecordingAReplayWritesTheReplaysEvents) {
   std::filesystem::create_directories(dir);
-  Outcome r = Sprayshop("--headless --scene PaintCheck --frames 60 --data-dir " + dir + " --replay " + kStroke + " --record " + dir + "/rec.txt");
+  Outcome r = Sprayshop("--headless --scene PaintCheck --frames 60 --now 2026-12-23T10:00:00Z --seed 68 --lang en --data-dir " + dir +
+                        " --replay " + kStroke + " --record " + dir + "/rec.txt");
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  // The same events, without the author's comments.
+  // The same events, without the author's comments, after what the run started from.
   std::string expected, line;
   std::istringstream in(ReadFile(kStroke));
-  for (bool first = true; std::getline(in, line); first = false)
+  for (bool first = true; std::getline(in, line); first = false) {
     if (first || line.rfind('#', 0) != 0) expected += line + "\n";
+    if (first) expected += "# options --now 2026-12-23T10:00:00Z --seed 68 --lang en --consent-region other\n";
+  }
   EXPECT_EQ(ReadFile(dir + "/rec.txt"), expected);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/core/input.h"
 
+#include <cmath>
+
 #include "platform/core/engine.h"
 #include "platform/core/run_reset.h"
 
@@ -15,7 +17,11 @@ void Input::FeedRelease(Vector2 p) { s_queue.push_back({Kind::Release, p}); }
 
 bool Input::GetKeyDown(Key key) { return key == Key::Back && s_backDown && !s_swallowed; }
 
-void Input::Feed(const InputEvent& e) {
+void Input::Feed(const InputEvent& fed) {
+  // Scripts hold whole window pixels: the pointer acts on the pixel that is recorded, so a replay
+  // presses exactly where the run did.
+  InputEvent e = fed;
+  e.position = Vector2(std::round(fed.position.x), std::round(fed.position.y));
   const bool pauseEvent = e.kind == InputEvent::Kind::Pause || e.kind == InputEvent::Kind::Resume;
   if (pauseEvent && (e.kind == InputEvent::Kind::Pause) == s_appPaused) return;
   if (s_observer) s_observer(e);
@@ -29,6 +35,9 @@ void Input::Feed(const InputEvent& e) {
     case InputEvent::Kind::Resume:
       s_appPaused = e.kind == InputEvent::Kind::Pause;
       if (Engine::exists()) Engine::instance().SetAppPaused(s_appPaused);
+      break;
+    case InputEvent::Kind::Quit:
+      if (Engine::exists()) Engine::instance().RequestQuit();
       break;
   }
 }

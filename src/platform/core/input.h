@@ -14,9 +14,9 @@ enum class Key { Back };  // Back: the phone's back button (Escape on the deskto
 
 // One event from outside, as the window reports it and input scripts store it.
 struct InputEvent {
-  enum class Kind { Down, Move, Up, Key, Pause, Resume };
+  enum class Kind { Down, Move, Up, Key, Pause, Resume, Quit };
   Kind kind{Kind::Move};
-  Vector2 position{0, 0};  // Down, Move, Up: window pixels from the top-left corner
+  Vector2 position{0, 0};  // Down, Move, Up: window pixels from the top-left corner, taken to the nearest whole pixel
   sp::Key key{sp::Key::Back};
   bool operator==(const InputEvent&) const = default;
 };
@@ -29,9 +29,9 @@ class Input {
   static Vector2 pointerPosition() { return s_position; }
   static bool GetKeyDown(Key key);  // pressed this frame, unless an overlay took the frame
 
-  // Outside input: the window's event pump and input scripts. Pause and resume reach
-  // Engine::SetAppPaused at once (a repeat of the current state is dropped); the rest waits for
-  // the next BeginFrame.
+  // Outside input: the window's event pump, input scripts and the demo player. Pause and resume
+  // reach Engine::SetAppPaused at once (a repeat of the current state is dropped), quit reaches
+  // Engine::RequestQuit at once; the rest waits for the next BeginFrame.
   static void Feed(const InputEvent& event);
   // Sees every event Feed takes, before it is applied (the recorder); empty to stop.
   static void SetObserver(std::function<void(const InputEvent&)> observer) { s_observer = std::move(observer); }

@@ -11,7 +11,7 @@ namespace sp {
 
 InputRecorder::~InputRecorder() { Stop(); }
 
-bool InputRecorder::Start(const std::string& path, int windowWidth, int windowHeight, std::string* error) {
+bool InputRecorder::Start(const std::string& path, int windowWidth, int windowHeight, std::string* error, const std::vector<std::string>& options) {
   Stop();
   m_file = std::fopen(path.c_str(), "wb");
   if (!m_file) {
@@ -21,6 +21,7 @@ bool InputRecorder::Start(const std::string& path, int windowWidth, int windowHe
   m_path = path;
   m_failed = false;
   std::fprintf(m_file, "%s\n", InputScript::FormatWindow(windowWidth, windowHeight).c_str());
+  if (!options.empty()) std::fprintf(m_file, "%s\n", InputScript::FormatOptions(options).c_str());
   std::fflush(m_file);
   Input::SetObserver([this](const InputEvent& e) { Write(e); });
   return true;

@@ -3,6 +3,7 @@
 // keeps what came before), so the run can be replayed.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/core/input.h"
 
@@ -15,8 +16,9 @@ class InputRecorder {
   InputRecorder(const InputRecorder&) = delete;
   InputRecorder& operator=(const InputRecorder&) = delete;
 
-  // Starts the file with the window line; false with *error when it cannot be written.
-  bool Start(const std::string& path, int windowWidth, int windowHeight, std::string* error);
+  // Starts the file with the window line and, when given, the options line (what a replay needs
+  // besides the input: the run's clock, seed, ...); false with *error when it cannot be written.
+  bool Start(const std::string& path, int windowWidth, int windowHeight, std::string* error, const std::vector<std::string>& options = {});
   void Stop();
 
  private:

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <fstream>
 #include <sstream>
 
@@ -10,7 +11,7 @@ namespace sp {
 
 namespace {
 
-constexpr const char* kEventForms = "FRAME down|move|up X Y, FRAME key back, FRAME pause or FRAME resume";
+constexpr const char* kEventForms = "FRAME down|move|up X Y, FRAME key back, FRAME pause, FRAME resume or FRAME quit";
 
 template <class T> bool ToNumber(std::string_view s, T& out) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -68,6 +69,14 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
         continue;
       }
     }
+    if (const std::string_view t = Trim(line); t.starts_with('#') && script.events.empty() && script.optionsLine == 0) {
+      const std::vector<std::string_view> c = Words(t.substr(1));
+      if (!c.empty() && c[0] == "options") {
+        script.options.assign(c.begin() + 1, c.end());
+        script.optionsLine = lineNo;
+        continue;
+      }
+    }
     const std::vector<std::string_view> w = Words(Trim(line.substr(0, std::min(line.find('#'), line.size()))));
     if (w.empty()) continue;
     ScriptedEvent e;
@@ -86,8 +95,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
       if (w.size() != 3 || w[2] != "back") return fail(line, "expected \"FRAME key NAME\" with the key name back");
       e.event.kind = InputEvent::Kind::Key;
       e.event.key = Key::Back;
-    } else if ((kind == "pause" || kind == "resume") && w.size() == 2) {
-      e.event.kind = kind == "pause" ? InputEvent::Kind::Pause : InputEvent::Kind::Resume;
+    } else if ((kind == "pause" || kind == "resume" || kind == "quit") && w.size() == 2) {
+      e.event.kind = kind == "pause" ? InputEvent::Kind::Pause : kind == "resume" ? InputEvent::Kind::Resume : InputEvent::Kind::Quit;
     } else {
       return fail(line, fmt::format("expected {}", kEventForms));
     }
@@ -109,6 +118,8 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
 
 std::string InputScript::FormatWindow(int width, int height) { return fmt::format("# window {}x{}", width, height); }
 
+std::string InputScript::FormatOptions(const std::vector<std::string>& options) { return fmt::format("# options {}", fmt::join(options, " ")); }
+
 std::string InputScript::FormatEvent(long long frame, const InputEvent& e) {
   switch (e.kind) {
     case InputEvent::Kind::Down:
@@ -120,6 +131,7 @@ std::string InputScript::FormatEvent(long long frame, const InputEvent& e) {
     case InputEvent::Kind::Key: return fmt::format("{} key back", frame);
     case InputEvent::Kind::Pause: return fmt::format("{} pause", frame);
     case InputEvent::Kind::Resume: return fmt::format("{} resume", frame);
+    case InputEvent::Kind::Quit: return fmt::format("{} quit", frame);
   }
   return {};
 }

@@ -103,9 +103,7 @@ void SdlWindow::OnEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT:
-        if (Engine::exists()) Engine::instance().RequestQuit();
-        break;
+      case SDL_QUIT: Input::Feed({InputEvent::Kind::Quit}); break;
       case SDL_APP_WILLENTERBACKGROUND: paused(true); break;
       case SDL_APP_DIDENTERFOREGROUND: paused(false); break;
       case SDL_WINDOWEVENT:
