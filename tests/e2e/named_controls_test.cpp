@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 
 #include "common/harness.h"
@@ -82,6 +83,13 @@ TEST_P(NamedControls, OnTheConsentDialogTheTitleTheWorkshopAndTheCompletedScreen
   ASSERT_TRUE(WaitFor("Title/Level1"));
   h.RunSeconds(1);  // the catalogue strip fills in
   ExpectEveryControlNamed("the title");
+  // The catalogue's icons are copies of one template; each still says which it is.
+  std::set<std::string> icons;
+  for (const UiMapEntry& e : h.UiElements())
+    if (e.kind == "button" && e.path.find("/CatalogueStrip/Strip/Content/Icon") != std::string::npos) {
+      EXPECT_TRUE(icons.insert(e.text).second) << e.text;
+    }
+  EXPECT_GE(icons.size(), 2u);
 
   ASSERT_TRUE(h.Tap(At("Title/Level1")));
   ASSERT_TRUE(WaitFor("Canvas/Safe/TapButton"));
