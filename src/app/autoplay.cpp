@@ -119,7 +119,8 @@ bool Autoplay::Blocked(const std::vector<UiMapEntry>& ui) {
     const std::string button = root == "RewardCoin" && m_wantRewardCoins ? "Watch" : i.button;
     bool showing = false;
     for (const UiMapEntry& e : ui) {
-      if (!Under(e.path, i.root)) continue;
+      // A toast's words block nothing: only what takes taps says a dialog is in the way.
+      if (e.kind == "text" || !Under(e.path, i.root)) continue;
       showing = true;
       if (!EndsWith(e.path, "/" + button) || !e.interactable || e.covered) continue;
       Log::Info("Autoplay: {} {} with \"{}\"", button == "Watch" ? "answering" : "closing", root, e.path);

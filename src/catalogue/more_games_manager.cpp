@@ -1,5 +1,6 @@
 #include "catalogue/more_games_manager.h"
 
+#include <fmt/format.h>
 #include <string>
 
 #include "catalogue/catalogue_click.h"
@@ -10,6 +11,7 @@
 #include "platform/render/texture.h"
 #include "platform/scene/clone.h"
 #include "platform/scene/fields.h"
+#include "platform/ui/accessible_label.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -107,6 +109,9 @@ void MoreGamesManager::ReadImgCallback(std::shared_ptr<Texture> texture2D, int i
   entry.sprite = Sprite::Create(texture2D, Rect{0, 0, float(texture2D->width()), float(texture2D->height())}, {0.5f, 0.5f});
   if (auto* image = icon->GetComponent<Image>()) image->setSprite(entry.sprite);
   if (auto* button = icon->GetComponent<Button>()) button->onClick.Add(this, [this, index] { OnClick(index); });
+  // The template's label, numbered, so a screen reader tells the icons apart.
+  if (auto* label = icon->GetComponent<AccessibleLabel>())
+    label->setLabels(fmt::format("{} {}", label->label(false), index + 1), fmt::format("{} {}", label->label(true), index + 1));
   ranArr.push_back(std::move(entry));
 }
 

@@ -84,6 +84,7 @@ void HouseAd::Build() {
   std::shared_ptr<Texture> picture = creative.picture.empty() ? nullptr : Texture::LoadAsset(creative.picture, &err);
   SceneObject* card = O::Panel(root, {0, 80}, {960, 1320});
   Button* tap = O::LabelButton(card, "Creative", "", "", {0, 130}, {840, 840}, Color(1, 1, 1, 1), open);
+  O::SetAccessibleLabel(tap, "Open the ad", "打开广告");
   if (picture) tap->GetComponent<Image>()->setRaycastTarget(true), O::Picture(&tap->sceneObject(), picture, {0, 0}, {840, 840})->setRaycastTarget(false);
   else tap->GetComponent<Image>()->setColor(Color(0.55f, 0.8f, 1, 1));
   O::Label(card, creative.title, {0, -370}, {880, 100}, 64, DesktopOverlay::kInk);

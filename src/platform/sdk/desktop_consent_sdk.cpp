@@ -1,5 +1,6 @@
 #include "platform/sdk/desktop_consent_sdk.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
@@ -138,11 +139,15 @@ void DesktopConsentSdk::ShowPrivacyDialog(bool fromConsent, Done dismissed) {
     O::Label(panel, O::Tr(row.en, row.zh), {-130, row.y}, {520, 120}, 46, DesktopOverlay::kInk, TextAnchor::MiddleLeft);
     auto flag = row.flag;
     Button* sw = O::LabelButton(panel, row.name, "", "", {290, row.y}, {220, 110}, Color(1, 1, 1, 1), [] {});
-    Text* label = O::Label(&sw->sceneObject(), "", {0, 0}, {220, 110}, 40, Color(1, 1, 1, 1));
-    auto paint = [state, flag, sw, label] {
+    // The state word lies over the switch rather than in it, so that the switch's own label names
+    // what it switches; the word takes no taps.
+    Text* word = O::Label(panel, "", {290, row.y}, {220, 110}, 40, Color(1, 1, 1, 1));
+    word->sceneObject().setName(std::string(row.name) + "State");
+    auto paint = [state, flag, sw, word, row] {
       const bool on = (*state).*flag;
       sw->GetComponent<Image>()->setColor(on ? Color(0.36f, 0.78f, 0.55f, 1) : Color(0.72f, 0.7f, 0.78f, 1));
-      label->setText(on ? O::Tr("On", "开") : O::Tr("Off", "关"));
+      word->setText(on ? O::Tr("On", "开") : O::Tr("Off", "关"));
+      O::SetAccessibleLabel(sw, fmt::format("{}: {}", row.en, on ? "on" : "off"), fmt::format("{}：{}", row.zh, on ? "开" : "关"));
     };
     paint();
     sw->onClick.Add(sw, [state, flag, paint] {

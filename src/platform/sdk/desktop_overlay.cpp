@@ -5,6 +5,7 @@
 #include "platform/device/device.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/assets.h"
+#include "platform/ui/accessible_label.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -139,6 +140,13 @@ Button* DesktopOverlay::LabelButton(SceneObject* parent, const std::string& name
     }
   }
   return button;
+}
+
+void DesktopOverlay::SetAccessibleLabel(Button* button, const std::string& en, const std::string& zh) {
+  SceneObject& o = button->sceneObject();
+  AccessibleLabel* label = o.GetComponent<AccessibleLabel>();
+  if (!label) label = o.AddComponent<AccessibleLabel>();
+  label->setLabels(en, zh);
 }
 
 RawImage* DesktopOverlay::Picture(SceneObject* parent, std::shared_ptr<TextureBase> texture, Vector2 centre, Vector2 size) {

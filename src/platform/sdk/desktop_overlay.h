@@ -42,6 +42,8 @@ class DesktopOverlay {
   // sprite: under assets/sprites/ui, or empty for a plain rounded-less rectangle of `tint`.
   static Button* LabelButton(SceneObject* parent, const std::string& name, const std::string& sprite, const std::string& label,
                              Vector2 centre, Vector2 size, Color tint, std::function<void()> onClick);
+  // What a screen reader and the UI map say for a button that shows no text of its own; again to change it.
+  static void SetAccessibleLabel(Button* button, const std::string& en, const std::string& zh);
   static RawImage* Picture(SceneObject* parent, std::shared_ptr<TextureBase> texture, Vector2 centre, Vector2 size);
   static std::string Tr(const char* en, const char* zh);  // the run's language
   static void SetAppPaused(bool paused);  // as a phone does when a system activity covers the game

@@ -1,5 +1,6 @@
 #include "platform/sdk/desktop_store_services.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
@@ -51,6 +52,7 @@ void DesktopReviewSdk::LaunchReviewFlow(ReviewInfo, std::function<void()> done) 
   auto rating = std::make_shared<int>(0);
   for (int i = 0; i < 5; ++i) {
     Button* star = O::LabelButton(panel, fmt::format("Star{}", i + 1), "", "", {float(i - 2) * 160, 10}, {150, 150}, Color(1, 1, 1, 1), [] {});
+    O::SetAccessibleLabel(star, i == 0 ? "1 star" : fmt::format("{} stars", i + 1), fmt::format("{} 星", i + 1));
     Image* image = star->GetComponent<Image>();
     image->setSprite(Assets::Load<Sprite>("sprites/ui/star_off.png"));
     image->setType(ImageType::Simple);

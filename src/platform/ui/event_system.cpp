@@ -43,11 +43,7 @@ Graphic* EventSystem::HitTest(Vector2 p) {
   for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
     elements.clear();
     UiWorld::Collect(**c, elements);
-    for (auto e = elements.rbegin(); e != elements.rend(); ++e) {
-      if (!e->graphic->raycastTarget()) continue;
-      if (e->clipped && !e->clip.Contains(p)) continue;
-      if (e->graphic->Contains(p)) return e->graphic;
-    }
+    if (const int top = UiWorld::TopHit(elements, p); top >= 0) return elements[size_t(top)].graphic;
   }
   return nullptr;
 }

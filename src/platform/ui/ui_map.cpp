@@ -35,59 +35,88 @@ std::string FullPath(const SceneObject& o) {
   return o.scene() ? o.scene()->name() + "/" + o.path() : o.path();
 }
 
+// Some part of the rect can be seen: inside the screen and the clip it is drawn in.
+bool InSight(const Rect& r, const UiElement& e, const Rect& screen) {
+  const Rect seen = e.clipped ? e.clip : screen;
+  const Vector2 lo = glm::max(glm::max(seen.min(), screen.min()), r.min()), hi = glm::min(glm::min(seen.max(), screen.max()), r.max());
+  return hi.x > lo.x && hi.y > lo.y;
+}
+
+// Draws something: some character besides spaces, in a color that does not round to transparent.
+bool Legible(const Text& t) {
+  if (t.text().find_first_not_of(" \t\n") == std::string::npos) return false;
+  return (t.color() * t.tint()).a * 255.0f >= 0.5f;
+}
+
+// Screen pixels have the origin at the bottom-left; the map speaks window pixels from the top-left.
+void SetRect(UiMapEntry& m, const Rect& r, const Rect& screen) {
+  m.rect[0] = int(std::lround(r.x));
+  m.rect[1] = int(std::lround(screen.height - (r.y + r.height)));
+  m.rect[2] = int(std::lround(r.width));
+  m.rect[3] = int(std::lround(r.height));
+}
+
+SceneObject* TapTargetAt(const std::vector<UiElement>& drawn, int top) { return top < 0 ? nullptr : EventSystem::TapTarget(drawn[size_t(top)].graphic); }
+
 }  // namespace
 
 std::vector<UiMapEntry> UiMap::Build(bool chinese) {
   std::vector<UiMapEntry> out;
   std::unordered_set<const SceneObject*> listed;
   const Rect screen{0, 0, float(Screen::width()), float(Screen::height())};
-  std::vector<UiElement> elements;
-  for (Canvas* canvas : UiWorld::instance().SortedCanvases()) {
-    elements.clear();
-    UiWorld::Collect(*canvas, elements);
-    for (const UiElement& e : elements) {
-      if (!e.graphic->raycastTarget()) continue;
+  std::vector<UiElement> drawn;
+  for (Canvas* canvas : UiWorld::instance().SortedCanvases()) UiWorld::Collect(*canvas, drawn);
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    const UiElement& e = drawn[i];
+    const Text* shownText = dynamic_cast<const Text*>(e.graphic);
+    if (e.graphic->raycastTarget()) {
       SceneObject* owner = EventSystem::TapTarget(e.graphic);
-      if (listed.count(owner)) continue;
       const RectTransform* rt = owner->GetComponent<RectTransform>();
       if (!rt) rt = e.graphic->rectTransform();
-      if (!rt) continue;
-      const Rect r = rt->screenRect();
       // Out of sight (scrolled away, off screen): no tap reaches it.
-      Rect seen = e.clipped ? e.clip : screen;
-      const Vector2 lo = glm::max(glm::max(seen.min(), screen.min()), r.min()), hi = glm::min(glm::min(seen.max(), screen.max()), r.max());
-      if (hi.x <= lo.x || hi.y <= lo.y) continue;
-      listed.insert(owner);
-
-      UiMapEntry m;
-      m.path = FullPath(*owner);
-      const Button* button = owner->GetComponent<Button>();
-      const Text* text = nullptr;
-      if (button && button->isActiveAndEnabled()) {
-        m.kind = "button";
-        m.interactable = button->interactable();
-        for (const Binding& b : button->clickBindings()) m.calls.push_back(b.text);
-        text = owner->GetComponentInChildren<Text>();
-      } else if (const DragArea* area = owner->GetComponent<DragArea>(); area && area->isActiveAndEnabled()) {
-        m.kind = "drag area";
-        m.interactable = true;
-      } else if (const ScrollRect* scroll = owner->GetComponent<ScrollRect>(); scroll && scroll->isActiveAndEnabled()) {
-        m.kind = "scroll view";
-        m.interactable = true;
-      } else {
-        m.kind = GraphicKind(e.graphic);
-        text = dynamic_cast<const Text*>(e.graphic);
+      if (!listed.count(owner) && rt && InSight(rt->screenRect(), e, screen)) {
+        listed.insert(owner);
+        const Rect r = rt->screenRect();
+        UiMapEntry m;
+        m.path = FullPath(*owner);
+        const Button* button = owner->GetComponent<Button>();
+        const Text* text = nullptr;
+        if (button && button->isActiveAndEnabled()) {
+          m.kind = "button";
+          m.interactable = button->interactable();
+          for (const Binding& b : button->clickBindings()) m.calls.push_back(b.text);
+          text = owner->GetComponentInChildren<Text>();
+        } else if (const DragArea* area = owner->GetComponent<DragArea>(); area && area->isActiveAndEnabled()) {
+          m.kind = "drag area";
+          m.interactable = true;
+        } else if (const ScrollRect* scroll = owner->GetComponent<ScrollRect>(); scroll && scroll->isActiveAndEnabled()) {
+          m.kind = "scroll view";
+          m.interactable = true;
+        } else {
+          m.kind = GraphicKind(e.graphic);
+          text = dynamic_cast<const Text*>(e.graphic);
+          if (text == shownText) shownText = nullptr;  // already its own text entry
+        }
+        if (text && text->isActiveAndEnabled()) m.text = text->text();
+        if (const AccessibleLabel* label = owner->GetComponent<AccessibleLabel>(); label && m.text.empty()) m.text = label->label(chinese);
+        SetRect(m, r, screen);
+        m.covered = TapTargetAt(drawn, UiWorld::TopHit(drawn, r.center())) != owner;
+        out.push_back(std::move(m));
       }
-      if (text && text->isActiveAndEnabled()) m.text = text->text();
-      if (const AccessibleLabel* label = owner->GetComponent<AccessibleLabel>(); label && m.text.empty()) m.text = label->label(chinese);
-      // Screen pixels have the origin at the bottom-left; the map speaks window pixels from the top-left.
-      m.rect[0] = int(std::lround(r.x));
-      m.rect[1] = int(std::lround(screen.height - (r.y + r.height)));
-      m.rect[2] = int(std::lround(r.width));
-      m.rect[3] = int(std::lround(r.height));
-      m.covered = EventSystem::TapTarget(EventSystem::HitTest(r.center())) != owner;
-      out.push_back(std::move(m));
     }
+    if (!shownText || !Legible(*shownText)) continue;
+    const RectTransform* rt = shownText->rectTransform();
+    if (!rt || !InSight(rt->screenRect(), e, screen)) continue;
+    const Rect r = rt->screenRect();
+    UiMapEntry m;
+    m.path = FullPath(shownText->sceneObject());
+    m.kind = "text";
+    m.text = shownText->text();
+    SetRect(m, r, screen);
+    // Only what is drawn above a text hides it; a button taking the tap through its own label does not.
+    const int top = UiWorld::TopHit(drawn, r.center());
+    m.covered = top > int(i) && TapTargetAt(drawn, top) != EventSystem::TapTarget(e.graphic);
+    out.push_back(std::move(m));
   }
   return out;
 }

@@ -30,6 +30,16 @@ void UiWorld::Collect(Canvas& canvas, std::vector<UiElement>& out) {
   Walk(canvas.sceneObject(), false, Rect{}, out);
 }
 
+int UiWorld::TopHit(const std::vector<UiElement>& drawn, Vector2 p) {
+  for (int i = int(drawn.size()) - 1; i >= 0; --i) {
+    const UiElement& e = drawn[size_t(i)];
+    if (!e.graphic->raycastTarget()) continue;
+    if (e.clipped && !e.clip.Contains(p)) continue;
+    if (e.graphic->Contains(p)) return i;
+  }
+  return -1;
+}
+
 void UiWorld::Walk(SceneObject& o, bool clipped, Rect clip, std::vector<UiElement>& out) {
   if (!o.activeInHierarchy()) return;
   for (Graphic* g : o.GetComponents<Graphic>())

@@ -21,7 +21,9 @@ class UiWorld {
  public:
   static UiWorld& instance();
   std::vector<Canvas*> SortedCanvases() const;  // drawing order: low sortingOrder first
-  static void Collect(Canvas& canvas, std::vector<UiElement>& out);  // lays the canvas out first
+  static void Collect(Canvas& canvas, std::vector<UiElement>& out);  // lays the canvas out first; appends
+  // The index of the last drawn element that takes hits at the point (inside its clip), or -1.
+  static int TopHit(const std::vector<UiElement>& drawn, Vector2 screenPoint);
 
   std::vector<Canvas*> canvases{};
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "common/harness.h"
 #include "common/temp_dir.h"
@@ -15,6 +16,7 @@
 #include "platform/storage/files.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_map.h"
 #include "services/ads_manager.h"
 #include "services/analytics_manager.h"
 
@@ -254,6 +256,85 @@ TEST(DesktopDialogs, ReviewAndUpdateDialogs) {
   EXPECT_TRUE(h.Logged("Review dialog closed with 4 stars"));
   EXPECT_FALSE(game->isShowNativeView) << "the dialog's resume cleared it";
 }
+
+// What the UI map says of the overlay's elements: the dialogs are built in code, so nothing but
+// their code gives an icon or a switch a name.
+std::optional<UiMapEntry> Entry(Harness& h, const std::string& name, bool text = false) {
+  for (const UiMapEntry& e : h.UiElements())
+    if ((e.kind == "text") == text && e.path.ends_with("/" + name)) return e;
+  return std::nullopt;
+}
+
+void ExpectEveryControlNamed(Harness& h, const std::string& root) {
+  int controls = 0;
+  for (const UiMapEntry& e : h.UiElements()) {
+    if (e.path.find("/" + root + "/") == std::string::npos || !e.interactable) continue;
+    ++controls;
+    EXPECT_FALSE(e.text.empty()) << e.path << " says nothing to a screen reader";
+  }
+  EXPECT_GT(controls, 0) << root << " is not showing";
+}
+
+struct DialogWords {
+  const char* lang;
+  const char* oneStar;
+  const char* fiveStars;
+  const char* personalisedOn;
+  const char* personalisedOff;
+  const char* offWord;
+  const char* measurementOn;
+  const char* creative;
+};
+
+class DesktopLabels : public ::testing::TestWithParam<DialogWords> {};
+
+TEST_P(DesktopLabels, EveryControlOfTheDialogsSaysWhatItIsInTheRunsLanguage) {
+  const DialogWords& w = GetParam();
+  test::TempDir dir;
+  Harness h(Desktop("eea", dir.path(), w.lang));
+  ASSERT_TRUE(h.RunUntil([] { return OverlayName() == "ConsentDialog"; }, 120));
+  h.RunFrames(2);
+  ExpectEveryControlNamed(h, "ConsentDialog");
+
+  ASSERT_TRUE(Tap(h, "ManageOptions"));
+  h.RunFrames(2);
+  ExpectEveryControlNamed(h, "PrivacyOptions");
+  ASSERT_TRUE(Entry(h, "PersonalisedAds") && Entry(h, "Measurement"));
+  EXPECT_EQ(Entry(h, "PersonalisedAds")->text, w.personalisedOn);
+  EXPECT_EQ(Entry(h, "Measurement")->text, w.measurementOn);
+  ASSERT_TRUE(Tap(h, "PersonalisedAds"));
+  h.RunFrames(2);
+  EXPECT_EQ(Entry(h, "PersonalisedAds")->text, w.personalisedOff) << "the label follows the switch";
+  ASSERT_TRUE(Entry(h, "PersonalisedAdsState", true));
+  EXPECT_EQ(Entry(h, "PersonalisedAdsState", true)->text, w.offWord) << "and so does the word a person reads";
+  EXPECT_FALSE(Entry(h, "PersonalisedAdsState", true)->covered);
+  ASSERT_TRUE(Tap(h, "Close"));
+  h.RunFrames(3);
+
+  App::instance()->game()->ShowReview();
+  ASSERT_TRUE(h.RunUntil([] { return OverlayName() == "ReviewDialog"; }, 60));
+  h.RunFrames(2);
+  ExpectEveryControlNamed(h, "ReviewDialog");
+  ASSERT_TRUE(Entry(h, "Star1") && Entry(h, "Star5"));
+  EXPECT_EQ(Entry(h, "Star1")->text, w.oneStar);
+  EXPECT_EQ(Entry(h, "Star5")->text, w.fiveStars);
+  ASSERT_TRUE(Tap(h, "Close"));
+  h.RunFrames(2);
+
+  AdsManager::instance().ShowRewardAd([] {});  // starts a load when none is there
+  ASSERT_TRUE(h.RunUntil([] { return AdsManager::instance().IsRewardAdReady(); }, 240));
+  AdsManager::instance().ShowRewardAd([] {});
+  h.RunFrames(2);
+  ExpectEveryControlNamed(h, "RewardedAd");
+  ASSERT_TRUE(Entry(h, "Creative"));
+  EXPECT_EQ(Entry(h, "Creative")->text, w.creative);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DesktopLabels,
+                         ::testing::Values(DialogWords{"en", "1 star", "5 stars", "Personalised ads: on", "Personalised ads: off", "Off",
+                                                       "Measurement: on", "Open the ad"},
+                                           DialogWords{"zh", "1 星", "5 星", "个性化广告：开", "个性化广告：关", "关", "效果衡量：开", "打开广告"}),
+                         [](const auto& info) { return std::string(info.param.lang); });
 
 }  // namespace
 }  // namespace sp
