@@ -25,7 +25,7 @@ const char* LaunchOptionsHelp() {
          "  --scene NAME          open a content scene directly\n"
          "  --screenshot FILE     write the last frame as PNG on exit\n"
          "  --screenshot-at FRAME:FILE  write that frame's picture as PNG (repeatable; frames count from 0)\n"
-         "  --ui-map-at FRAME:FILE      write the UI a tap could reach at that frame as JSON (repeatable)\n"
+         "  --ui-map-at FRAME:FILE      write what a tap could reach and every visible text at that frame as JSON (repeatable)\n"
          "  --replay FILE         feed the input script FILE as the player's input\n"
          "  --record FILE         write the player's input to FILE as an input script\n"
          "  --window WxH          window size in pixels (default 540x960)\n"
