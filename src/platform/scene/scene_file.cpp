@@ -169,7 +169,7 @@ struct SceneFileBuilder {
     r.component = type;
     Component* c = t->add(o);
     std::vector<Override*> set;  // on this component, outermost host first
-    if (auto at = overridesAt.find(path); at != overridesAt.end())
+    if (auto at = overridesAt.empty() ? overridesAt.end() : overridesAt.find(path); at != overridesAt.end())
       for (Override* ov : at->second)
         if (!ov->used && ov->type == t) set.push_back(ov);
     // Each field is read once, from the outermost place that sets it, so its references stay put.
