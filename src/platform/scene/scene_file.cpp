@@ -321,7 +321,8 @@ struct SceneFileBuilder {
         at.field = fmt::format("override[{}]", ov.key);
         at.Error(fmt::format("no object \"{}\" below the instance root", ov.key));
       } else {
-        at.Error(fmt::format("the object \"{}\" has no {} component", ov.key, ov.type->name));
+        const std::string object = ov.key.empty() ? std::string("the instance root") : fmt::format("the object \"{}\"", ov.key);
+        at.Error(fmt::format("{} has no {} component", object, ov.type->name));
       }
     }
     return o;
