@@ -87,7 +87,7 @@ bool ReadBinding(const nlohmann::json& j, Binding& b, FieldReader& r) {
   b.call = [fn = method->call, arg](Component& c) { fn(c, arg); };
   b.target = nullptr;
   FieldReader at = r;
-  r.deferred->push_back([&b, at, type, path = j["target"].get<std::string>()](const FieldReader::Resolver& resolve) {
+  r.deferred->push_back([&b, at, type, path = r.ScenePath(j["target"].get<std::string>())](const FieldReader::Resolver& resolve) {
     SceneObject* o = detail::ResolveObject(resolve, path);
     if (!o) {
       at.Error(fmt::format("the binding target \"{}\" resolves to nothing", path));

@@ -43,6 +43,19 @@ struct CloneMap {
   }
 };
 
+// Where an instanced shared file sits in the scene: its paths that start at its root object are
+// moved to the copy, others are its host's paths (scene_file.h).
+struct PathRemap {
+  std::string root;                 // the shared file's root object name
+  std::string placed;               // the copy's path in the scene
+  const PathRemap* outer{nullptr};  // the host's own placement when the host is shared too
+  std::string Apply(const std::string& path) const {
+    if (path.size() >= root.size() && path.compare(0, root.size(), root) == 0 && (path.size() == root.size() || path[root.size()] == '/'))
+      return placed + path.substr(root.size());
+    return outer ? outer->Apply(path) : path;
+  }
+};
+
 // Where a value is being read, for errors and for references resolved after the whole file is built.
 class FieldReader {
  public:
@@ -55,6 +68,9 @@ class FieldReader {
   std::vector<std::string>* errors{nullptr};
   std::vector<std::function<void(const Resolver&)>>* deferred{nullptr};  // null: references are refused
   bool lenient{false};  // data from outside: unknown keys are skipped and null keeps the default
+  const PathRemap* remap{nullptr};  // set while reading an instanced file
+
+  std::string ScenePath(const std::string& path) const { return remap ? remap->Apply(path) : path; }
 
   // "file: object \"A/B\", component Probe, field \"m_x\"" (no object for records read from a file of their own).
   std::string Where() const {
@@ -274,7 +290,7 @@ bool ReadValue(const nlohmann::json& j, V& v, FieldReader& r) {
     if (!r.deferred) return r.Error("references are not allowed here");
     FieldReader at = r;
     at.errors = r.errors;
-    r.deferred->push_back([&v, at, path = j.get<std::string>()](const FieldReader::Resolver& resolve) {
+    r.deferred->push_back([&v, at, path = r.ScenePath(j.get<std::string>())](const FieldReader::Resolver& resolve) {
       SceneObject* o = ResolveObject(resolve, path);
       if (!o) {
         at.Error(fmt::format("the reference \"{}\" resolves to nothing", path));

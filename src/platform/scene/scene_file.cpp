@@ -1,5 +1,8 @@
 #include "platform/scene/scene_file.h"
 
+#include <algorithm>
+#include <deque>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -10,7 +13,9 @@
 
 namespace sp {
 
-std::optional<nlohmann::json> SceneFile::Read(const std::string& path, std::string* error) {
+namespace {
+
+std::optional<nlohmann::json> ParseFile(const std::string& path, std::string* error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     if (error) *error = fmt::format("{}: no such scene file", path);
@@ -26,18 +31,79 @@ std::optional<nlohmann::json> SceneFile::Read(const std::string& path, std::stri
   return doc;
 }
 
+bool InsideScenes(const std::string& relative) {
+  const std::filesystem::path p(relative);
+  if (relative.empty() || p.is_absolute()) return false;
+  for (auto& part : p)
+    if (part == "..") return false;
+  return true;
+}
+
+// Reads each file the object lists instance, once, and the files those instance in turn.
+void ReadInstanced(const nlohmann::json& objects, const std::string& scenesDir, SceneDocument& out) {
+  if (!objects.is_array()) return;
+  for (const auto& o : objects) {
+    if (!o.is_object()) continue;
+    if (auto it = o.find("instance"); it != o.end() && it->is_string() && !out.instanced.contains(it->get<std::string>())) {
+      const std::string relative = it->get<std::string>();
+      out.instanced[relative];  // there before it is read, so a file that instances itself is read once
+      SceneDocument::Shared shared;
+      shared.path = scenesDir + "/" + relative;
+      if (!InsideScenes(relative)) shared.error = fmt::format("\"{}\" is not a path inside assets/scenes/", relative);
+      else if (auto doc = ParseFile(shared.path, &shared.error)) shared.doc = std::make_shared<const nlohmann::json>(std::move(*doc));
+      const auto doc = shared.doc;
+      out.instanced[relative] = std::move(shared);
+      if (doc && doc->is_object() && doc->contains("objects")) ReadInstanced(doc->at("objects"), scenesDir, out);
+    }
+    if (auto it = o.find("children"); it != o.end()) ReadInstanced(*it, scenesDir, out);
+  }
+}
+
+}  // namespace
+
+std::optional<SceneDocument> SceneFile::Read(const std::string& path, std::string* error) {
+  auto root = ParseFile(path, error);
+  if (!root) return std::nullopt;
+  SceneDocument doc;
+  doc.root = std::move(*root);
+  // Shared files are named from the scenes folder, which holds every scene file.
+  std::string scenesDir = std::filesystem::path(path).parent_path().string();
+  if (scenesDir.empty()) scenesDir = ".";
+  if (doc.root.is_object() && doc.root.contains("objects")) ReadInstanced(doc.root["objects"], scenesDir, doc);
+  return doc;
+}
+
 struct SceneFileBuilder {
-  std::string file;
+  // Where the objects being read are written: the scene file, or a shared file it instances.
+  struct Source {
+    std::string file;
+    const PathRemap* remap{nullptr};
+    std::vector<std::string> chain{};  // the shared files instanced on the way here, outermost first
+  };
+  // Field values an instance entry sets on an object of its copy.
+  struct Override {
+    std::string key;  // the object path below the instance root, as written
+    const ComponentType* type{nullptr};
+    const nlohmann::json* fields{nullptr};
+    FieldReader at{};  // the host's terms; `field` is where the override is written
+    bool used{false};
+  };
+
+  const SceneDocument& doc;
   Scene& scene;
   std::vector<std::string>& errors;
-  std::vector<std::function<void(const FieldReader::Resolver&)>> deferred;
+  std::vector<std::function<void(const FieldReader::Resolver&)>> deferred{};
+  std::deque<PathRemap> remaps{};     // deques: readers and the index below point into them
+  std::deque<Override> overrides{};
+  std::unordered_map<std::string, std::vector<Override*>> overridesAt{};  // by object path in the scene, outermost host first
 
-  FieldReader Reader(const std::string& objectPath) {
+  FieldReader Reader(const std::string& objectPath, const Source& src) {
     FieldReader r;
-    r.file = file;
+    r.file = src.file;
     r.objectPath = objectPath;
     r.errors = &errors;
     r.deferred = &deferred;
+    r.remap = src.remap;
     return r;
   }
 
@@ -49,8 +115,47 @@ struct SceneFileBuilder {
     r.field.clear();
   }
 
-  void ReadComponent(const nlohmann::json& j, SceneObject& o, const std::string& path) {
-    FieldReader r = Reader(path);
+  // "active", "layer" and the transform; `instance`: the keys an instance entry may set on its root.
+  void ReadSettings(const nlohmann::json& j, SceneObject& o, FieldReader& r, bool instance) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const std::string& k = it.key();
+      r.field = k;
+      if (k == "name" || k == "position" || k == "euler" || k == "scale") continue;
+      if (!instance && (k == "components" || k == "nodes" || k == "children")) continue;
+      if (instance && (k == "instance" || k == "override")) continue;
+      if (k == "active") {
+        bool a = true;
+        if (ReadValue(it.value(), a, r)) o.m_activeSelf = a;
+      } else if (k == "layer") {
+        int layer = 0;
+        if (ReadValue(it.value(), layer, r)) {
+          if (layer < 0 || layer > 31) r.Error("a layer is 0 to 31");
+          else o.setLayer(layer);
+        }
+      } else if (instance) {
+        r.Error("an instance takes only \"instance\", \"name\", \"override\", \"active\", \"layer\", \"position\", \"euler\" and "
+                "\"scale\"; change the rest in the shared file, or override its fields");
+      } else {
+        r.Error("unknown object key");
+      }
+    }
+    r.field.clear();
+    ReadTransform(j, o, r);
+  }
+
+  void ReadField(Component& c, const ComponentType& t, const std::string& name, const nlohmann::json& value, FieldReader& r) {
+    if (name == "enabled") {
+      bool e = true;
+      if (ReadValue(value, e, r)) c.setEnabled(e);
+      return;
+    }
+    const auto* f = t.fields.Find(name);
+    if (!f) r.Error("unknown field");
+    else f->read(c, value, r);
+  }
+
+  void ReadComponent(const nlohmann::json& j, SceneObject& o, const std::string& path, const Source& src) {
+    FieldReader r = Reader(path, src);
     if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
       r.Error("a component needs a \"type\" name");
       return;
@@ -63,23 +168,36 @@ struct SceneFileBuilder {
     }
     r.component = type;
     Component* c = t->add(o);
+    std::vector<Override*> set;  // on this component, outermost host first
+    if (auto at = overridesAt.empty() ? overridesAt.end() : overridesAt.find(path); at != overridesAt.end())
+      for (Override* ov : at->second)
+        if (!ov->used && ov->type == t) set.push_back(ov);
+    // Each field is read once, from the outermost place that sets it, so its references stay put.
+    auto overridden = [&set](const std::string& name, size_t from) {
+      for (size_t i = 0; i < from; ++i)
+        if (set[i]->fields->contains(name)) return true;
+      return false;
+    };
     for (auto it = j.begin(); it != j.end(); ++it) {
-      if (it.key() == "type") continue;
+      if (it.key() == "type" || overridden(it.key(), set.size())) continue;
       r.field = it.key();
-      if (it.key() == "enabled") {
-        bool e = true;
-        if (ReadValue(it.value(), e, r)) c->setEnabled(e);
-        continue;
+      ReadField(*c, *t, it.key(), it.value(), r);
+    }
+    for (size_t i = 0; i < set.size(); ++i) {
+      set[i]->used = true;
+      FieldReader at = set[i]->at;
+      const std::string written = at.field;
+      for (auto it = set[i]->fields->begin(); it != set[i]->fields->end(); ++it) {
+        if (overridden(it.key(), i)) continue;
+        at.field = written + "." + it.key();
+        ReadField(*c, *t, it.key(), it.value(), at);
       }
-      const auto* f = t->fields.Find(it.key());
-      if (!f) r.Error("unknown field");
-      else f->read(*c, it.value(), r);
     }
   }
 
   // Components for the nodes a model built under the object: [{"path": "Cushion/Body", "components": [...]}].
   // `assetFailed`: an asset of this object's components did not load, so its model may have no nodes.
-  void ReadNodes(const nlohmann::json& nodes, SceneObject& o, const std::string& path, FieldReader& r, bool assetFailed) {
+  void ReadNodes(const nlohmann::json& nodes, SceneObject& o, const std::string& path, FieldReader& r, bool assetFailed, const Source& src) {
     static constexpr const char* kShape = "expected {\"path\": \"Node/Path\", \"components\": [...]}";
     r.field = "nodes";
     if (!nodes.is_array()) {
@@ -111,65 +229,161 @@ struct SceneFileBuilder {
         continue;
       }
       if (n.contains("components"))
-        for (auto& c : n["components"]) ReadComponent(c, node->sceneObject(), path + "/" + nodePath);
+        for (auto& c : n["components"]) ReadComponent(c, node->sceneObject(), path + "/" + nodePath, src);
     }
     r.field.clear();
   }
 
-  void ReadObject(const nlohmann::json& j, SceneObject* parent, const std::string& parentPath, size_t index) {
+  // `rename`: the name an instance entry gives the root of its shared file.
+  SceneObject* ReadObject(const nlohmann::json& j, SceneObject* parent, const std::string& parentPath, size_t index, const Source& src,
+                          const std::string* rename = nullptr) {
+    if (j.is_object() && j.contains("instance")) return ReadInstance(j, parent, parentPath, index, src, rename);
     std::string name = fmt::format("#{}", index);
-    if (j.is_object() && j.contains("name") && j["name"].is_string()) name = j["name"].get<std::string>();
+    if (rename) name = *rename;
+    else if (j.is_object() && j.contains("name") && j["name"].is_string()) name = j["name"].get<std::string>();
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    FieldReader r = Reader(path);
+    FieldReader r = Reader(path, src);
     if (!j.is_object()) {
       r.Error("an object must be a JSON object");
-      return;
+      return nullptr;
     }
     if (!j.contains("name")) r.Error("an object needs a \"name\"");
     SceneObject* o = parent ? SceneObject::CreateDetached(name, *parent) : SceneObject::CreateDetached(name, scene);
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      const std::string& k = it.key();
-      r.field = k;
-      if (k == "name" || k == "position" || k == "euler" || k == "scale" || k == "components" || k == "nodes" || k == "children") continue;
-      if (k == "active") {
-        bool a = true;
-        if (ReadValue(it.value(), a, r)) o->m_activeSelf = a;
-      } else if (k == "layer") {
-        int layer = 0;
-        if (ReadValue(it.value(), layer, r)) {
-          if (layer < 0 || layer > 31) r.Error("a layer is 0 to 31");
-          else o->setLayer(layer);
-        }
-      } else {
-        r.Error("unknown object key");
-      }
-    }
-    r.field.clear();
-    ReadTransform(j, *o, r);
+    ReadSettings(j, *o, r, false);
     const uint64_t failuresBefore = Assets::failuresOnThisThread();
     if (j.contains("components")) {
       if (!j["components"].is_array()) r.field = "components", r.Error("expected an array");
-      else for (auto& c : j["components"]) ReadComponent(c, *o, path);
+      else for (auto& c : j["components"]) ReadComponent(c, *o, path, src);
     }
-    if (j.contains("nodes")) ReadNodes(j["nodes"], *o, path, r, Assets::failuresOnThisThread() != failuresBefore);
+    if (j.contains("nodes")) ReadNodes(j["nodes"], *o, path, r, Assets::failuresOnThisThread() != failuresBefore, src);
     if (j.contains("children")) {
       if (!j["children"].is_array()) r.field = "children", r.Error("expected an array");
-      else for (size_t i = 0; i < j["children"].size(); ++i) ReadObject(j["children"][i], o, path, i);
+      else for (size_t i = 0; i < j["children"].size(); ++i) ReadObject(j["children"][i], o, path, i, src);
+    }
+    return o;
+  }
+
+  // {"instance": "screens/hud.json", "name": ..., "override": {...}}: the shared file's tree, placed here.
+  SceneObject* ReadInstance(const nlohmann::json& j, SceneObject* parent, const std::string& parentPath, size_t index, const Source& src,
+                            const std::string* rename) {
+    const nlohmann::json& file = j["instance"];
+    const SceneDocument::Shared* shared = nullptr;
+    if (file.is_string())
+      if (auto it = doc.instanced.find(file.get<std::string>()); it != doc.instanced.end()) shared = &it->second;
+    const nlohmann::json* root = nullptr;
+    if (shared && shared->doc && shared->doc->is_object() && shared->doc->contains("objects") && shared->doc->at("objects").is_array() &&
+        shared->doc->at("objects").size() == 1 && shared->doc->at("objects")[0].is_object() && shared->doc->at("objects")[0].contains("name") &&
+        shared->doc->at("objects")[0]["name"].is_string())
+      root = &shared->doc->at("objects")[0];
+
+    std::string name = fmt::format("#{}", index);
+    if (rename) name = *rename;
+    else if (j.contains("name") && j["name"].is_string()) name = j["name"].get<std::string>();
+    else if (root) name = (*root)["name"].get<std::string>();
+    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    FieldReader r = Reader(path, src);
+    r.field = "instance";
+    auto fail = [&r](const std::string& what) -> SceneObject* {
+      r.Error(what);
+      return nullptr;
+    };
+    if (!file.is_string()) return fail("expected the path of a shared file under assets/scenes/");
+    const std::string relative = file.get<std::string>();
+    if (!shared) return fail(fmt::format("the shared file \"{}\" was not read with the scene", relative));
+    if (!shared->doc) return fail(fmt::format("the shared file cannot be read: {}", shared->error));
+    if (auto again = std::find(src.chain.begin(), src.chain.end(), relative); again != src.chain.end()) {
+      std::string loop;
+      for (auto it = again; it != src.chain.end(); ++it) loop += *it + " -> ";
+      return fail(fmt::format("\"{}\" instances itself ({}{})", relative, loop, relative));
+    }
+    if (!root) return fail(fmt::format("{}: a shared file holds {{\"objects\": [one object with a \"name\"]}}", shared->path));
+    for (auto it = shared->doc->begin(); it != shared->doc->end(); ++it)
+      if (it.key() != "objects") return fail(fmt::format("{}: unknown top-level key \"{}\"", shared->path, it.key()));
+    r.field = "name";
+    if (j.contains("name") && !j["name"].is_string()) return fail("expected a string");
+
+    const size_t first = overrides.size();
+    if (j.contains("override")) ReadOverrides(j["override"], path, r);
+    const size_t last = overrides.size();
+    Source inner{shared->path, &remaps.emplace_back(PathRemap{(*root)["name"].get<std::string>(), path, src.remap}), src.chain};
+    inner.chain.push_back(relative);
+    SceneObject* o = ReadObject(*root, parent, parentPath, index, inner, &name);
+    if (!o) return nullptr;
+    ReadSettings(j, *o, r, true);
+    std::vector<std::string> missing;
+    for (size_t i = first; i < last; ++i) {
+      Override& ov = overrides[i];
+      if (ov.used) continue;
+      FieldReader at = ov.at;
+      if (!ov.key.empty() && !o->transform().Find(ov.key)) {
+        if (std::find(missing.begin(), missing.end(), ov.key) != missing.end()) continue;
+        missing.push_back(ov.key);
+        at.field = fmt::format("override[{}]", ov.key);
+        at.Error(fmt::format("no object \"{}\" below the instance root", ov.key));
+      } else {
+        const std::string object = ov.key.empty() ? std::string("the instance root") : fmt::format("the object \"{}\"", ov.key);
+        at.Error(fmt::format("{} has no {} component", object, ov.type->name));
+      }
+    }
+    return o;
+  }
+
+  // {"Path/Below": {"Component": {"field": value}}}, checked against the component types now and
+  // against the copy once it is built.
+  void ReadOverrides(const nlohmann::json& all, const std::string& placed, const FieldReader& host) {
+    static constexpr const char* kShape = "expected {\"Object/Path\": {\"Component\": {\"field\": value}}}";
+    FieldReader r = host;
+    r.field = "override";
+    if (!all.is_object()) {
+      r.Error(kShape);
+      return;
+    }
+    for (auto o = all.begin(); o != all.end(); ++o) {
+      r.field = fmt::format("override[{}]", o.key());
+      if (!o.value().is_object()) {
+        r.Error(kShape);
+        continue;
+      }
+      const std::string objectPath = o.key().empty() ? placed : placed + "/" + o.key();
+      for (auto c = o.value().begin(); c != o.value().end(); ++c) {
+        r.field = fmt::format("override[{}].{}", o.key(), c.key());
+        const ComponentType* t = ComponentRegistry::instance().Find(c.key());
+        if (!t) {
+          r.Error(fmt::format("unknown component type \"{}\"", c.key()));
+          continue;
+        }
+        if (!c.value().is_object()) {
+          r.Error(kShape);
+          continue;
+        }
+        bool known = true;
+        for (auto f = c.value().begin(); f != c.value().end(); ++f) {
+          if (f.key() == "enabled" || t->fields.Find(f.key())) continue;
+          FieldReader at = r;
+          at.field += "." + f.key();
+          known = at.Error("unknown field");
+        }
+        if (!known) continue;
+        overrides.push_back({o.key(), t, &c.value(), r, false});
+        overridesAt[objectPath].push_back(&overrides.back());
+      }
     }
   }
 };
 
-bool SceneFile::Build(const nlohmann::json& doc, const std::string& file, Scene& scene, std::vector<std::string>& errors) {
+bool SceneFile::Build(const SceneDocument& doc, const std::string& file, Scene& scene, std::vector<std::string>& errors) {
   const size_t errorsBefore = errors.size();
   const size_t rootsBefore = scene.roots().size();
-  SceneFileBuilder b{file, scene, errors, {}};
-  if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+  const nlohmann::json& root = doc.root;
+  SceneFileBuilder b{doc, scene, errors};
+  if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array()) {
     errors.push_back(fmt::format("{}: a scene file holds {{\"objects\": [...]}}", file));
     return false;
   }
-  for (auto it = doc.begin(); it != doc.end(); ++it)
+  for (auto it = root.begin(); it != root.end(); ++it)
     if (it.key() != "objects") errors.push_back(fmt::format("{}: unknown top-level key \"{}\"", file, it.key()));
-  for (size_t i = 0; i < doc["objects"].size(); ++i) b.ReadObject(doc["objects"][i], nullptr, "", i);
+  const SceneFileBuilder::Source source{file};
+  for (size_t i = 0; i < root["objects"].size(); ++i) b.ReadObject(root["objects"][i], nullptr, "", i, source);
   const FieldReader::Resolver resolve = [&scene](const std::string& path) { return scene.Find(path); };
   for (auto& d : b.deferred) d(resolve);
   if (errors.size() == errorsBefore) return true;
@@ -178,7 +392,7 @@ bool SceneFile::Build(const nlohmann::json& doc, const std::string& file, Scene&
   return false;
 }
 
-Assets::Prefetch SceneFile::Discover(const nlohmann::json& doc, const std::string& file) {
+Assets::Prefetch SceneFile::Discover(const SceneDocument& doc, const std::string& file) {
   Assets::Prefetch prefetch;
   Scene unseen("");
   std::vector<std::string> ignored;  // the real build reports them

@@ -39,7 +39,7 @@ SceneManager* SceneManager::current() { return g_current; }
 
 std::string SceneManager::ScenePath(const std::string& name) { return Assets::Path("scenes/" + name + ".json"); }
 
-Scene* SceneManager::Instantiate(const std::string& name, const nlohmann::json& doc, std::string* error) {
+Scene* SceneManager::Instantiate(const std::string& name, const SceneDocument& doc, std::string* error) {
   auto scene = std::make_unique<Scene>(name);
   std::vector<std::string> errors;
   if (!SceneFile::Build(doc, ScenePath(name), *scene, errors)) {
@@ -56,7 +56,7 @@ Scene* SceneManager::Instantiate(const std::string& name, const nlohmann::json& 
 
 Scene* SceneManager::LoadNow(const std::string& name) {
   std::string error = ValidName(name) ? "" : fmt::format("\"{}\" is not a scene name", name);
-  std::optional<nlohmann::json> doc;
+  std::optional<SceneDocument> doc;
   if (error.empty()) doc = SceneFile::Read(ScenePath(name), &error);
   Scene* scene = doc ? Instantiate(name, *doc, &error) : nullptr;
   if (!scene) {

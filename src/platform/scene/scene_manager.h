@@ -6,7 +6,6 @@
 #include <atomic>
 #include <future>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "platform/core/event.h"
 #include "platform/core/object.h"
 #include "platform/scene/assets.h"
+#include "platform/scene/scene_file.h"
 
 namespace sp {
 
@@ -73,7 +73,7 @@ class SceneManager : public EngineSystem, public SceneHost {
   void UnloadAll();
 
  private:
-  using Parsed = std::pair<std::optional<nlohmann::json>, std::string>;  // document, or the error
+  using Parsed = std::pair<std::optional<SceneDocument>, std::string>;  // document, or the error
   // A load's work on other threads, which must finish before what it fills is freed.
   struct Background {
     std::future<Parsed> parsed;
@@ -88,7 +88,7 @@ class SceneManager : public EngineSystem, public SceneHost {
     bool background{false};
     Background work{};
     bool read{false};  // doc or error holds the file's outcome
-    std::optional<nlohmann::json> doc{};
+    std::optional<SceneDocument> doc{};
     std::string error{};
   };
   struct Unload {
@@ -99,7 +99,7 @@ class SceneManager : public EngineSystem, public SceneHost {
   void StartFetch(Load& load);
   bool Fetched(Load& load);
   void KeepAssetsInUse();
-  Scene* Instantiate(const std::string& name, const nlohmann::json& doc, std::string* error);
+  Scene* Instantiate(const std::string& name, const SceneDocument& doc, std::string* error);
   void Finish(Load& load, Scene* scene, const std::string& error);
 
   std::vector<std::unique_ptr<Scene>> m_scenes;
