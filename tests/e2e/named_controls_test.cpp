@@ -2,9 +2,7 @@
 // reader and an outside check read the UI map, and a control with no text there is a blank to them.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <iterator>
-#include <map>
 #include <set>
 #include <string>
 
@@ -28,10 +26,6 @@ std::string Content() {
   return loader->curScene && !loader->sceneObject().activeSelf() ? loader->curScene->name() : "";
 }
 
-// Controls made in scene files that still have no label there. Each leaves this list when its scene
-// file names it; the test fails for one that is named and still listed.
-const char* const kUnnamedInSceneFiles[] = {"UI/Title/CatalogueStrip/Strip"};
-
 class NamedControls : public ::testing::TestWithParam<const char*> {
  protected:
   // Whether the map holds a control there that a tap reaches now.
@@ -47,16 +41,9 @@ class NamedControls : public ::testing::TestWithParam<const char*> {
     for (const UiMapEntry& e : h.UiElements()) {
       if (!e.interactable) continue;
       ++controls;
-      if (std::find(std::begin(kUnnamedInSceneFiles), std::end(kUnnamedInSceneFiles), e.path) != std::end(kUnnamedInSceneFiles)) {
-        m_listedNamed[e.path] |= !e.text.empty();
-        continue;
-      }
       EXPECT_FALSE(e.text.empty()) << screen << " (" << GetParam() << "): the " << e.kind << " " << e.path << " has no text and no label";
     }
     EXPECT_GT(controls, 0) << screen;
-  }
-  void TearDown() override {
-    for (const auto& [path, named] : m_listedNamed) EXPECT_FALSE(named) << path << " has a label now: take it off kUnnamedInSceneFiles";
   }
   bool TapControl(const std::string& end) { return WaitFor(end, 300) && h.Tap(At("Canvas/Safe/Controls/" + end)); }
 
@@ -70,7 +57,6 @@ class NamedControls : public ::testing::TestWithParam<const char*> {
     o.seed = 7;
     return o;
   }()};
-  std::map<std::string, bool> m_listedNamed{};
 };
 
 TEST_P(NamedControls, OnTheConsentDialogTheTitleTheWorkshopAndTheCompletedScreen) {

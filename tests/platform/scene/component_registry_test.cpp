@@ -38,7 +38,8 @@ TEST_F(ListComponents, EveryListedDefaultLoadsBack) {
     nlohmann::json component = {{"type", c["name"].get<std::string>()}};
     for (const Json& f : c["fields"])
       if (f["default"] != "(built in)") component[f["name"].get<std::string>()] = nlohmann::json::parse(f["default"].dump());
-    const nlohmann::json doc = {{"objects", {{{"name", "Holder"}, {"components", {component}}}}}};
+    SceneDocument doc;
+    doc.root = {{"objects", {{{"name", "Holder"}, {"components", {component}}}}}};
     Scene scene("Defaults");
     std::vector<std::string> errors;
     EXPECT_TRUE(SceneFile::Build(doc, "defaults.json", scene, errors)) << c["name"] << ": " << (errors.empty() ? "" : errors[0]);
