@@ -10,7 +10,6 @@
 #include "catalogue/more_games_video.h"
 #include "common/harness.h"
 #include "platform/core/engine.h"
-#include "platform/core/input.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/texture.h"

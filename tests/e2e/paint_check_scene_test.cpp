@@ -10,7 +10,6 @@
 #include "painting/paint_check_toolbar.h"
 #include "painting/spray_effect.h"
 #include "platform/core/engine.h"
-#include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -21,7 +20,6 @@
 #include "platform/render/renderer.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/scene_manager.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 
 namespace sp {

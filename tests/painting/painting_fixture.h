@@ -13,7 +13,6 @@
 #include "painting/color_brush.h"
 #include "painting/mouse_painter.h"
 #include "platform/core/engine.h"
-#include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/paint/paint_canvas.h"

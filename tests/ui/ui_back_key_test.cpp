@@ -12,7 +12,6 @@
 #include "core/game.h"
 #include "core/scene_loader.h"
 #include "platform/core/engine.h"
-#include "platform/core/input.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/scene/scene_manager.h"

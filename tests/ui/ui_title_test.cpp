@@ -14,7 +14,6 @@
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
-#include "platform/ui/rect_transform.h"
 
 namespace sp {
 namespace {

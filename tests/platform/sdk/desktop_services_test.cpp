@@ -13,7 +13,6 @@
 #include "platform/sdk/desktop_overlay.h"
 #include "platform/sdk/service_clock.h"
 #include "platform/storage/files.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "services/ads_manager.h"
 #include "services/analytics_manager.h"
