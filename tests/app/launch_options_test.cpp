@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_dir.h"
+
 namespace sp {
 namespace {
 
@@ -114,12 +116,12 @@ TEST(LaunchOptions, TheAutoplayShowsAFirstRunsConsentUnlessARegionIsGiven) {
 
 class ReplayOption : public ::testing::Test {
  protected:
-  void TearDown() override { std::filesystem::remove(path); }
   std::string Write(const std::string& text) {
     std::ofstream(path) << text;
     return path;
   }
-  std::string path = (std::filesystem::temp_directory_path() / ("sprayshop-replay-" + std::to_string(getpid()) + ".txt")).string();
+  test::TempDir dir;
+  std::string path = dir / "replay.txt";
 };
 
 TEST_F(ReplayOption, TheScriptIsReadAndCheckedAgainstTheWindowWhateverTheOptionOrder) {

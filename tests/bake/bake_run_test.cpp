@@ -13,17 +13,12 @@
 
 #include "baked_assets.h"
 #include "common/files.h"
+#include "common/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace sp::bake_test;
 
 namespace {
-
-fs::path FreshDir(const std::string& name) {
-  const fs::path dir = fs::temp_directory_path() / ("sprayshop_bake_" + std::to_string(::getpid()) + "_" + name);
-  fs::remove_all(dir);
-  return dir;
-}
 
 int RunBake(const fs::path& out, const fs::path& log) {
   const std::string cmd = "'" + BakeExe() + "' '" + out.string() + "' > '" + log.string() + "' 2>&1";
@@ -44,7 +39,8 @@ std::map<std::string, std::vector<uint8_t>> Snapshot(const fs::path& root) {
 }  // namespace
 
 TEST(BakeOutput, TwoBakesWriteIdenticalFiles) {
-  const fs::path a = FreshDir("a"), b = FreshDir("b");
+  sp::test::TempDir tmp;
+  const fs::path a = tmp / "a", b = tmp / "b";
   auto first = std::async(std::launch::async, [&] { return RunBake(a, a.string() + ".log"); });
   auto second = std::async(std::launch::async, [&] { return RunBake(b, b.string() + ".log"); });
   ASSERT_EQ(first.get(), 0) << ReadText(a.string() + ".log");
@@ -59,15 +55,12 @@ TEST(BakeOutput, TwoBakesWriteIdenticalFiles) {
     EXPECT_TRUE(bytes == filesB.at(path)) << path << " differs between two bakes";
     EXPECT_FALSE(path.ends_with(".part")) << path << " left half-written";
   }
-  fs::remove_all(a);
-  fs::remove_all(b);
-  fs::remove(a.string() + ".log");
-  fs::remove(b.string() + ".log");
 }
 
 TEST(BakeOutput, UnwritableFolderFailsWithAClearMessageAndNoPartialFiles) {
   // A plain file where the models folder should go: every model write must fail.
-  const fs::path out = FreshDir("blocked");
+  sp::test::TempDir tmp;
+  const fs::path out = tmp / "blocked";
   fs::create_directories(out);
   std::ofstream(out / "models") << "in the way";
   const int code = RunBake(out, out.string() + ".log");
@@ -78,6 +71,4 @@ TEST(BakeOutput, UnwritableFolderFailsWithAClearMessageAndNoPartialFiles) {
   EXPECT_FALSE(fs::exists(out / "manifest.json")) << "an incomplete bake must not look complete";
   for (const auto& e : fs::recursive_directory_iterator(out))
     EXPECT_FALSE(e.path().string().ends_with(".part")) << e.path();
-  fs::remove_all(out);
-  fs::remove(out.string() + ".log");
 }

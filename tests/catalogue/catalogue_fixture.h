@@ -37,7 +37,7 @@ class CatalogueTest : public ::testing::Test {
   // Starts the game on an empty stage with a catalogue loader made the way the main scene makes it.
   MoreGamesSever* Start(const std::string& nowIso, double stallSeconds = 2, const std::string& base = "");
   void RunFrames(int n) { harness->RunFrames(n); }
-  template <class F> bool RunUntil(F done, int maxFrames = 120) { return harness->RunUntil(done, maxFrames); }
+  template <class F> bool RunUntil(F done, int maxFrames = kWaitFrames) { return harness->RunUntil(done, maxFrames); }
 
   std::map<std::string, std::string> PreferenceRows();  // after Stop, straight from the file
   std::set<std::string> FilesUnderData() const;          // relative paths of every file under the data directory

@@ -10,7 +10,6 @@
 #include "catalogue/more_games_video.h"
 #include "common/harness.h"
 #include "platform/core/engine.h"
-#include "platform/core/input.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/texture.h"
@@ -87,7 +86,7 @@ TEST_F(CatalogueScreen, TappingAnIconOpensItsStorePageAndLogsItsFileName) {
   harness->RunFrames(1);  // laid out
   const auto& icon = strip->icons()[1];
   const GameItem& game = strip->displayOrder()[size_t(icon.index)];
-  harness->TapAt(CenterOf(*icon.object));
+  harness->Tap(WindowPoint(CenterOf(*icon.object)));
   EXPECT_TRUE(harness->Logged("Store page of " + game.id + " requested (platform 1)"));
   // The SDK takes no dots in a name, so "ad_x.png" is sent in its valid form.
   const std::string event = AnalyticsManager::SentEventName("ad_" + game.imgURL.substr(game.imgURL.rfind('/') + 1));
@@ -100,8 +99,7 @@ TEST_F(CatalogueScreen, HoldingAScrollButtonMovesTheStripUntilItsEnd) {
   auto* scroll = strip->m_scrollRect.get();
   ASSERT_EQ(strip->m_scrollButtons.size(), 2u);
   SceneObject* right = &strip->m_scrollButtons[1]->sceneObject();
-  Input::FeedPress(CenterOf(*right));
-  harness->RunFrames(1);
+  harness->finger().Down(WindowPoint(CenterOf(*right)));
   EXPECT_EQ(strip->scrollDirection(), -1);
   harness->RunFrames(1);
   EXPECT_LT(scroll->velocity().x, 0);
@@ -109,8 +107,7 @@ TEST_F(CatalogueScreen, HoldingAScrollButtonMovesTheStripUntilItsEnd) {
   scroll->StopMovement();
   harness->RunFrames(1);
   EXPECT_EQ(scroll->velocity().x, 0);  // already at the end
-  Input::FeedRelease(CenterOf(*right));
-  harness->RunFrames(1);
+  harness->finger().Up(WindowPoint(CenterOf(*right)));
   EXPECT_EQ(strip->scrollDirection(), 0);
 }
 
@@ -134,7 +131,7 @@ TEST_F(CatalogueScreen, TheTilePlaysAVideoAndATapOpensThatGame) {
   const std::string id = tile->gameId();
   const std::string file = tile->videoPath().substr(tile->videoPath().rfind('/') + 1);
   EXPECT_NE(id, "com.sprayshop.game");
-  harness->TapAt(CenterOf(tile->sceneObject()));
+  harness->Tap(WindowPoint(CenterOf(tile->sceneObject())));
   EXPECT_TRUE(harness->Logged("Store page of " + id + " requested"));
   const auto& events = harness->services().analytics->events;
   EXPECT_NE(std::find(events.begin(), events.end(), AnalyticsManager::SentEventName("ad_" + file)), events.end()) << file;
@@ -151,7 +148,8 @@ TEST_F(CatalogueScreen, HidingTheTileStopsItAndShowingItPlaysTheNextVideo) {
 }
 
 TEST(CatalogueScreenWithoutVideos, TheTilePlaysNothingAndIgnoresTaps) {
-  const std::string root = (std::filesystem::temp_directory_path() / "sp-catalogue-novideo").string();
+  test::TempDir dir;
+  const std::string root = dir.path();
   std::filesystem::create_directories(root + "/app/jsons");
   std::filesystem::create_directories(root + "/app/imgs");
   std::filesystem::copy_file(std::string(SPRAYSHOP_ASSET_DIR) + "/catalogue/app/imgs/jelly_jump.png", root + "/app/imgs/j.png",
@@ -165,10 +163,9 @@ TEST(CatalogueScreenWithoutVideos, TheTilePlaysNothingAndIgnoresTaps) {
   h.RunFrames(10);
   auto* tile = Find<MoreGamesVideo>();
   EXPECT_FALSE(tile->m_video->isPlaying());
-  h.TapAt(CenterOf(tile->sceneObject()));
+  h.Tap(WindowPoint(CenterOf(tile->sceneObject())));
   EXPECT_FALSE(h.Logged("Store page of"));
   EXPECT_EQ(Find<MoreGamesManager>()->icons().size(), 1u);
-  std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "catalogue/catalogue_fixture.h"
 #include "platform/core/time.h"
 #include "platform/render/texture.h"
 #include "platform/storage/preferences.h"
+#include "platform/web/curl_client.h"
+#include "platform/web/web_worker.h"
 
 namespace sp::test {
 namespace {
@@ -173,8 +173,9 @@ TEST_P(RealTimeCache, CachedIconsArriveOneAFrameInOrder) {
   long long frame = 0;
   sever->LoadMoreGamesImgsFromLocal(sever->data()->moreGamesList, [&](std::shared_ptr<Texture> t, int i) { got.push_back({i, t != nullptr, frame}); });
   EXPECT_TRUE(got.empty());
+  WebWorker& decoder = harness->runtime().engine().GetSystem<CurlClient>()->worker();
   for (frame = 1; frame < 2000 && got.size() < 4; ++frame) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    decoder.WaitIdle();  // what arrived is decoded, so only the one-a-frame rule holds icons back
     RunFrames(1);
   }
   ASSERT_EQ(got.size(), 4u);

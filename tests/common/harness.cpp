@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <algorithm>
 
+#include "core/app.h"
+#include "core/scene_loader.h"
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
@@ -19,20 +21,9 @@
 
 namespace sp {
 
-namespace {
-std::string MakeTempDir() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "sprayshop-test-XXXXXX").string();
-  char* made = mkdtemp(tmpl.data());
-  return made ? std::string(made) : std::string();
-}
-}  // namespace
-
-Harness::Harness(HarnessOptions o) {
+Harness::Harness(HarnessOptions o) : m_finger([this] { RunFrames(1); }, o.lang == "zh") {
   m_dataDir = o.dataDir;
-  if (m_dataDir.empty()) {
-    m_dataDir = MakeTempDir();
-    m_ownsDir = true;
-  }
+  if (m_dataDir.empty()) m_dataDir = m_ownDir.emplace().path();
   LaunchOptions lo;
   lo.headless = true;
   lo.dataDir = m_dataDir;
@@ -58,81 +49,143 @@ Harness::Harness(HarnessOptions o) {
   m_runtime = GameRuntime::Start(lo, &m_error);
 }
 
-Harness::~Harness() {
-  m_runtime.reset();
-  if (m_ownsDir) {
-    std::error_code ec;
-    std::filesystem::remove_all(m_dataDir, ec);
-  }
-}
+Harness::~Harness() { m_runtime.reset(); }  // before the data directory goes
 
 void Harness::RunFrames(int n) {
   for (int i = 0; i < n; ++i) m_runtime->Step();
 }
 
-void Harness::RunSeconds(double seconds) {
-  RunFrames(int(seconds / m_runtime->options().fixedStep + 0.5));
-}
+Vector2 WindowPoint(Vector2 screenPixels) { return {screenPixels.x, float(Screen::height()) - screenPixels.y}; }
 
-namespace {
-Vector2 ToWindow(Vector2 screenPixels) { return {screenPixels.x, float(Screen::height()) - screenPixels.y}; }
-}  // namespace
+int Harness::Frames(double seconds) const { return int(seconds / m_runtime->options().fixedStep + 0.5); }
 
-void Harness::TapAt(Vector2 p) { Tap(At(ToWindow(p))); }
+void Harness::RunSeconds(double seconds) { RunFrames(Frames(seconds)); }
 
-void Harness::Drag(Vector2 from, Vector2 to, int frames) { Drag({At(ToWindow(from)), At(ToWindow(to))}, frames); }
+std::vector<UiMapEntry> Harness::UiElements() { return UiMap::Build(m_finger.chinese()); }
 
-void Harness::Feed(InputEvent::Kind kind, Vector2 windowPixels) {
-  InputEvent e;
-  e.kind = kind;
-  e.position = windowPixels;
-  Input::Feed(e);
-}
-
-std::vector<UiMapEntry> Harness::UiElements() { return UiMap::Build(m_runtime->options().lang == "zh"); }
-
-std::optional<Vector2> Harness::Locate(const std::string& uiPath) {
-  const std::vector<UiMapEntry> entries = UiElements();
-  const UiMapEntry* found = nullptr;
-  int endings = 0;
-  for (const UiMapEntry& e : entries) {
-    if (e.path == uiPath) {
-      found = &e;
-      endings = 1;
-      break;
-    }
-    if (e.path.size() > uiPath.size() && e.path.ends_with(uiPath) && e.path[e.path.size() - uiPath.size() - 1] == '/') {
-      if (!found) found = &e;
-      ++endings;
-    }
+std::string Harness::SceneState() const {
+  std::string loaded;
+  if (SceneManager* scenes = SceneManager::current())
+    for (Scene* s : scenes->loadedScenes()) loaded += (loaded.empty() ? "\"" : ", \"") + s->name() + "\"";
+  std::string state = "loaded: " + (loaded.empty() ? std::string("none") : loaded);
+  if (App* app = App::instance(); app && app->sceneLoader()) {
+    SceneLoader* loader = app->sceneLoader();
+    state += loader->curScene ? "; content scene: \"" + loader->curScene->name() + "\"" : "; no content scene";
+    state += loader->sceneObject().activeSelf() ? "; the loading screen is up" : "; the loading screen is down";
   }
-  if (found && endings == 1) return Vector2(found->rect[0] + found->rect[2] * 0.5f, found->rect[1] + found->rect[3] * 0.5f);
-  std::string paths;
-  for (const UiMapEntry& e : entries) paths += "\n  " + e.path;
-  ADD_FAILURE() << "\"" << uiPath << "\" " << (endings > 1 ? "names more than one element" : "is nothing a tap could reach")
-                << "; the UI map holds:" << paths;
+  return state;
+}
+
+bool Harness::WaitForScene(const std::string& name, int maxFrames) {
+  auto faced = [&] {
+    SceneManager* scenes = SceneManager::current();
+    if (!scenes) return false;
+    SceneLoader* loader = App::instance() ? App::instance()->sceneLoader() : nullptr;
+    if (loader && loader->sceneObject().activeSelf()) return false;
+    if (name.empty()) return true;
+    Scene* scene = scenes->GetSceneByName(name);
+    if (!scene) return false;
+    return scene == scenes->activeScene() || !loader || loader->curScene.get() == scene;
+  };
+  if (RunUntil(faced, maxFrames)) return true;
+  ADD_FAILURE() << "waited " << maxFrames << " frames for " << (name.empty() ? std::string("the loading scene") : "scene \"" + name + "\"")
+                << " to be loaded and shown; " << SceneState();
+  return false;
+}
+
+bool Harness::WaitFor(const std::string& uiPath, Reach reach, int maxFrames) {
+  std::vector<UiMapEntry> entries;
+  auto reached = [&] {
+    entries = UiElements();
+    const UiMapEntry* e = Finger::Find(entries, uiPath);
+    if (!e) return false;
+    if (reach == Reach::Listed) return true;
+    return !e->covered && (reach == Reach::Shown || e->interactable);
+  };
+  if (RunUntil(reached, maxFrames)) return true;
+  const char* how = reach == Reach::Listed ? "on the UI map" : reach == Reach::Shown ? "shown" : "shown and interactable";
+  ADD_FAILURE() << "waited " << maxFrames << " frames for \"" << uiPath << "\" to be " << how << "; the UI map holds:" << Finger::Describe(entries);
+  return false;
+}
+
+bool Harness::WaitForLog(const std::string& text, int maxFrames) {
+  if (RunUntil([&] { return Log::Contains(text); }, maxFrames)) return true;
+  const std::vector<LogLine> lines = Log::Lines();
+  std::string last;
+  for (size_t i = lines.size() > 20 ? lines.size() - 20 : 0; i < lines.size(); ++i) last += "\n  " + lines[i].text;
+  ADD_FAILURE() << "waited " << maxFrames << " frames for a log line holding \"" << text << "\"; the last lines are:" << (last.empty() ? " none" : last);
+  return false;
+}
+
+const UiMapEntry* Finger::Find(const std::vector<UiMapEntry>& entries, const std::string& uiPath, int* matches) {
+  auto ending = [&](const UiMapEntry& e) {
+    return e.path.size() > uiPath.size() && e.path.ends_with(uiPath) && e.path[e.path.size() - uiPath.size() - 1] == '/';
+  };
+  auto control = [](const UiMapEntry& e) { return e.kind == "button" || e.kind == "drag area" || e.kind == "scroll view"; };
+  std::vector<const UiMapEntry*> found;
+  for (const UiMapEntry& e : entries)
+    if (e.path == uiPath) found.push_back(&e);
+  if (found.empty())
+    for (const UiMapEntry& e : entries)
+      if (ending(e)) found.push_back(&e);
+  // A control's own label is listed beside it; the tap means the control.
+  if (std::any_of(found.begin(), found.end(), [&](const UiMapEntry* e) { return control(*e); }))
+    std::erase_if(found, [&](const UiMapEntry* e) { return !control(*e); });
+  if (matches) *matches = int(found.size());
+  return found.size() == 1 ? found.front() : nullptr;
+}
+
+std::string Finger::Describe(const std::vector<UiMapEntry>& entries) {
+  if (entries.empty()) return " nothing";
+  std::string out;
+  for (const UiMapEntry& e : entries) {
+    out += "\n  " + e.path + " (" + e.kind;
+    if (e.interactable) out += ", interactable";
+    if (e.covered) out += ", covered";
+    out += ")";
+  }
+  return out;
+}
+
+std::optional<Vector2> Finger::Locate(const std::string& uiPath) {
+  const std::vector<UiMapEntry> entries = UiMap::Build(m_chinese);
+  int matches = 0;
+  if (const UiMapEntry* e = Find(entries, uiPath, &matches)) return Vector2(e->rect[0] + e->rect[2] * 0.5f, e->rect[1] + e->rect[3] * 0.5f);
+  ADD_FAILURE() << "\"" << uiPath << "\" " << (matches > 1 ? "names more than one element" : "is nothing a tap could reach")
+                << "; the UI map holds:" << Describe(entries);
   return std::nullopt;
 }
 
-std::optional<Vector2> Harness::Resolve(const At& at) {
+std::optional<Vector2> Finger::Resolve(const At& at) {
   if (at.path.empty()) return at.point;
   return Locate(at.path);
 }
 
-bool Harness::Tap(const At& at) { return Hold(at, 0); }
-
-bool Harness::Hold(const At& at, double seconds) {
+bool Finger::Feed(InputEvent::Kind kind, const At& at) {
   const std::optional<Vector2> p = Resolve(at);
   if (!p) return false;
-  Feed(InputEvent::Kind::Down, *p);
-  RunFrames(1);
-  if (seconds > 0) RunSeconds(seconds);
-  Feed(InputEvent::Kind::Up, *p);
-  RunFrames(1);
+  InputEvent e;
+  e.kind = kind;
+  e.position = *p;
+  Input::Feed(e);
+  m_step();
   return true;
 }
 
-bool Harness::Drag(const std::vector<At>& through, int framesPerLeg) {
+bool Finger::Down(const At& at) { return Feed(InputEvent::Kind::Down, at); }
+bool Finger::Move(const At& at) { return Feed(InputEvent::Kind::Move, at); }
+bool Finger::Up(const At& at) { return Feed(InputEvent::Kind::Up, at); }
+
+bool Finger::Tap(const At& at) { return Hold(at, 0); }
+
+bool Finger::Hold(const At& at, int frames) {
+  const std::optional<Vector2> p = Resolve(at);
+  if (!p || !Down(*p)) return false;
+  for (int i = 0; i < frames; ++i) m_step();
+  return Up(*p);
+}
+
+bool Finger::Drag(const std::vector<At>& through, int framesPerLeg) {
   std::vector<Vector2> points;
   for (const At& at : through) {
     const std::optional<Vector2> p = Resolve(at);
@@ -140,17 +193,10 @@ bool Harness::Drag(const std::vector<At>& through, int framesPerLeg) {
     points.push_back(*p);
   }
   if (points.empty()) return false;
-  Feed(InputEvent::Kind::Down, points.front());
-  RunFrames(1);
-  for (size_t leg = 1; leg < points.size(); ++leg) {
-    for (int i = 1; i <= framesPerLeg; ++i) {
-      Feed(InputEvent::Kind::Move, glm::mix(points[leg - 1], points[leg], float(i) / float(framesPerLeg)));
-      RunFrames(1);
-    }
-  }
-  Feed(InputEvent::Kind::Up, points.back());
-  RunFrames(1);
-  return true;
+  Down(points.front());
+  for (size_t leg = 1; leg < points.size(); ++leg)
+    for (int i = 1; i <= framesPerLeg; ++i) Move(glm::mix(points[leg - 1], points[leg], float(i) / float(framesPerLeg)));
+  return Up(points.back());
 }
 
 bool Harness::Play(const std::string& scriptText) {

@@ -2,6 +2,7 @@
 // Boots the game headless the way the binary does, with a fresh data directory, a fixed frame
 // duration and scripted input, and offers what a test needs to play it.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "app/game_runtime.h"
 #include "common/log_capture.h"
+#include "common/temp_dir.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
@@ -50,6 +52,52 @@ struct At {
   Vector2 point{0, 0};
 };
 
+// A screen point (origin bottom-left, as cameras and rect transforms give them) in window pixels
+// from the top-left, where fingers press.
+Vector2 WindowPoint(Vector2 screenPixels);
+
+// How long every wait goes on before it fails the test: 20 s of 1/60 s frames, far beyond any
+// load, animation or scripted answer of the game.
+inline constexpr int kWaitFrames = 1200;
+
+// What a wait for a UI element asks of it.
+enum class Reach {
+  Listed,        // on the UI map
+  Shown,         // listed, and nothing else takes a tap at its centre
+  Interactable,  // shown, and a tap would do something
+};
+
+// A player's finger on the window's input path (Input::Feed): each call feeds its events and runs
+// the frames they take with `step`. The harness has one; a test on an engine of its own makes one.
+// A UI path that nothing a tap could reach has fails the test with the paths there are, and the
+// call returns false having pressed nothing.
+class Finger {
+ public:
+  explicit Finger(std::function<void()> step, bool chinese = false) : m_step(std::move(step)), m_chinese(chinese) {}
+
+  bool Tap(const At& at);                                            // down this frame, up the next
+  bool Hold(const At& at, int frames);                               // down, `frames` more frames, up
+  bool Drag(const std::vector<At>& through, int framesPerLeg = 10);  // down at the first, moving through the rest, up at the last
+  // One event and one frame each, for a stroke a test looks at between its steps.
+  bool Down(const At& at);
+  bool Move(const At& at);
+  bool Up(const At& at);
+
+  std::optional<Vector2> Locate(const std::string& uiPath);  // the centre of its rect in window pixels
+  // The entry a path names: an exact path before endings, and a control (button, drag area,
+  // scroll view) before a plain graphic or text; nullptr when none or more than one is left.
+  static const UiMapEntry* Find(const std::vector<UiMapEntry>& entries, const std::string& uiPath, int* matches = nullptr);
+  static std::string Describe(const std::vector<UiMapEntry>& entries);  // one line per entry, for failures
+  bool chinese() const { return m_chinese; }
+
+ private:
+  std::optional<Vector2> Resolve(const At& at);
+  bool Feed(InputEvent::Kind kind, const At& at);
+
+  std::function<void()> m_step;
+  bool m_chinese{false};
+};
+
 class Harness {
  public:
   explicit Harness(HarnessOptions options = {});
@@ -62,8 +110,9 @@ class Harness {
 
   void RunFrames(int n);
   void RunSeconds(double seconds);  // whole frames of the fixed step
-  // Runs frames until `done` holds or `maxFrames` pass; true when it held.
-  template <class F> bool RunUntil(F done, int maxFrames = 600) {
+  // Runs frames until `done` holds or `maxFrames` pass; true when it held. The waits below say
+  // what they waited for when they fail; a test using this one says it with its assertion.
+  template <class F> bool RunUntil(F done, int maxFrames = kWaitFrames) {
     for (int i = 0; i < maxFrames; ++i) {
       if (done()) return true;
       RunFrames(1);
@@ -71,16 +120,20 @@ class Harness {
     return done();
   }
 
-  void TapAt(Vector2 screenPixels);                      // press this frame, release the next
-  void Drag(Vector2 from, Vector2 to, int frames = 10);  // press, move over `frames`, release
+  // Waits, frame by frame, and fails the test naming what was awaited and what was there instead.
+  // A scene: loaded, and the one the player faces (the loading screen down and it the content
+  // scene, or the main scene). Empty: whichever scene is loading, once it is in.
+  bool WaitForScene(const std::string& name = {}, int maxFrames = kWaitFrames);
+  bool WaitFor(const std::string& uiPath, Reach reach = Reach::Listed, int maxFrames = kWaitFrames);  // a UI element
+  bool WaitForLog(const std::string& text, int maxFrames = kWaitFrames);  // a line holding `text`
 
-  // Through the window's input path (Input::Feed), as a player's finger. A UI path that nothing a
-  // tap could reach has fails the test with the paths there are, and returns false.
-  bool Tap(const At& at);                                   // down this frame, up the next
-  bool Hold(const At& at, double seconds);                  // down, held for whole frames, up
-  bool Drag(const std::vector<At>& through, int framesPerLeg = 10);  // down at the first, moving through the rest, up at the last
-  std::optional<Vector2> Locate(const std::string& uiPath);  // the centre of its rect in window pixels
-  std::vector<UiMapEntry> UiElements();                        // what a tap could reach now, in the run's language
+  // Through the finger: window points from the top-left, or UI paths.
+  bool Tap(const At& at) { return m_finger.Tap(at); }
+  bool Hold(const At& at, double seconds) { return m_finger.Hold(at, Frames(seconds)); }
+  bool Drag(const std::vector<At>& through, int framesPerLeg = 10) { return m_finger.Drag(through, framesPerLeg); }
+  Finger& finger() { return m_finger; }
+  std::optional<Vector2> Locate(const std::string& uiPath) { return m_finger.Locate(uiPath); }
+  std::vector<UiMapEntry> UiElements();  // what a tap could reach now, in the run's language
   // Plays an input script whose frame 0 is the next frame; false (and a failure) when it does not parse.
   bool Play(const std::string& scriptText);
 
@@ -96,14 +149,15 @@ class Harness {
   bool Logged(const std::string& text) const { return Log::Contains(text); }
 
  private:
-  void Feed(InputEvent::Kind kind, Vector2 windowPixels);
-  std::optional<Vector2> Resolve(const At& at);
+  int Frames(double seconds) const;
+  std::string SceneState() const;  // what is loaded and shown, for a failed wait
 
   test::LogCapture m_log{};
+  std::optional<test::TempDir> m_ownDir{};  // when the options name no data directory
   std::string m_dataDir;
-  bool m_ownsDir{false};
   std::string m_error;
   std::unique_ptr<GameRuntime> m_runtime;
+  Finger m_finger;
 };
 
 }  // namespace sp

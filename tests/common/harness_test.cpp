@@ -70,6 +70,51 @@ TEST(HarnessInput, APathNothingCanReachFailsTheTestAndPressesNothing) {
   EXPECT_TRUE(fed.seen.empty()) << "nothing was pressed";
 }
 
+// The UI map lists a control's label beside it; a path means the control. An exact path comes
+// before the paths it ends.
+TEST(HarnessInput, APathMeansTheControlBeforeAPlainEntryAndAnExactPathBeforeEndings) {
+  auto entry = [](const char* path, const char* kind) {
+    UiMapEntry e;
+    e.path = path;
+    e.kind = kind;
+    return e;
+  };
+  const std::vector<UiMapEntry> map{entry("UI/Canvas/Play", "text"),      entry("UI/Canvas/Play", "button"),
+                                    entry("UI/Canvas/Title/Play", "text"), entry("Play", "image"),
+                                    entry("Shop/Buy", "text"),             entry("Shop/Buy", "image"),
+                                    entry("A/Close", "button"),            entry("B/Close", "drag area"),
+                                    entry("Shop/List", "scroll view"),     entry("Shop/List/Label", "text")};
+  struct Case {
+    const char* path;
+    int found;  // index into the map, or -1
+    int matches;
+  };
+  for (const Case c : {Case{"Canvas/Play", 1, 1}, Case{"UI/Canvas/Play", 1, 1}, Case{"Play", 3, 1}, Case{"Buy", -1, 2},
+                       Case{"Close", -1, 2}, Case{"List", 8, 1}, Case{"Label", 9, 1}, Case{"Nothing", -1, 0}}) {
+    SCOPED_TRACE(c.path);
+    int matches = -1;
+    const UiMapEntry* e = Finger::Find(map, c.path, &matches);
+    EXPECT_EQ(e, c.found < 0 ? nullptr : &map[size_t(c.found)]);
+    EXPECT_EQ(matches, c.matches);
+  }
+}
+
+TEST(HarnessWaits, AWaitEndsOnceItHoldsAndOtherwiseFailsSayingWhatWasThere) {
+  Harness h({.scene = "PaintCheck"});
+  ASSERT_TRUE(h.started()) << h.error();
+  const long long start = Time::frameCount();
+  EXPECT_TRUE(h.WaitForScene("PaintCheck"));
+  EXPECT_TRUE(h.WaitForLog("Scene \"PaintCheck\" loaded"));
+  EXPECT_TRUE(h.WaitFor("Toolbar/PenButton", Reach::Interactable));
+  EXPECT_EQ(Time::frameCount(), start) << "what holds already takes no frame";
+  bool waited = true;
+  EXPECT_NONFATAL_FAILURE(waited = h.WaitForScene("Level1", 5), "scene \"Level1\" to be loaded and shown; loaded: \"PaintCheck\"");
+  EXPECT_FALSE(waited);
+  EXPECT_NONFATAL_FAILURE(h.WaitFor("Toolbar/NoSuchButton", Reach::Listed, 5), "PaintCheck/UI/Toolbar/PenButton (button, interactable)");
+  EXPECT_NONFATAL_FAILURE(h.WaitForLog("never logged", 5), "Scene \"PaintCheck\" loaded");
+  EXPECT_EQ(Time::frameCount(), start + 15) << "each failed wait ran its frames out";
+}
+
 TEST(HarnessInput, DragAndHoldFeedWindowPointsFrameByFrame) {
   Harness h({.scene = "PaintCheck"});
   ASSERT_TRUE(h.started()) << h.error();

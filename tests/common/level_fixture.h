@@ -1,6 +1,6 @@
 #pragma once
 // A level played through the game as a person would: the main scene boots, Game opens the level,
-// and taps land on the real buttons through the input path.
+// and taps (h.Tap) land on the real buttons through the input path.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,10 +9,8 @@
 #include "core/app.h"
 #include "core/game.h"
 #include "core/scene_loader.h"
-#include "platform/core/input.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
-#include "platform/ui/rect_transform.h"
 
 namespace sp::test {
 
@@ -33,11 +31,10 @@ class LevelFixture {
     game->CreateLevel(sold);
     return Settle();
   }
-  // Frames until the loading screen is down and the content scene has run a frame.
+  // Frames until the scene asked for is in and has run a frame.
   bool Settle() {
-    SceneLoader* loader = App::instance()->sceneLoader();
     h.RunFrames(1);
-    const bool ok = h.RunUntil([&] { return !loader->sceneObject().activeSelf(); }, 600);
+    const bool ok = h.WaitForScene();
     h.RunFrames(2);
     return ok;
   }
@@ -55,14 +52,6 @@ class LevelFixture {
     SceneObject* o = Find(path);
     return o && o->activeInHierarchy();
   }
-  Vector2 Middle(const std::string& path) const {
-    SceneObject* o = Find(path);
-    auto* r = o ? o->GetComponent<RectTransform>() : nullptr;
-    if (!r) return {-1, -1};
-    Vector3 c[4];
-    r->GetWorldCorners(c);
-    return {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
-  }
   // The painting controls a step shows: painter, each tool with its palette, reset beside undo, previous.
   void ExpectControls(bool painterOn, bool painter, bool spray, bool pen, bool reset, bool prev) const {
     const std::string ctl = "Canvas/Safe/Controls/";
@@ -74,13 +63,6 @@ class LevelFixture {
     EXPECT_EQ(Shown(ctl + "ResetButton"), reset);
     EXPECT_EQ(Shown(ctl + "UndoButton"), reset) << "undo sits beside reset";
     EXPECT_EQ(Shown(ctl + "PrevButton"), prev);
-  }
-  // A tap in the middle of a UI element; false when the element is missing or hidden.
-  bool Tap(const std::string& path) {
-    if (!Shown(path)) return false;
-    h.TapAt(Middle(path));
-    h.RunFrames(1);
-    return true;
   }
 };
 

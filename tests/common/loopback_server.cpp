@@ -9,6 +9,8 @@
 namespace sp::test {
 
 namespace {
+const char* const kProbe = "/.ready";  // answered, never recorded
+
 std::unique_ptr<httplib::Server> MakeTlsServer() {
   EVP_PKEY* key = EVP_EC_gen("P-256");
   X509* cert = X509_new();
@@ -33,12 +35,22 @@ LoopbackServer::LoopbackServer(bool tls) : m_tls(tls) {
   m_port = m_server->bind_to_any_port("127.0.0.1");
   if (m_port <= 0) return;
   m_thread = std::thread([this] { m_server->listen_after_bind(); });
-  // stop() only ends a loop that is already running, so wait (bounded) until it is.
-  for (int i = 0; i < 400 && !m_server->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // stop() only ends a loop that is already running: one answered request says it is.
+  std::unique_ptr<httplib::ClientImpl> probe;
+  if (tls) {
+    auto client = std::make_unique<httplib::SSLClient>("127.0.0.1", m_port);
+    client->enable_server_certificate_verification(false);
+    probe = std::move(client);
+  } else {
+    probe = std::make_unique<httplib::ClientImpl>("127.0.0.1", m_port);
+  }
+  probe->set_connection_timeout(10);
+  probe->set_read_timeout(10);
+  if (!probe->Get(kProbe)) m_port = 0;
 }
 
 LoopbackServer::~LoopbackServer() {
-  *m_stopping = true;
+  m_stopping->Stop();
   if (m_server) m_server->stop();
   if (m_thread.joinable()) m_thread.join();
 }
@@ -64,6 +76,7 @@ int LoopbackServer::Count(const std::string& path) const {
 
 void LoopbackServer::Answer(const std::string& path, void* response) {
   auto& res = *static_cast<httplib::Response*>(response);
+  if (path == kProbe) return;
   Route route;
   {
     std::lock_guard lock(m_mutex);
@@ -91,7 +104,7 @@ void LoopbackServer::Answer(const std::string& path, void* response) {
   switch (route.how) {
     case Misbehave::Stall:
       res.set_content_provider(size_t(size), "application/octet-stream", [stopping](size_t, size_t, httplib::DataSink&) {
-        for (int i = 0; i < 300 && !*stopping; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        stopping->WaitFor(std::chrono::seconds(3));
         return false;
       });
       return;

@@ -2,7 +2,8 @@
 // A web server on 127.0.0.1 (a free port) for tests of downloads: fixed bodies by path, and
 // misbehaving answers (stall, close mid-body, redirect, oversize, garbage). Runs on its own thread
 // until destroyed; every wait inside it is bounded.
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -55,7 +56,24 @@ class LoopbackServer {
   mutable std::mutex m_mutex;
   std::map<std::string, Route> m_routes;
   std::vector<std::string> m_requests;
-  std::shared_ptr<std::atomic<bool>> m_stopping{std::make_shared<std::atomic<bool>>(false)};
+  // Set when the server goes; a stalled answer waits on it instead of its full time.
+  struct Stopping {
+    void Stop() {
+      {
+        std::lock_guard lock(mutex);
+        stopped = true;
+      }
+      changed.notify_all();
+    }
+    void WaitFor(std::chrono::seconds most) {
+      std::unique_lock lock(mutex);
+      changed.wait_for(lock, most, [&] { return stopped; });
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool stopped{false};
+  };
+  std::shared_ptr<Stopping> m_stopping{std::make_shared<Stopping>()};
 };
 
 }  // namespace sp::test

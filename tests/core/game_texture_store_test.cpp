@@ -20,7 +20,7 @@ struct TextureStore : ::testing::Test {
     h.RunFrames(1);
     game = App::instance()->game();
     // The title picks its first page (and so playerIndex) on its first frame; let that pass first.
-    ASSERT_TRUE(h.RunUntil([] { return !App::instance()->sceneLoader()->sceneObject().activeSelf(); }, 120));
+    ASSERT_TRUE(h.WaitForScene("UI"));
     h.RunFrames(2);
   }
   static std::shared_ptr<Texture> Solid(int w, int hgt, Color c) {

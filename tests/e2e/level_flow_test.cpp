@@ -44,7 +44,7 @@ struct LevelFlow : ::testing::Test {
   // Frames until the loading screen is down again.
   bool Settle() {
     h.RunFrames(1);
-    return h.RunUntil([&] { return !loader->sceneObject().activeSelf(); }, 120);
+    return h.WaitForScene();
   }
   std::string Content() const { return loader->curScene ? loader->curScene->name() : ""; }
   int LoadedScenes() { return h.runtime().engine().GetSystem<SceneManager>()->sceneCount(); }

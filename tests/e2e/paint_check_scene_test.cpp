@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "app/game_runtime.h"
+#include "common/harness.h"
 #include "common/log_capture.h"
 #include "painting/color_brush.h"
 #include "painting/paint_check_autopilot.h"
 #include "painting/paint_check_toolbar.h"
 #include "painting/spray_effect.h"
 #include "platform/core/engine.h"
-#include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -20,7 +20,6 @@
 #include "platform/render/renderer.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/scene_manager.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 
 namespace sp {
@@ -53,16 +52,6 @@ class PaintCheckScene : public ::testing::Test {
     for (int i = 0; i < frames; ++i) engine->Step(1.0f / 60);
   }
   SceneObject* Find(const std::string& path) const { return scene->Find(path); }
-  // A tap at the middle of a UI element, through the same input path as a finger.
-  void TapOn(const std::string& path) {
-    Vector3 c[4];
-    Find(path)->GetComponent<RectTransform>()->GetWorldCorners(c);
-    const Vector2 middle((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
-    Input::FeedPress(middle);
-    Run(1);
-    Input::FeedRelease(middle);
-    Run(1);
-  }
 
   // Texels of the cushion's painted texture close to `c`.
   int TexelsNear(Color c) {
@@ -80,6 +69,7 @@ class PaintCheckScene : public ::testing::Test {
 
   std::unique_ptr<Engine> engine{};
   Scene* scene{nullptr};
+  Finger finger{[this] { Run(1); }};
 };
 
 TEST_F(PaintCheckScene, LeftAloneItPaintsAStrokeWithTheBrushAtItsEnd) {
@@ -110,14 +100,14 @@ TEST_F(PaintCheckScene, TheToolbarsBoundButtonsResetPickTheToolAndTheColor) {
   const Color pink(0xFF / 255.0f, 0x5C / 255.0f, 0x8A / 255.0f, 1);
   Run(60 * 5);  // the first stroke is over; the next waits for two idle seconds
   ASSERT_GT(TexelsNear(pink), 300);
-  TapOn("UI/Toolbar/ResetButton");
+  ASSERT_TRUE(finger.Tap("UI/Toolbar/ResetButton"));
   EXPECT_EQ(TexelsNear(pink), 0);
-  TapOn("UI/Toolbar/PenButton");
+  ASSERT_TRUE(finger.Tap("UI/Toolbar/PenButton"));
   auto* toolbar = Find("PaintCheck")->GetComponent<PaintCheckToolbar>();
   EXPECT_EQ(toolbar->tool(), 1);
   EXPECT_TRUE(Find("UI/Pen")->activeSelf());
   EXPECT_FALSE(Find("UI/SprayCan")->activeSelf());
-  TapOn("UI/Toolbar/Color1");
+  ASSERT_TRUE(finger.Tap("UI/Toolbar/Color1"));
   const Color blue(0x3F / 255.0f, 0xA7 / 255.0f, 0xF5 / 255.0f, 1);
   EXPECT_LT(glm::length(Vector3(Find("UI/Pen")->GetComponent<ColorBrush>()->color()) - Vector3(blue)), 0.05f);
 }

@@ -164,8 +164,8 @@ TEST(RealWindow, AMouseClickOnTheSecondLevelButtonOpensTheSaleScene) {
   ASSERT_FALSE(id.empty());
   ASSERT_EQ(Shell(env + "xdotool mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y) + " click 1"), 0);
 
+  // The frame that logs the load draws the scene, and the game finishes a frame before it quits.
   EXPECT_TRUE(WaitUntil([&] { return logged("Scene \"LevelSoldCG\" loaded"); }, 120)) << sp::test::ReadFile(log);
-  std::this_thread::sleep_for(std::chrono::seconds(2));  // the sale scene's first frames in the window
   EXPECT_EQ(game.Stop(SIGTERM), 0) << "a closed window quits cleanly:\n" << sp::test::ReadFile(dir + "/game.out");
 
   // The window's own last frame: the sale scene, not the title it was clicked on.

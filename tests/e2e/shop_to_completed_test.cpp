@@ -34,37 +34,30 @@ struct ShopVisit : ::testing::Test {
     SceneObject* o = loader->curScene ? loader->curScene->Find(path) : nullptr;
     return o && o->activeInHierarchy();
   }
-  bool Reach(const std::string& scene) {
-    return h.RunUntil([&] { return Content() == scene && !App::instance()->sceneLoader()->sceneObject().activeSelf(); }, 900);
-  }
-  bool TapControl(const std::string& under) {
-    h.RunFrames(1);
-    return h.Tap(At("Canvas/Safe/Controls/" + under));
-  }
 };
 
 TEST_F(ShopVisit, FromTheTitleToACompletedScreenThatPays) {
   ASSERT_TRUE(h.started()) << h.error();
   game = App::instance()->game();
-  ASSERT_TRUE(Reach("UI"));
+  ASSERT_TRUE(h.WaitForScene("UI"));
   h.RunFrames(2);
   ASSERT_TRUE(h.Tap(At("Title/Level1")));
-  ASSERT_TRUE(Reach("LevelSoldCG"));
-  ASSERT_TRUE(h.RunUntil([&] { return Shown("Canvas/Safe/TapButton"); }, 900));
+  ASSERT_TRUE(h.WaitForScene("LevelSoldCG"));
+  ASSERT_TRUE(h.WaitFor("Canvas/Safe/TapButton"));
   ASSERT_TRUE(h.Tap(At("Canvas/Safe/TapButton")));
-  ASSERT_TRUE(Reach("Level1"));
+  ASSERT_TRUE(h.WaitForScene("Level1"));
   h.RunFrames(2);
 
   // The free choices of every step: the first goods, a free spray color, the first decal.
-  ASSERT_TRUE(TapControl("GoodsList/Item0"));
-  ASSERT_TRUE(TapControl("NextButton"));
-  ASSERT_TRUE(TapControl("SprayList/Content/Item4"));
-  ASSERT_TRUE(TapControl("NextButton"));
-  ASSERT_TRUE(TapControl("NextButton"));
-  ASSERT_TRUE(TapControl("DecalList/Item1"));
+  ASSERT_TRUE(h.Tap("Canvas/Safe/Controls/GoodsList/Item0"));
+  ASSERT_TRUE(h.Tap("Canvas/Safe/Controls/NextButton"));
+  ASSERT_TRUE(h.Tap("Canvas/Safe/Controls/SprayList/Content/Item4"));
+  ASSERT_TRUE(h.Tap("Canvas/Safe/Controls/NextButton"));
+  ASSERT_TRUE(h.Tap("Canvas/Safe/Controls/NextButton"));
+  ASSERT_TRUE(h.Tap("Canvas/Safe/Controls/DecalList/Item1"));
   const int before = game->coin();
-  ASSERT_TRUE(TapControl("NextButton"));
-  ASSERT_TRUE(h.RunUntil([&] { return Shown("Screens/LevelEnd"); }, 600)) << "the completed screen opens after the finish";
+  ASSERT_TRUE(h.Tap("Canvas/Safe/Controls/NextButton"));
+  ASSERT_TRUE(h.RunUntil([&] { return Shown("Screens/LevelEnd"); })) << "the completed screen opens after the finish";
   EXPECT_FALSE(Shown("Screens/Failed"));
 
   auto* end = App::instance()->sceneLoader()->curScene->Find("Screens/LevelEnd")->GetComponent<UILevelEnd>();

@@ -26,7 +26,6 @@
 #include "platform/core/input_recorder.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
-#include "platform/core/screen.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
@@ -40,7 +39,7 @@ namespace sp {
 namespace {
 
 const std::string kDir = std::string(SPRAYSHOP_SOURCE_DIR) + "/tests/e2e/";
-constexpr const char* kCtl = "Canvas/Safe/Controls/";
+const std::string kCtl = "Canvas/Safe/Controls/";
 // A step the command line writes exactly, so the binary replays these frames as the tests do.
 constexpr double kStep = 0.03125;
 constexpr std::uint64_t kSeed = 68;  // the buyer asks for goods 1, color 4, decal 1: all free on a first run
@@ -67,7 +66,6 @@ Scene* Content() {
   return loader->curScene ? loader->curScene.get() : nullptr;
 }
 std::string ContentName() { return Content() ? Content()->name() : ""; }
-bool Loading() { return App::instance()->sceneLoader()->sceneObject().activeSelf(); }
 SceneObject* Find(const std::string& path) { return Content() ? Content()->Find(path) : nullptr; }
 bool Shown(const std::string& path) {
   SceneObject* o = Find(path);
@@ -94,78 +92,57 @@ Player* TitleCharacter() {
 
 // ---- the visits, played through UI paths ----------------------------------------------------
 
-struct Visit {
-  Harness& h;
-  bool Reach(const std::string& scene) {
-    if (!h.RunUntil([&] { return ContentName() == scene && !Loading(); }, 1200)) {
-      ADD_FAILURE() << scene << " never opened; " << ContentName() << " shows";
-      return false;
-    }
-    h.RunFrames(3);
-    return true;
-  }
-  // A UI path of the content scene ("Title/Level1") or of the overlay ("RewardedAd/Close"), once it shows.
-  bool Tap(const std::string& path) {
-    const std::string overlayName = path.substr(path.find_last_of('/') + 1);
-    auto shows = [&] {
-      return path.starts_with(OverlayShowing() + "/") ? DesktopOverlay::instance().Find(overlayName) != nullptr : Shown(path);
-    };
-    if (!h.RunUntil(shows, 600)) {
-      ADD_FAILURE() << path << " never showed";
-      return false;
-    }
-    const bool ok = h.Tap(At(path));
-    h.RunFrames(2);
-    return ok;
-  }
-  void Stroke(Vector3 worldCentre) {
-    const Vector3 p = Camera::main()->WorldToScreenPoint(worldCentre);
-    const Vector2 c{p.x, float(Screen::height()) - p.y};
-    h.Drag({At(c - Vector2(50, 10)), At(c + Vector2(50, 10))}, 8);
-    h.RunFrames(2);
-  }
-};
+// Each path once it takes taps, as a player waits for a button before tapping it.
+bool TapInTurn(Harness& h, const std::vector<std::string>& paths) {
+  for (const std::string& p : paths)
+    if (!h.WaitFor(p, Reach::Interactable) || !h.Tap(p)) return false;
+  return true;
+}
+
+void Stroke(Harness& h, Vector3 worldCentre) {
+  const Vector3 p = Camera::main()->WorldToScreenPoint(worldCentre);
+  const Vector2 c = WindowPoint({p.x, p.y});
+  h.Drag({At(c - Vector2(50, 10)), At(c + Vector2(50, 10))}, 8);
+  h.RunFrames(2);
+}
 
 bool DressUp(Harness& h) {
-  Visit v{h};
-  if (!v.Reach("UI") || !v.Tap("Title/Level0") || !v.Reach("Level0")) return false;
+  if (!h.WaitForScene("UI") || !TapInTurn(h, {"Title/Level0"}) || !h.WaitForScene("Level0")) return false;
   auto* level = Get<Level0>("Level0");
   if (!level || !level->player->player()) return false;
-  if (!v.Tap(std::string(kCtl) + "SprayList/Content/Item5")) return false;
-  v.Stroke(level->player->player()->bodyRenderer()->bounds().center);
-  for (const char* tap : {"NextButton", "NextButton", "NeckList/Item1", "NextButton", "HeadList/Item2", "NextButton", "Tips/Close"})
-    if (!v.Tap(std::string(kCtl) + tap)) return false;
-  v.Stroke(level->player->player()->headRenderer(1)->bounds().center);
-  return v.Tap(std::string(kCtl) + "NextButton") && v.Tap(std::string(kCtl) + "NextButton") && v.Reach("UI");
+  if (!TapInTurn(h, {kCtl + "SprayList/Content/Item5"})) return false;
+  Stroke(h, level->player->player()->bodyRenderer()->bounds().center);
+  if (!TapInTurn(h, {kCtl + "NextButton", kCtl + "NextButton", kCtl + "NeckList/Item1", kCtl + "NextButton", kCtl + "HeadList/Item2",
+                     kCtl + "NextButton", kCtl + "Tips/Close"}))
+    return false;
+  Stroke(h, level->player->player()->headRenderer(1)->bounds().center);
+  return TapInTurn(h, {kCtl + "NextButton", kCtl + "NextButton"}) && h.WaitForScene("UI");
 }
 
 // The sale scene, then the workshop with exactly what the buyer asked for, to the completed screen.
 bool ShopToCompleted(Harness& h) {
-  Visit v{h};
-  if (!v.Reach("UI") || !v.Tap("Title/Level1") || !v.Reach("LevelSoldCG") || !v.Tap("Canvas/Safe/TapButton") || !v.Reach("Level1")) return false;
+  if (!h.WaitForScene("UI") || !TapInTurn(h, {"Title/Level1"}) || !h.WaitForScene("LevelSoldCG") || !TapInTurn(h, {"Canvas/Safe/TapButton"}) ||
+      !h.WaitForScene("Level1"))
+    return false;
   Game* game = App::instance()->game();
   auto* level = Get<Level1>("Level1");
   if (!level) return false;
   const std::string goods = fmt::format("GoodsList/Item{}", game->goodsRan);
   const std::string color = fmt::format("SprayList/Content/Item{}", game->colorRan);
   const std::string decal = fmt::format("DecalList/Item{}", game->decalRan + 1);
-  if (!v.Tap(kCtl + goods) || !v.Tap(std::string(kCtl) + "NextButton") || !v.Tap(kCtl + color)) return false;
-  v.Stroke(level->goods->transform().position() + Vector3(0, 0.05f, 0));
-  for (const std::string& tap : {std::string("NextButton"), std::string("NextButton"), decal, std::string("NextButton")})
-    if (!v.Tap(kCtl + tap)) return false;
-  return h.RunUntil([] { return Shown("Screens/LevelEnd"); }, 300);
+  if (!TapInTurn(h, {kCtl + goods, kCtl + "NextButton", kCtl + color})) return false;
+  Stroke(h, level->goods->transform().position() + Vector3(0, 0.05f, 0));
+  if (!TapInTurn(h, {kCtl + "NextButton", kCtl + "NextButton", kCtl + decal, kCtl + "NextButton"})) return false;
+  return h.RunUntil([] { return Shown("Screens/LevelEnd"); });
 }
 
 // Then the multiplier: the review dialog of the first completion closed, the rewarded ad watched
 // to its close, the coins landing and the title again.
 bool RewardedMultiplier(Harness& h) {
-  Visit v{h};
-  if (!h.RunUntil([] { return OverlayShowing() == "ReviewDialog"; }, 120) || !v.Tap("ReviewDialog/Panel/Close")) return false;
-  if (!h.RunUntil([] { return AdsManager::instance().IsRewardAdReady(); }, 120)) return false;
+  if (!TapInTurn(h, {"ReviewDialog/Panel/Close"})) return false;
+  if (!h.RunUntil([] { return AdsManager::instance().IsRewardAdReady(); })) return false;
   h.RunSeconds(0.5);  // the arrow moves on
-  if (!v.Tap("Screens/LevelEnd/Watch")) return false;
-  if (!test::WaitForAdClose(h)) return false;
-  return v.Tap("RewardedAd/Close") && v.Reach("UI");
+  return TapInTurn(h, {"Screens/LevelEnd/Watch", "RewardedAd/Close"}) && h.WaitForScene("UI");
 }
 
 void Record(const std::string& name, const std::string& about, const std::function<bool(Harness&)>& play) {
@@ -208,16 +185,14 @@ TEST(TitleScripts, DISABLED_RecordAll) {
 struct Replay {
   Harness h;
   explicit Replay(const std::string& name) : h(Run(ReadScript(name))) {}
-  bool Until(const std::function<bool()>& done, double seconds) { return h.RunUntil(done, int(seconds / kStep)); }
-  bool AtTitle() { return ContentName() == "UI" && !Loading(); }
 };
 
 TEST(TitleScripts, DressUpToTheSavedCharacterOnTheTitle) {
   Replay r("title_dress_up.txt");
   ASSERT_TRUE(r.h.started()) << r.h.error();
   Game* game = App::instance()->game();
-  ASSERT_TRUE(r.Until([] { return ContentName() == "Level0"; }, 20));
-  ASSERT_TRUE(r.Until([&] { return r.AtTitle(); }, 40)) << "the script ends on the title";
+  ASSERT_TRUE(r.h.RunUntil([] { return ContentName() == "Level0"; }));
+  ASSERT_TRUE(r.h.WaitForScene("UI")) << "the script ends on the title";
   r.h.RunFrames(3);
   EXPECT_EQ(game->playerIndex, 0);
   EXPECT_EQ(game->curNeckDecorationIndex(), 0) << "neck entry 1 is decoration 0";
@@ -243,9 +218,9 @@ TEST(TitleScripts, DressUpToTheSavedCharacterOnTheTitle) {
 
 void ExpectCompletedAtRateTwo(Replay& r) {
   Game* game = App::instance()->game();
-  ASSERT_TRUE(r.Until([] { return ContentName() == "LevelSoldCG"; }, 20));
+  ASSERT_TRUE(r.h.RunUntil([] { return ContentName() == "LevelSoldCG"; }));
   EXPECT_EQ(game->coin(), 0);
-  ASSERT_TRUE(r.Until([] { return Shown("Screens/LevelEnd"); }, 60)) << "the script reaches the completed screen";
+  ASSERT_TRUE(r.h.RunUntil([] { return Shown("Screens/LevelEnd"); })) << "the script reaches the completed screen";
   r.h.RunFrames(2);
   auto* end = Get<UILevelEnd>("Screens/LevelEnd");
   ASSERT_NE(end, nullptr);
@@ -271,14 +246,14 @@ TEST(TitleScripts, ShopVisitThenTheRewardedMultiplierToTheTitle) {
   auto* end = Get<UILevelEnd>("Screens/LevelEnd");
   ASSERT_NE(end, nullptr);
   Game* game = App::instance()->game();
-  ASSERT_TRUE(r.Until([] { return OverlayShowing() == "RewardedAd"; }, 20));
+  ASSERT_TRUE(r.h.RunUntil([] { return OverlayShowing() == "RewardedAd"; }));
   const int extra = end->RewardAmount();  // the meter froze when the button was tapped
   EXPECT_GE(extra, 120);
-  ASSERT_TRUE(r.Until([] { return OverlayShowing() == ""; }, 20)) << "watched to its close";
+  ASSERT_TRUE(r.h.RunUntil([] { return OverlayShowing() == ""; })) << "watched to its close";
   EXPECT_EQ(game->coin(), 80) << "nothing before the coins land";
-  ASSERT_TRUE(r.Until([&] { return game->coin() != 80; }, 10));
+  ASSERT_TRUE(r.h.RunUntil([&] { return game->coin() != 80; }));
   EXPECT_EQ(game->coin(), 80 + extra);
-  ASSERT_TRUE(r.Until([&] { return r.AtTitle(); }, 10));
+  ASSERT_TRUE(r.h.WaitForScene("UI"));
   r.h.RunFrames(30);
   EXPECT_EQ(game->coin(), 80 + extra);
   EXPECT_EQ(r.h.prefs().GetInt("coin", 0), 80 + extra);

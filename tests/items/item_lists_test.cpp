@@ -49,7 +49,7 @@ struct Buying : ::testing::TestWithParam<Purchase> {
 
   void Reach(const Purchase& p) {
     ASSERT_TRUE(f.Start(p.level, false)) << f.h.error();
-    for (int i = 0; i < p.nexts; ++i) ASSERT_TRUE(f.Tap(std::string(kCtl) + "NextButton"));
+    for (int i = 0; i < p.nexts; ++i) ASSERT_TRUE(f.h.Tap(std::string(kCtl) + "NextButton"));
     entry = std::string(kCtl) + p.list + "/" + p.entry;
     ASSERT_TRUE(f.Shown(entry));
   }
@@ -63,13 +63,13 @@ TEST_P(Buying, ExactPriceBuysWithoutSelecting) {
   EXPECT_FALSE(item()->unlock());
   const int selected = p.selection(f);
   f.game->setCoin(p.price);
-  ASSERT_TRUE(f.Tap(entry));
+  ASSERT_TRUE(f.h.Tap(entry));
   EXPECT_EQ(f.game->coin(), 0);
   EXPECT_TRUE(p.unlocked(*f.game));
   EXPECT_TRUE(item()->unlock()) << "the lock marker is gone";
   EXPECT_EQ(p.selection(f), selected) << "buying does not choose";
   EXPECT_FALSE(f.Shown("Screens/RewardCoin"));
-  ASSERT_TRUE(f.Tap(entry));
+  ASSERT_TRUE(f.h.Tap(entry));
   EXPECT_NE(p.selection(f), selected) << "the next tap chooses it";
   EXPECT_TRUE(item()->selected());
   EXPECT_EQ(f.game->coin(), 0);
@@ -80,7 +80,7 @@ TEST_P(Buying, OneCoinShortOpensTheRewardDialogAndChangesNothing) {
   Reach(p);
   const int selected = p.selection(f);
   f.game->setCoin(p.price - 1);
-  ASSERT_TRUE(f.Tap(entry));
+  ASSERT_TRUE(f.h.Tap(entry));
   EXPECT_TRUE(f.Shown("Screens/RewardCoin"));
   EXPECT_EQ(f.game->coin(), p.price - 1);
   EXPECT_FALSE(p.unlocked(*f.game));
@@ -100,7 +100,7 @@ TEST(BuyingWith, ANegativeBalanceBuysNothing) {
   ASSERT_TRUE(f.Start(1, false)) << f.h.error();
   const std::string entry = std::string(kCtl) + "GoodsList/Item3";
   f.h.prefs().SetInt("coin", -100000);
-  ASSERT_TRUE(f.Tap(entry));
+  ASSERT_TRUE(f.h.Tap(entry));
   EXPECT_EQ(f.game->coin(), -100000);
   EXPECT_FALSE(f.game->GetGoodsItemUnlock(3));
   EXPECT_TRUE(f.Shown("Screens/RewardCoin"));
@@ -112,13 +112,13 @@ TEST(UnlockKeys, EachCharacterHasItsOwn) {
   f.h.RunFrames(2);
   f.h.prefs().SetInt("colorItem1_0_8", 1);  // character 1 already owns spray color 8
   ASSERT_TRUE(f.Start(1, false, /*playerIndex*/ 1));
-  ASSERT_TRUE(f.Tap(std::string(kCtl) + "NextButton"));
+  ASSERT_TRUE(f.h.Tap(std::string(kCtl) + "NextButton"));
   const std::string list = std::string(kCtl) + "SprayList/Content/";
   EXPECT_TRUE(f.Get<Item>(list + "Item8")->unlock());
   EXPECT_FALSE(f.Get<Item>(list + "Item7")->unlock());
   EXPECT_FALSE(f.Get<Item>(list + "Item2")->unlock()) << "the first-run colors belong to character 0";
   f.game->setCoin(200);
-  ASSERT_TRUE(f.Tap(list + "Item7"));
+  ASSERT_TRUE(f.h.Tap(list + "Item7"));
   EXPECT_EQ(f.h.prefs().GetInt("colorItem1_0_7", 0), 1);
   EXPECT_FALSE(f.h.prefs().HasKey("colorItem0_0_7"));
 }

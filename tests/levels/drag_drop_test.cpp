@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/harness.h"
 #include "common/log_capture.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
@@ -57,8 +58,8 @@ class DragDropTest : public ::testing::Test {
   void Run(float seconds) {
     for (float t = 0; t < seconds; t += 0.02f) Frame();
   }
-  Vector2 ScreenOf(Vector3 world) const { return Vector2(camera->WorldToScreenPoint(world)); }
-  Vector2 CrateOnScreen() const { return ScreenOf(crate->transform().position()); }
+  Vector2 WindowOf(Vector3 world) const { return WindowPoint(Vector2(camera->WorldToScreenPoint(world))); }
+  Vector2 CrateInWindow() const { return WindowOf(crate->transform().position()); }
 
   Engine engine;
   Camera* camera{nullptr};
@@ -68,11 +69,11 @@ class DragDropTest : public ::testing::Test {
   DragDrop* drag{nullptr};
   int drags{0};
   int drops{0};
+  Finger finger{[this] { Frame(); }};
 };
 
 TEST_F(DragDropTest, PressOnTheCratePicksItUpAndSwitchesGravityOff) {
-  Input::FeedPress(CrateOnScreen());
-  Frame();
+  finger.Down(CrateInWindow());
   EXPECT_TRUE(drag->isDraing);
   EXPECT_FALSE(body->useGravity());
 }
@@ -80,21 +81,17 @@ TEST_F(DragDropTest, PressOnTheCratePicksItUpAndSwitchesGravityOff) {
 TEST_F(DragDropTest, OnlyObjectsOnLayerThreeArePicked) {
   for (int layer : {0, 1, 4, 31}) {
     crate->setLayer(layer);
-    Input::FeedPress(CrateOnScreen());
-    Frame();
+    finger.Down(CrateInWindow());
     EXPECT_FALSE(drag->isDraing) << "layer " << layer;
-    Input::FeedRelease(CrateOnScreen());
-    Frame();
+    finger.Up(CrateInWindow());
   }
   EXPECT_EQ(drops, 0);
 }
 
 TEST_F(DragDropTest, PressElsewhereStartsNothingAndItsReleaseReportsNothing) {
-  Input::FeedPress(ScreenOf({3, 0, 0}));  // on the zone
-  Frame();
+  finger.Down(WindowOf({3, 0, 0}));  // on the zone
   EXPECT_FALSE(drag->isDraing);
-  Input::FeedRelease(ScreenOf({3, 0, 0}));
-  Frame();
+  finger.Up(WindowOf({3, 0, 0}));
   EXPECT_EQ(drops, 0);
   EXPECT_TRUE(body->useGravity());
 }
@@ -103,13 +100,12 @@ TEST_F(DragDropTest, DraggedCrateIsPulledTowardsThePointerInTheXyPlaneOnly) {
   // Look at the crate from the side so the screen plane is not the x-y plane.
   camera->transform().setPosition({-8, 3, -6});
   camera->transform().LookAt(crate->transform().position());
-  Input::FeedPress(CrateOnScreen());
-  Frame();
+  finger.Down(CrateInWindow());
   ASSERT_TRUE(drag->isDraing);
   const Vector3 goal(-1, 2, 0);
-  Input::FeedMove(ScreenOf(goal));
+  finger.Move(WindowOf(goal));
   for (int i = 0; i < 5; ++i) {
-    Frame();
+    if (i > 0) Frame();
     EXPECT_EQ(body->velocity().z, 0) << "frame " << i;
   }
   EXPECT_EQ(drags, 5) << "the drag callback runs every frame of the drag";
@@ -118,17 +114,14 @@ TEST_F(DragDropTest, DraggedCrateIsPulledTowardsThePointerInTheXyPlaneOnly) {
   EXPECT_GT(p.y, 1.0f) << "it was lifted without gravity";
   EXPECT_NEAR(p.z, 0, 1e-3f) << "never along z";
   // The pull aims at the point under the finger at the crate's own depth.
-  const Vector3 screen = camera->WorldToScreenPoint(p);
-  EXPECT_NEAR(glm::length(Vector2(screen) - ScreenOf(goal)), 0, 25.0f);
+  EXPECT_NEAR(glm::length(WindowOf(p) - WindowOf(goal)), 0, 25.0f);
 }
 
 TEST_F(DragDropTest, ReleaseAnywhereDropsItWithGravityAndReportsOnce) {
-  Input::FeedPress(CrateOnScreen());
-  Frame();
-  Input::FeedMove(ScreenOf({-1, 2, 0}));
-  Run(0.5f);
-  Input::FeedRelease({5, 5});  // far from the crate
-  Frame();
+  finger.Down(CrateInWindow());
+  finger.Move(WindowOf({-1, 2, 0}));
+  Run(0.48f);
+  finger.Up(At(5, 5));  // far from the crate
   EXPECT_FALSE(drag->isDraing);
   EXPECT_TRUE(body->useGravity());
   EXPECT_EQ(drops, 1);
@@ -163,8 +156,8 @@ TEST_F(DragDropTest, ItsOwnColliderIsNoLandingZone) {
 }
 
 TEST_F(DragDropTest, TapOnTheCratePicksItAndDropsItAtOnce) {
-  Input::FeedPress(CrateOnScreen());
-  Input::FeedRelease(CrateOnScreen());
+  Input::Feed({InputEvent::Kind::Down, CrateInWindow()});  // both in one frame
+  Input::Feed({InputEvent::Kind::Up, CrateInWindow()});
   Frame();
   EXPECT_FALSE(drag->isDraing);
   EXPECT_TRUE(body->useGravity()) << "not left weightless";

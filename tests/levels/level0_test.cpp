@@ -17,7 +17,7 @@
 namespace sp {
 namespace {
 
-constexpr const char* kCtl = "Canvas/Safe/Controls/";
+const std::string kCtl = "Canvas/Safe/Controls/";
 
 struct DressUp : ::testing::Test {
   test::LevelFixture f;
@@ -32,11 +32,11 @@ struct DressUp : ::testing::Test {
     model = level->player->player();
     ASSERT_NE(model, nullptr);
   }
-  bool Tap(const std::string& under) { return f.Tap(std::string(kCtl) + under); }
   bool Shown(const std::string& under) const { return f.Shown(std::string(kCtl) + under); }
   void StrokeOn(Renderer* r) {
-    const Vector3 p = Camera::main()->WorldToScreenPoint(r->bounds().center);
-    f.h.Drag(Vector2(p.x - 60, p.y - 40), Vector2(p.x + 20, p.y - 40), 8);
+    const Vector3 s = Camera::main()->WorldToScreenPoint(r->bounds().center);
+    const Vector2 p = WindowPoint({s.x, s.y});
+    f.h.Drag({At(p.x - 60, p.y + 40), At(p.x + 20, p.y + 40)}, 8);
     f.h.RunFrames(1);
   }
   static std::vector<uint8_t> Pixels(Renderer* r) {
@@ -76,28 +76,28 @@ TEST_F(DressUp, StepTableForwardsAndBackwards) {
   };
   check(rows[0], "start");
   for (int i = 1; i < 6; ++i) {
-    ASSERT_TRUE(Tap("NextButton"));
-    if (i == 2) { ASSERT_TRUE(Tap("NeckList/Item1")); }
-    if (i == 3) { ASSERT_TRUE(Tap("HeadList/Item2")); }
-    if (i == 4) { ASSERT_TRUE(f.Tap(std::string(kCtl) + "Tips/Close")); }
+    ASSERT_TRUE(f.h.Tap(kCtl + "NextButton"));
+    if (i == 2) { ASSERT_TRUE(f.h.Tap(kCtl + "NeckList/Item1")); }
+    if (i == 3) { ASSERT_TRUE(f.h.Tap(kCtl + "HeadList/Item2")); }
+    if (i == 4) { ASSERT_TRUE(f.h.Tap(kCtl + "Tips/Close")); }
     check(rows[i], "forwards");
   }
   EXPECT_TRUE(Collides(model->neckRenderer(0))) << "the shown decorations take paint from step 4";
   for (int i = 4; i >= 0; --i) {
-    ASSERT_TRUE(Tap("PrevButton"));
+    ASSERT_TRUE(f.h.Tap(kCtl + "PrevButton"));
     check(rows[i], "backwards");
   }
 }
 
 TEST_F(DressUp, TipShowsOnceOnTheFirstVisitOfStep4) {
   Open();
-  for (int i = 0; i < 4; ++i) ASSERT_TRUE(Tap("NextButton"));
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(f.h.Tap(kCtl + "NextButton"));
   EXPECT_TRUE(Shown("Tips"));
   EXPECT_EQ(f.h.prefs().GetInt("brushTips", 0), 1);
-  ASSERT_TRUE(f.Tap(std::string(kCtl) + "Tips/Close"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "Tips/Close"));
   EXPECT_FALSE(Shown("Tips"));
-  ASSERT_TRUE(Tap("PrevButton"));
-  ASSERT_TRUE(Tap("NextButton"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "PrevButton"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "NextButton"));
   EXPECT_FALSE(Shown("Tips"));
 }
 
@@ -107,23 +107,23 @@ TEST_F(DressUp, ResetTouchesOnlyThePaintOfItsStep) {
   StrokeOn(model->bodyRenderer());
   const auto skinPainted = Pixels(model->bodyRenderer());
   ASSERT_NE(skinPainted, skinAtLoad);
-  ASSERT_TRUE(Tap("NextButton"));
-  ASSERT_TRUE(Tap("NextButton"));
-  ASSERT_TRUE(Tap("NeckList/Item1"));
-  ASSERT_TRUE(Tap("NextButton"));
-  ASSERT_TRUE(Tap("NextButton"));
-  ASSERT_TRUE(f.Tap(std::string(kCtl) + "Tips/Close"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "NextButton"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "NextButton"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "NeckList/Item1"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "NextButton"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "NextButton"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "Tips/Close"));
   Renderer* neck = model->neckRenderer(0);
   const auto neckAtLoad = Pixels(neck);
   StrokeOn(neck);
   ASSERT_NE(Pixels(neck), neckAtLoad) << "the stroke reached the scarf";
-  ASSERT_TRUE(Tap("ResetButton"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "ResetButton"));
   EXPECT_EQ(Pixels(neck), neckAtLoad);
   EXPECT_EQ(Pixels(model->bodyRenderer()), skinPainted) << "step 4 reset leaves the skin";
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Tap("PrevButton"));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(f.h.Tap(kCtl + "PrevButton"));
   ASSERT_EQ(level->step(), 1);
   EXPECT_FALSE(neck->sceneObject().activeInHierarchy());
-  ASSERT_TRUE(Tap("ResetButton"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "ResetButton"));
   EXPECT_EQ(Pixels(model->bodyRenderer()), skinAtLoad);
 }
 
@@ -131,13 +131,13 @@ TEST_F(DressUp, FinishingSavesTheLookAndReturnsToTheTitle) {
   Open();
   StrokeOn(model->bodyRenderer());
   const auto skin = Pixels(model->bodyRenderer());
-  ASSERT_TRUE(Tap("NextButton"));
-  ASSERT_TRUE(Tap("NextButton"));  // no neck decoration: entry 0 stays chosen
-  ASSERT_TRUE(Tap("NextButton"));
-  ASSERT_TRUE(Tap("HeadList/Item2"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "NextButton"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "NextButton"));  // no neck decoration: entry 0 stays chosen
+  ASSERT_TRUE(f.h.Tap(kCtl + "NextButton"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "HeadList/Item2"));
   for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(Tap("NextButton"));
-    if (i == 0) { ASSERT_TRUE(f.Tap(std::string(kCtl) + "Tips/Close")); }
+    ASSERT_TRUE(f.h.Tap(kCtl + "NextButton"));
+    if (i == 0) { ASSERT_TRUE(f.h.Tap(kCtl + "Tips/Close")); }
   }
   ASSERT_TRUE(f.Settle());
   EXPECT_EQ(f.contentName(), "UI");

@@ -19,7 +19,7 @@
 namespace sp {
 namespace {
 
-constexpr const char* kCtl = "Canvas/Safe/Controls/";
+const std::string kCtl = "Canvas/Safe/Controls/";
 
 struct Workshop : ::testing::Test {
   test::LevelFixture f;
@@ -39,16 +39,15 @@ struct Workshop : ::testing::Test {
     level = f.Get<Level1>("Level1");
     ASSERT_NE(level, nullptr);
   }
-  bool Tap(const std::string& under) { return f.Tap(std::string(kCtl) + under); }
   bool Shown(const std::string& under) const { return f.Shown(std::string(kCtl) + under); }
-  Vector2 GoodsOnScreen() const {
+  Vector2 GoodsInWindow() const {
     const Vector3 p = Camera::main()->WorldToScreenPoint(level->goods->transform().position() + Vector3(0, 0.05f, 0));
-    return {p.x, p.y};
+    return WindowPoint({p.x, p.y});
   }
   // A short stroke across the middle of the goods.
   void Stroke(float dx = 60) {
-    const Vector2 c = GoodsOnScreen();
-    f.h.Drag(c - Vector2(dx, 0), c + Vector2(dx, 0), 8);
+    const Vector2 c = GoodsInWindow();
+    f.h.Drag({At(c - Vector2(dx, 0)), At(c + Vector2(dx, 0))}, 8);
     f.h.RunFrames(1);
   }
   std::vector<uint8_t> Pixels() const {
@@ -80,19 +79,19 @@ TEST_F(Workshop, StepTableForwardsAndBackwards) {
   };
   check(rows[0], "start");
   for (int i = 1; i < 4; ++i) {
-    ASSERT_TRUE(Tap("NextButton"));
+    ASSERT_TRUE(f.h.Tap(kCtl + "NextButton"));
     check(rows[i], "forwards");
   }
   for (int i = 2; i >= 0; --i) {
-    ASSERT_TRUE(Tap("PrevButton"));
+    ASSERT_TRUE(f.h.Tap(kCtl + "PrevButton"));
     check(rows[i], "backwards");
   }
 }
 
 TEST_F(Workshop, TheCollectionWaitsWhileTheFinishRuns) {
   Open();
-  for (int i = 0; i < 4; ++i) ASSERT_TRUE(Tap("NextButton"));
-  f.Tap("Screens/HUD/StoreButton");
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(f.h.Tap(kCtl + "NextButton"));
+  f.h.Tap("Screens/HUD/StoreButton");
   f.h.RunFrames(2);
   EXPECT_FALSE(f.Shown("Screens/Store"));
   f.h.RunSeconds(2.5);
@@ -110,14 +109,14 @@ struct WorkshopRating : Workshop, ::testing::WithParamInterface<RatingCase> {};
 TEST_P(WorkshopRating, PaysByTheRatingTable) {
   const RatingCase c = GetParam();
   Open(/*goodsRan*/ 1, /*colorRan*/ 5, /*decalRan*/ 1);
-  ASSERT_TRUE(Tap(c.goods ? "GoodsList/Item1" : "GoodsList/Item0"));
-  ASSERT_TRUE(Tap("NextButton"));
-  ASSERT_TRUE(Tap(c.color ? "SprayList/Content/Item5" : "SprayList/Content/Item4"));
+  ASSERT_TRUE(f.h.Tap(kCtl + (c.goods ? "GoodsList/Item1" : "GoodsList/Item0")));
+  ASSERT_TRUE(f.h.Tap(kCtl + "NextButton"));
+  ASSERT_TRUE(f.h.Tap(kCtl + (c.color ? "SprayList/Content/Item5" : "SprayList/Content/Item4")));
   Stroke();
-  ASSERT_TRUE(Tap("NextButton"));
-  ASSERT_TRUE(Tap("NextButton"));
-  ASSERT_TRUE(Tap(c.decal ? "DecalList/Item2" : "DecalList/Item1"));
-  ASSERT_TRUE(Tap("NextButton"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "NextButton"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "NextButton"));
+  ASSERT_TRUE(f.h.Tap(kCtl + (c.decal ? "DecalList/Item2" : "DecalList/Item1")));
+  ASSERT_TRUE(f.h.Tap(kCtl + "NextButton"));
   EXPECT_FALSE(f.Shown("Canvas/Safe/Controls")) << "the finish hides the controls";
   EXPECT_TRUE(f.Shown("Canvas/Safe/EndEffect"));
   f.h.RunSeconds(2.5);
@@ -140,63 +139,63 @@ INSTANTIATE_TEST_SUITE_P(Flags, WorkshopRating,
 
 TEST_F(Workshop, ColorFlagNeedsPaintAndResetClearsIt) {
   Open(1, 5, 1);
-  ASSERT_TRUE(Tap("NextButton"));
-  ASSERT_TRUE(Tap("SprayList/Content/Item5"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "NextButton"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "SprayList/Content/Item5"));
   EXPECT_FALSE(level->rates[1]) << "choosing the color alone is not enough";
   Stroke();
   EXPECT_TRUE(level->rates[1]);
-  ASSERT_TRUE(Tap("ResetButton"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "ResetButton"));
   EXPECT_FALSE(level->rates[1]);
-  ASSERT_TRUE(Tap("NextButton"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "NextButton"));
   Stroke();
   EXPECT_TRUE(level->rates[1]) << "the pen paints while the spray palette holds the requested color";
 }
 
 TEST_F(Workshop, UndoRestoresTheExactPixels) {
   Open();
-  ASSERT_TRUE(Tap("NextButton"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "NextButton"));
   const std::vector<uint8_t> before = Pixels();
   Stroke();
   const std::vector<uint8_t> painted = Pixels();
   ASSERT_NE(painted, before) << "the stroke painted";
   Stroke(30);
-  ASSERT_TRUE(Tap("UndoButton"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "UndoButton"));
   EXPECT_EQ(Pixels(), painted) << "undo takes back only the last stroke";
-  ASSERT_TRUE(Tap("UndoButton"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "UndoButton"));
   EXPECT_EQ(Pixels(), before);
-  ASSERT_TRUE(Tap("UndoButton"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "UndoButton"));
   EXPECT_EQ(Pixels(), before) << "nothing left to undo";
 }
 
 TEST_F(Workshop, KeepsTheLastTwentyStrokes) {
   Open();
-  ASSERT_TRUE(Tap("NextButton"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "NextButton"));
   std::vector<std::vector<uint8_t>> states{Pixels()};
   for (int i = 0; i < 21; ++i) {
     Stroke(10 + 2 * i);
     states.push_back(Pixels());
   }
   EXPECT_EQ(level->history->size(), StrokeHistory::kMaxStrokes);
-  for (int i = 0; i < 20; ++i) ASSERT_TRUE(Tap("UndoButton"));
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(f.h.Tap(kCtl + "UndoButton"));
   EXPECT_EQ(Pixels(), states[1]) << "the oldest stroke was dropped; the other twenty came off";
   EXPECT_EQ(level->history->size(), 0);
 }
 
 TEST_F(Workshop, UndoReevaluatesTheColorFlag) {
   Open(1, 5, 1);
-  ASSERT_TRUE(Tap("NextButton"));
-  ASSERT_TRUE(Tap("SprayList/Content/Item4"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "NextButton"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "SprayList/Content/Item4"));
   Stroke();
-  ASSERT_TRUE(Tap("SprayList/Content/Item5"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "SprayList/Content/Item5"));
   Stroke(30);
   ASSERT_TRUE(level->rates[1]);
-  ASSERT_TRUE(Tap("UndoButton"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "UndoButton"));
   EXPECT_FALSE(level->rates[1]) << "the stroke in the requested color was taken back";
   Stroke();
   ASSERT_TRUE(level->rates[1]);
-  ASSERT_TRUE(Tap("SprayList/Content/Item4"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "SprayList/Content/Item4"));
   Stroke(20);
-  ASSERT_TRUE(Tap("UndoButton"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "UndoButton"));
   EXPECT_TRUE(level->rates[1]) << "a stroke in the requested color remains";
 }
 
@@ -208,15 +207,13 @@ TEST_F(Workshop, CameraBarsAndTheRotationDrag) {
   EXPECT_NEAR(bar->ratio(), 0.5f, 1e-3f);
   EXPECT_NEAR(start.y, level->cameraPos.y + 0.5f * level->m_cameraYDistance, 1e-4f) << "the block starts in the middle";
   // Hold the block and pull far above the bar: it stops at the top.
-  const Vector2 block = f.Middle(std::string(kCtl) + "CameraY/Block");
-  Input::FeedPress(block);
-  f.h.RunFrames(1);
-  Input::FeedMove(block + Vector2(0, 2000));
-  f.h.RunFrames(1);
+  const std::optional<Vector2> block = f.h.Locate(kCtl + "CameraY/Block");
+  ASSERT_TRUE(block);
+  ASSERT_TRUE(f.h.finger().Down(*block));
+  ASSERT_TRUE(f.h.finger().Move(*block - Vector2(0, 2000)));
   EXPECT_FLOAT_EQ(bar->ratio(), 1);
   EXPECT_NEAR(Camera::main()->transform().position().y, level->cameraPos.y + level->m_cameraYDistance, 1e-4f);
-  Input::FeedRelease(block + Vector2(0, 2000));
-  f.h.RunFrames(1);
+  ASSERT_TRUE(f.h.finger().Up(*block - Vector2(0, 2000)));
   EXPECT_FALSE(bar->isDown) << "the release reaches the block wherever it happens";
 
   // Zero depth is absolute: z = 0 whatever the start.
@@ -224,14 +221,10 @@ TEST_F(Workshop, CameraBarsAndTheRotationDrag) {
   EXPECT_FLOAT_EQ(Camera::main()->transform().position().z, 0);
 
   // A drag of +100 pixels in one frame of 1/60 s turns the goods by -100 / 60 * 10 degrees.
-  const Vector2 area = f.Middle(std::string(kCtl) + "RotateArea");
+  const std::optional<Vector2> area = f.h.Locate(kCtl + "RotateArea");
+  ASSERT_TRUE(area);
   const float yaw = level->goods->transform().eulerAngles().y;
-  Input::FeedPress(area);
-  f.h.RunFrames(1);
-  Input::FeedMove(area + Vector2(100, 0));
-  f.h.RunFrames(1);
-  Input::FeedRelease(area + Vector2(100, 0));
-  f.h.RunFrames(1);
+  ASSERT_TRUE(f.h.Drag({At(*area), At(*area + Vector2(100, 0))}, 1));
   const float turned = std::remainder(level->goods->transform().eulerAngles().y - yaw, 360.0f);
   EXPECT_NEAR(turned, -100.0f / 60.0f * 10.0f, 0.05f);
 }
@@ -248,12 +241,12 @@ TEST_F(Workshop, ADecalBeforeAnyGoodsDoesNothing) {
 
 TEST_F(Workshop, SwitchingGoodsKeepsEachOnesPaint) {
   Open(1, 5, 1);
-  ASSERT_TRUE(Tap("NextButton"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "NextButton"));
   Stroke();
   Goods* first = level->goods.get();
   const std::vector<uint8_t> painted = Pixels();
-  ASSERT_TRUE(Tap("PrevButton"));
-  ASSERT_TRUE(Tap("GoodsList/Item1"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "PrevButton"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "GoodsList/Item1"));
   EXPECT_NE(level->goods.get(), first);
   EXPECT_FALSE(first->sceneObject().activeSelf());
   auto t = first->canvas()->paintTexture();

@@ -71,7 +71,7 @@ TEST(SaleTimeline, AFrameMovesBothByItsWholeTime) {
 TEST_F(Sale, SaluteFreezesAtPointFourThenTheTapOpensTheWorkshop) {
   Open();
   EXPECT_FALSE(f.Shown("Canvas/Safe/TapButton"));
-  ASSERT_TRUE(f.h.RunUntil([&] { return f.Shown("Canvas/Safe/TapButton"); }, 600));
+  ASSERT_TRUE(f.h.WaitFor("Canvas/Safe/TapButton"));
   PlayerStatus* player = sold->playerStatus.get();
   EXPECT_EQ(player->status(), PlayerStatus::Status::Salute);
   EXPECT_TRUE(player->isPaused());
@@ -83,7 +83,7 @@ TEST_F(Sale, SaluteFreezesAtPointFourThenTheTapOpensTheWorkshop) {
   EXPECT_FLOAT_EQ(player->normalizedTime(), frozen);
   EXPECT_TRUE(sold->npcStatus->isPaused());
   const int goods = f.game->goodsRan, color = f.game->colorRan, decal = f.game->decalRan;
-  ASSERT_TRUE(f.Tap("Canvas/Safe/TapButton"));
+  ASSERT_TRUE(f.h.Tap("Canvas/Safe/TapButton"));
   ASSERT_TRUE(f.Settle());
   EXPECT_EQ(f.contentName(), "Level1");
   EXPECT_EQ(f.game->goodsRan, goods);

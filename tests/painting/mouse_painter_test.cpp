@@ -15,15 +15,15 @@ const Vector2 kCentre{0.5f, 0.5f};
 TEST_F(MousePainterTest, StrokeStartsUnderTheFingerThenPaintsUnderTheTipDrawnOnThePreviousFrame) {
   const Vector2 a = ScreenOfUv({0.3f, 0.3f}), b = ScreenOfUv({0.7f, 0.7f}), c = ScreenOfUv({0.7f, 0.3f});
   PlaceTipAt(a);        // where the last stroke left the brush
-  Press(b - tipOffset);  // the first stamp goes under the tip for this pointer
+  finger.Down(WindowPoint(b - tipOffset));  // the first stamp goes under the tip for this pointer
   EXPECT_TRUE(PaintedAt({0.7f, 0.7f}));
   EXPECT_FALSE(PaintedAt({0.3f, 0.3f})) << "not where the brush was left";
   EXPECT_EQ(brush->transform().position(), Vector3(b - tipOffset, 0));
   EXPECT_EQ(brush->brushPos(), b) << "the tip, not the pointer, marks where paint lands next";
 
-  Move(c - tipOffset);
+  finger.Move(WindowPoint(c - tipOffset));
   EXPECT_FALSE(PaintedAt({0.7f, 0.3f})) << "one frame behind the finger";
-  Move(c - tipOffset);
+  finger.Move(WindowPoint(c - tipOffset));
   EXPECT_TRUE(PaintedAt({0.7f, 0.3f}));
   EXPECT_TRUE(PaintedAt({0.7f, 0.5f})) << "and the way there";
 }
@@ -38,14 +38,14 @@ TEST_F(MousePainterTest, PressWhileUiIsSelectedStartsNoStrokeButReleaseStillStop
   PlaceTipAt(ScreenOfUv(kCentre));
   const Vector3 before = brush->transform().position();
 
-  Press(ScreenOfUv(kCentre));
-  Move(ScreenOfUv({0.6f, 0.6f}));
+  finger.Down(WindowPoint(ScreenOfUv(kCentre)));
+  finger.Move(WindowPoint(ScreenOfUv({0.6f, 0.6f})));
   EXPECT_FALSE(painter->isDown);
   EXPECT_FALSE(PaintedAt(kCentre));
   EXPECT_EQ(brush->transform().position(), before) << "the brush does not follow without a stroke";
 
   effect->SetActive(true);  // as a stroke would have left it
-  Release(ScreenOfUv({0.6f, 0.6f}));
+  finger.Up(WindowPoint(ScreenOfUv({0.6f, 0.6f})));
   EXPECT_FALSE(effect->activeSelf()) << "the release stops the brush all the same";
 }
 
@@ -57,13 +57,13 @@ TEST_F(MousePainterTest, DisabledMouseIgnoresPressDragAndRelease) {
   painter->mouseEnabled = false;
   PlaceTipAt(ScreenOfUv(kCentre));
   const Vector3 before = brush->transform().position();
-  Press(ScreenOfUv(kCentre));
-  Move(ScreenOfUv({0.6f, 0.6f}));
+  finger.Down(WindowPoint(ScreenOfUv(kCentre)));
+  finger.Move(WindowPoint(ScreenOfUv({0.6f, 0.6f})));
   EXPECT_FALSE(painter->isDown);
   EXPECT_FALSE(PaintedAt(kCentre));
   EXPECT_EQ(brush->transform().position(), before);
   effect->SetActive(true);
-  Release(ScreenOfUv({0.6f, 0.6f}));
+  finger.Up(WindowPoint(ScreenOfUv({0.6f, 0.6f})));
   EXPECT_TRUE(effect->activeSelf()) << "not even the release reaches the brush";
 }
 
@@ -80,17 +80,17 @@ TEST_F(MousePainterTest, CallbackFiresOncePerStrokingFrameOnTheModelInRaycastHit
     painter->paintingCallback = [&] { ++calls; };
     const Vector2 on = ScreenOfUv(kCentre) - tipOffset;
     PlaceTipAt(ScreenOfUv(kCentre));
-    Press(on);
-    Move(on);
-    Move(on);
+    finger.Down(WindowPoint(on));
+    finger.Move(WindowPoint(on));
+    finger.Move(WindowPoint(on));
     EXPECT_EQ(calls, c.expected);
-    Move({5, 5});  // tip still over the model this frame (one frame behind)...
-    Move({5, 5});  // ...then it paints its way off the model...
+    finger.Move(WindowPoint({5, 5}));  // tip still over the model this frame (one frame behind)...
+    finger.Move(WindowPoint({5, 5}));  // ...then it paints its way off the model...
     const int afterFirstOff = calls;
-    Move({5, 5});  // ...and now stays off it
+    finger.Move(WindowPoint({5, 5}));  // ...and now stays off it
     EXPECT_EQ(calls, afterFirstOff) << "no callback while the ray misses the model";
-    Release({5, 5});
-    Move(on);
+    finger.Up(WindowPoint({5, 5}));
+    finger.Move(WindowPoint(on));
     EXPECT_EQ(calls, afterFirstOff) << "no callback after the release";
   }
 }
@@ -101,8 +101,8 @@ TEST_F(MousePainterTest, CallbackFiresAndFailureIsLoggedWhenThePaintCallFails) {
   painter->paintingCallback = [&] { ++calls; };
   const Vector2 on = ScreenOfUv(kCentre) - tipOffset;
   PlaceTipAt(ScreenOfUv(kCentre));
-  Press(on);
-  Move(on);
+  finger.Down(WindowPoint(on));
+  finger.Move(WindowPoint(on));
   EXPECT_EQ(calls, 2);
   EXPECT_TRUE(Log::Contains(MousePainter::kPaintFailedError));
   EXPECT_TRUE(painter->isDown) << "the stroke goes on";
@@ -117,12 +117,12 @@ TEST_F(MousePainterTest, EveryModePaintsAndErasesUnderTheTip) {
     painter->erase = false;
     const Vector2 on = ScreenOfUv({0.4f, 0.6f}) - tipOffset;
     PlaceTipAt(ScreenOfUv({0.4f, 0.6f}));
-    Press(on);
-    Release(on);
+    finger.Down(WindowPoint(on));
+    finger.Up(WindowPoint(on));
     EXPECT_TRUE(PaintedAt({0.4f, 0.6f}));
     painter->erase = true;
-    Press(on);
-    Release(on);
+    finger.Down(WindowPoint(on));
+    finger.Up(WindowPoint(on));
     EXPECT_FALSE(PaintedAt({0.4f, 0.6f})) << "erased back to the loaded pixels";
     EXPECT_FALSE(Log::Contains(MousePainter::kPaintFailedError));
   }
@@ -143,7 +143,7 @@ TEST_F(MousePainterTest, DirectUvOnANonMeshColliderWarnsAndStillPaints) {
   painter->useMethodType = UseMethodType::DirectUV;
   const Vector2 on = ScreenOfUv(kCentre) - tipOffset;
   PlaceTipAt(ScreenOfUv(kCentre));
-  Press(on);
+  finger.Down(WindowPoint(on));
   EXPECT_TRUE(Log::Contains(MousePainter::kNotMeshColliderWarning));
   EXPECT_NE(boxCanvas->paintTexture(), nullptr) << "the paint was attempted on the box";
   EXPECT_FALSE(PaintedAt(kCentre)) << "the box in front took the ray";
@@ -151,18 +151,18 @@ TEST_F(MousePainterTest, DirectUvOnANonMeshColliderWarnsAndStillPaints) {
 
 TEST_F(MousePainterTest, BrushFollowsThePointerOffTheModelAndPaintsNothingThere) {
   PlaceTipAt({5, 5});
-  Press({5, 5});
+  finger.Down(WindowPoint({5, 5}));
   // Around the model, never across it (a path across it would paint its way over).
   for (Vector2 p : {Vector2{20, 900}, Vector2{30, 30}, Vector2{500, 40}}) {
-    Move(p);
+    finger.Move(WindowPoint(p));
     EXPECT_EQ(brush->transform().position(), Vector3(p, 0));
   }
   EXPECT_EQ(ChangedPixels(), 0) << "nothing was painted";
   EXPECT_TRUE(Log::Lines().empty()) << "and nothing was reported";
   // Back over the model the stroke paints again.
   const Vector2 on = ScreenOfUv(kCentre) - tipOffset;
-  Move(on);
-  Move(on);
+  finger.Move(WindowPoint(on));
+  finger.Move(WindowPoint(on));
   EXPECT_TRUE(PaintedAt(kCentre));
 }
 
@@ -171,8 +171,8 @@ TEST_F(MousePainterTest, ObjectWithoutPaintCanvasIsNotPainted) {
   canvas = nullptr;
   const Vector2 on = ScreenOfUv(kCentre) - tipOffset;
   PlaceTipAt(ScreenOfUv(kCentre));
-  Press(on);
-  Move(on);
+  finger.Down(WindowPoint(on));
+  finger.Move(WindowPoint(on));
   EXPECT_TRUE(painter->isDown);
   EXPECT_TRUE(Log::Lines().empty());
   EXPECT_EQ(brush->transform().position(), Vector3(on, 0));
@@ -197,16 +197,16 @@ TEST_F(MousePainterTest, TapWithinOneFramePaintsOneStampAndEndsTheStroke) {
   int calls = 0;
   painter->paintingCallback = [&] { ++calls; };
   const Vector2 on = ScreenOfUv(kCentre) - tipOffset;
-  Input::FeedPress(on);
-  Input::FeedRelease(on);
+  Input::Feed({InputEvent::Kind::Down, WindowPoint(on)});  // both in one frame
+  Input::Feed({InputEvent::Kind::Up, WindowPoint(on)});
   Frame();
   EXPECT_TRUE(PaintedAt(kCentre));
   EXPECT_EQ(calls, 1) << "one stamp";
   EXPECT_FALSE(painter->isDown) << "the finger is up: the stroke is over";
   EXPECT_FALSE(effect->activeSelf()) << "a tap shows no spray";
   const int painted = ChangedPixels();
-  Move(ScreenOfUv({0.8f, 0.8f}) - tipOffset);
-  Move(ScreenOfUv({0.8f, 0.8f}) - tipOffset);
+  finger.Move(WindowPoint(ScreenOfUv({0.8f, 0.8f}) - tipOffset));
+  finger.Move(WindowPoint(ScreenOfUv({0.8f, 0.8f}) - tipOffset));
   EXPECT_EQ(ChangedPixels(), painted) << "nothing is painted with the finger up";
 }
 
@@ -217,10 +217,10 @@ TEST_F(MousePainterTest, FastSwipeLeavesAnUnbrokenLineWhateverTheFrameRate) {
     SCOPED_TRACE(frames);
     canvas->ResetPaint();
     const Vector2 from = ScreenOfUv({0.1f, 0.5f}), to = ScreenOfUv({0.9f, 0.5f});
-    Press(from - tipOffset);
-    for (int i = 1; i <= frames; ++i) Move(from + (to - from) * (float(i) / float(frames)) - tipOffset);
-    Move(to - tipOffset);  // the tip drawn last frame is painted this frame
-    Release(to - tipOffset);
+    finger.Down(WindowPoint(from - tipOffset));
+    for (int i = 1; i <= frames; ++i) finger.Move(WindowPoint(from + (to - from) * (float(i) / float(frames)) - tipOffset));
+    finger.Move(WindowPoint(to - tipOffset));  // the tip drawn last frame is painted this frame
+    finger.Up(WindowPoint(to - tipOffset));
     for (int x = 7; x <= 57; ++x) ASSERT_TRUE(PaintedAt({(x + 0.5f) / kTextureSize, 0.5f})) << "gap at texel " << x;
     EXPECT_FALSE(PaintedAt({0.5f, 0.3f})) << "a line, not a smear";
   }
@@ -229,8 +229,8 @@ TEST_F(MousePainterTest, FastSwipeLeavesAnUnbrokenLineWhateverTheFrameRate) {
 TEST_F(MousePainterTest, HeldSprayCoversTheSpotWithTheBrushColor) {
   painter->SetBrushColor(Color(1, 0.5f, 0, 0.01f));
   const Vector2 on = ScreenOfUv(kCentre) - tipOffset;
-  Press(on);
-  for (int i = 0; i < 2000; ++i) Move(on);
+  finger.Down(WindowPoint(on));
+  for (int i = 0; i < 2000; ++i) finger.Move(WindowPoint(on));
   const Color32 c = PixelAtUv(kCentre);
   EXPECT_NEAR(c.r, 255, 2);
   EXPECT_NEAR(c.g, 128, 2);

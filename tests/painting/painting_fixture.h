@@ -6,13 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "common/harness.h"
 #include "common/log_capture.h"
 #include "common/test_meshes.h"
 #include "common/test_textures.h"
 #include "painting/color_brush.h"
 #include "painting/mouse_painter.h"
 #include "platform/core/engine.h"
-#include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/paint/paint_canvas.h"
@@ -69,9 +69,6 @@ class PaintingFixture : public ::testing::Test {
   }
 
   void Frame() { engine.Step(1.0f / 60); }
-  void Press(Vector2 p) { Input::FeedPress(p), Frame(); }
-  void Move(Vector2 p) { Input::FeedMove(p), Frame(); }
-  void Release(Vector2 p) { Input::FeedRelease(p), Frame(); }
 
   // The screen point that shows texture coordinate (u, v) of the quad.
   Vector2 ScreenOfUv(Vector2 uv) const { return Vector2(camera->WorldToScreenPoint({uv.x * 2 - 1, uv.y * 2 - 1, 5})); }
@@ -102,6 +99,7 @@ class PaintingFixture : public ::testing::Test {
   SceneObject* tip{nullptr};
   ColorBrush* brush{nullptr};
   MousePainter* painter{nullptr};
+  Finger finger{[this] { Frame(); }};  // strokes in screen points go through WindowPoint
 };
 
 }  // namespace sp::test

@@ -1,5 +1,5 @@
 #pragma once
-// The desktop's rewarded house ad, watched as a player does: its countdown, then Close.
+// The desktop overlay as a player meets it: which one shows, and the back key that closes it.
 #include <string>
 
 #include "common/harness.h"
@@ -17,11 +17,6 @@ inline std::string OverlayShowing() {
 inline void PressBack(Harness& h) {
   Input::Feed(InputEvent{InputEvent::Kind::Key, {0, 0}, Key::Back});
   h.RunFrames(1);
-}
-
-// Runs the countdown until the ad's Close button shows; false when it never does.
-inline bool WaitForAdClose(Harness& h) {
-  return h.RunUntil([] { return DesktopOverlay::instance().Find("Close") != nullptr; }, int(17 / 0.02));
 }
 
 }  // namespace sp::test

@@ -64,7 +64,7 @@ struct SavePhoto : test::ScreenFixture {
     game->setCoin(70);
     Log::ClearLines();
     saver->SavePhoto();
-    ASSERT_TRUE(h.RunUntil([&] { return !saver->saving(); }, 120));
+    ASSERT_TRUE(h.RunUntil([&] { return !saver->saving(); }));
     h.RunFrames(1);
     EXPECT_EQ(Toast(), "Could not save");
     EXPECT_EQ(Errors(), 1);
@@ -77,7 +77,7 @@ struct SavePhoto : test::ScreenFixture {
 TEST_F(SavePhoto, WritesThePhotoAsAPngAndSaysSaved) {
   saver->SavePhoto();
   saver->SavePhoto();  // a second tap while writing
-  ASSERT_TRUE(h.RunUntil([&] { return !saver->saving(); }, 120));
+  ASSERT_TRUE(h.RunUntil([&] { return !saver->saving(); }));
   h.RunFrames(1);
   EXPECT_EQ(Toast(), "Saved");
   const auto files = Files::ListFiles(folder);
@@ -93,7 +93,7 @@ TEST_F(SavePhoto, WritesThePhotoAsAPngAndSaysSaved) {
   EXPECT_EQ(Toast(), "") << "the toast goes by itself";
 
   saver->SavePhoto();
-  ASSERT_TRUE(h.RunUntil([&] { return !saver->saving(); }, 120));
+  ASSERT_TRUE(h.RunUntil([&] { return !saver->saving(); }));
   EXPECT_EQ(Files::ListFiles(folder).size(), 2u) << "a second photo in the same second gets its own name";
 }
 
@@ -106,7 +106,7 @@ TEST_F(SavePhoto, OnADesktopAlsoLandsInThePicturesFolder) {
   test::TempDir pictures;
   Device::SetPicturesDirectoryOverride(pictures.path());
   saver->SavePhoto();
-  ASSERT_TRUE(h.RunUntil([&] { return !saver->saving(); }, 120));
+  ASSERT_TRUE(h.RunUntil([&] { return !saver->saving(); }));
   h.RunFrames(1);
   EXPECT_EQ(Toast(), "Saved");
   const auto ours = Files::ListFiles(folder);

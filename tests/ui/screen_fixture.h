@@ -18,7 +18,7 @@ namespace sp::test {
 // Frames until the loading screen is down and the content scene has had its first frames.
 inline bool Settle(Harness& h) {
   h.RunFrames(1);
-  if (!h.RunUntil([] { return !App::instance()->sceneLoader()->sceneObject().activeSelf(); }, 120)) return false;
+  if (!h.WaitForScene()) return false;
   h.RunFrames(2);
   return true;
 }

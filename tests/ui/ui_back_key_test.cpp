@@ -6,12 +6,12 @@
 #include <string>
 
 #include "common/harness.h"
+#include "ui/house_ad_watch.h"
 #include "ui/screen_fixture.h"
 #include "core/app.h"
 #include "core/game.h"
 #include "core/scene_loader.h"
 #include "platform/core/engine.h"
-#include "platform/core/input.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/scene/scene_manager.h"
@@ -45,10 +45,7 @@ struct BackKey : ::testing::Test {
   }
   void Open(int screen) { screens->Find("Check")->GetComponent<ScreensCheck>()->Open(screen); }
   bool Shown(const std::string& path) const { return screens->Find(path)->activeSelf(); }
-  void PressBack() {
-    Input::Feed(InputEvent{InputEvent::Kind::Key, {0, 0}, Key::Back});
-    h.RunFrames(1);
-  }
+  void PressBack() { test::PressBack(h); }
   bool TitleLoading() const { return loader->sceneObject().activeSelf(); }
 };
 
@@ -102,7 +99,7 @@ TEST_F(BackKey, NeverSkipsCoinsThatAreFlying) {
   PressBack();
   EXPECT_FALSE(TitleLoading());
   EXPECT_TRUE(screens->Find("Screens/LevelEnd")->GetComponent<UILevelEnd>()->creditPending());
-  ASSERT_TRUE(h.RunUntil([&] { return TitleLoading(); }, 300)) << "the coins land, then the title";
+  ASSERT_TRUE(h.RunUntil([&] { return TitleLoading(); })) << "the coins land, then the title";
   EXPECT_EQ(game->coin(), 80 + 160) << "the level's pay and the ad's at ratio 2";
 
   ASSERT_TRUE(Settle());
@@ -113,7 +110,7 @@ TEST_F(BackKey, NeverSkipsCoinsThatAreFlying) {
   dialog->OnRewardCallback();
   PressBack();
   EXPECT_TRUE(Shown("Screens/RewardCoin"));
-  ASSERT_TRUE(h.RunUntil([&] { return !Shown("Screens/RewardCoin"); }, 300));
+  ASSERT_TRUE(h.RunUntil([&] { return !Shown("Screens/RewardCoin"); }));
   EXPECT_EQ(game->coin(), 240 + 300);
 }
 

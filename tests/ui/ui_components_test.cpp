@@ -10,6 +10,7 @@
 
 #include "app/game_runtime.h"
 #include "common/log_capture.h"
+#include "common/temp_dir.h"
 #include "core/app.h"
 #include "motion/anim_over.h"
 #include "motion/clip.h"
@@ -34,7 +35,8 @@ namespace {
 // Scenes name the game's motion and UI behaviours and their fields; sprites come from the baked art.
 struct GameUIScene : ::testing::Test {
   test::LogCapture m_log{};
-  std::string dir;
+  test::TempDir tmp;
+  std::string dir{tmp.path()};
   std::unique_ptr<Engine> engine;
   SceneManager* scenes{nullptr};
 
@@ -44,17 +46,13 @@ struct GameUIScene : ::testing::Test {
     RegisterMotionComponents();
     RegisterGameUIComponents();
     RegisterMotionComponents();  // a second call changes nothing
-    dir = (std::filesystem::temp_directory_path() / ("sprayshop-gameui-" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(dir + "/scenes");
     std::filesystem::create_directory_symlink(std::filesystem::path(SPRAYSHOP_ASSET_DIR) / "sprites", dir + "/sprites");
     engine = std::make_unique<Engine>();
     scenes = engine->AddSystem(std::make_unique<SceneManager>());
     Assets::SetRoot(dir);
   }
-  void TearDown() override {
-    engine.reset();
-    std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { engine.reset(); }
   Scene* Load(const std::string& json) {
     std::ofstream(dir + "/scenes/T.json") << json;
     return scenes->LoadNow("T");

@@ -123,7 +123,7 @@ TEST_F(LevelEnd, PaysTheLevelAtOnceAndTheMultipliedAmountOnceWhenTheCoinsLand) {
   EXPECT_TRUE(end->creditPending());
   EXPECT_TRUE(Find("Canvas/End")->activeSelf());
   EXPECT_EQ(game->coin(), 155);
-  ASSERT_TRUE(h.RunUntil([&] { return !end->creditPending(); }, 300));
+  ASSERT_TRUE(h.RunUntil([&] { return !end->creditPending(); }));
   EXPECT_EQ(game->coin(), 155 + 82);
   EXPECT_TRUE(App::instance()->sceneLoader()->sceneObject().activeSelf()) << "the title is loading";
   h.RunFrames(120);
@@ -153,8 +153,8 @@ TEST(CompletedScreenWithHouseAds, TheMultiplierWatchedToItsClosePaysOnceWhenTheC
   ASSERT_TRUE(f.Start(1, false)) << f.h.error();
   const std::string ctl = "Canvas/Safe/Controls/";
   for (const char* tap : {"GoodsList/Item0", "NextButton", "SprayList/Content/Item4", "NextButton", "NextButton", "DecalList/Item1", "NextButton"})
-    ASSERT_TRUE(f.Tap(ctl + tap)) << tap;
-  ASSERT_TRUE(f.h.RunUntil([&] { return f.Shown("Screens/LevelEnd"); }, 300));
+    ASSERT_TRUE(f.h.Tap(ctl + tap)) << tap;
+  ASSERT_TRUE(f.h.RunUntil([&] { return f.Shown("Screens/LevelEnd"); }));
   auto* end = f.Get<UILevelEnd>("Screens/LevelEnd");
   ASSERT_NE(end, nullptr);
 
@@ -167,8 +167,8 @@ TEST(CompletedScreenWithHouseAds, TheMultiplierWatchedToItsClosePaysOnceWhenTheC
   const int credited = f.game->coin();
   EXPECT_EQ(credited, end->leveMoney);
 
-  ASSERT_TRUE(f.h.RunUntil([] { return AdsManager::instance().IsRewardAdReady(); }, 120));
-  ASSERT_TRUE(f.Tap("Screens/LevelEnd/Watch"));
+  ASSERT_TRUE(f.h.RunUntil([] { return AdsManager::instance().IsRewardAdReady(); }));
+  ASSERT_TRUE(f.h.Tap("Screens/LevelEnd/Watch"));
   ASSERT_EQ(test::OverlayShowing(), "RewardedAd");
   const int extra = end->RewardAmount();
   EXPECT_GE(extra, end->leveMoney * 3 / 2);
@@ -180,7 +180,7 @@ TEST(CompletedScreenWithHouseAds, TheMultiplierWatchedToItsClosePaysOnceWhenTheC
   EXPECT_TRUE(f.Shown("Screens/LevelEnd"));
   EXPECT_EQ(f.contentName(), "Level1");
 
-  ASSERT_TRUE(test::WaitForAdClose(f.h));
+  ASSERT_TRUE(f.h.WaitFor("RewardedAd/Close"));
   EXPECT_EQ(f.game->coin(), credited) << "nothing before the close";
   ASSERT_TRUE(f.h.Tap(At("RewardedAd/Close")));
   f.h.RunFrames(2);
@@ -191,7 +191,7 @@ TEST(CompletedScreenWithHouseAds, TheMultiplierWatchedToItsClosePaysOnceWhenTheC
   test::PressBack(f.h);
   EXPECT_EQ(f.contentName(), "Level1") << "the back key never skips coins in flight";
 
-  ASSERT_TRUE(f.h.RunUntil([&] { return f.game->coin() != credited; }, 300));
+  ASSERT_TRUE(f.h.RunUntil([&] { return f.game->coin() != credited; }));
   EXPECT_EQ(f.game->coin(), credited + extra);
   ASSERT_TRUE(f.Settle());
   EXPECT_EQ(f.contentName(), "UI");

@@ -49,7 +49,7 @@ TEST_F(RewardCoin, AWatchedAdPaysThreeHundredOnceWhenTheCoinsLandThenCloses) {
   dialog->OnRewardCallback();  // the SDK reports the same reward twice
   dialog->Close();             // ignored: the coins are on their way
   EXPECT_EQ(game->coin(), 50) << "nothing until the coins land";
-  ASSERT_TRUE(h.RunUntil([&] { return !Find("Canvas/Dialog")->activeSelf(); }, 300));
+  ASSERT_TRUE(h.RunUntil([&] { return !Find("Canvas/Dialog")->activeSelf(); }));
   EXPECT_EQ(game->coin(), 350);
   EXPECT_TRUE(painter->mouseEnabled);
   h.RunFrames(120);
@@ -86,30 +86,30 @@ TEST(RewardCoinWithHouseAds, WatchedToItsCloseByTheBackKeyPaysThreeHundredOnceAn
   o.fixedStep = 1.0 / 30;
   test::LevelFixture f(o);
   ASSERT_TRUE(f.Start(1, false)) << f.h.error();
-  ASSERT_TRUE(f.Tap("Canvas/Safe/Controls/GoodsList/Item3"));  // 500 coins, and the balance is 0
+  ASSERT_TRUE(f.h.Tap("Canvas/Safe/Controls/GoodsList/Item3"));  // 500 coins, and the balance is 0
   ASSERT_TRUE(f.Shown("Screens/RewardCoin"));
   auto* painter = f.Get<MousePainter>("Level1");
   ASSERT_NE(painter, nullptr);
   EXPECT_FALSE(painter->mouseEnabled);
 
-  ASSERT_TRUE(f.h.RunUntil([] { return AdsManager::instance().IsRewardAdReady(); }, 120));
-  ASSERT_TRUE(f.Tap("Screens/RewardCoin/Card/Watch"));
+  ASSERT_TRUE(f.h.RunUntil([] { return AdsManager::instance().IsRewardAdReady(); }));
+  ASSERT_TRUE(f.h.Tap("Screens/RewardCoin/Card/Watch"));
   ASSERT_EQ(test::OverlayShowing(), "RewardedAd");
   f.h.RunSeconds(3);
   test::PressBack(f.h);
   EXPECT_EQ(test::OverlayShowing(), "RewardedAd") << "no closing before the ad offers it";
   EXPECT_TRUE(f.Shown("Screens/RewardCoin")) << "the back key never reaches the dialog under the ad";
 
-  ASSERT_TRUE(test::WaitForAdClose(f.h));
+  ASSERT_TRUE(f.h.WaitFor("RewardedAd/Close"));
   test::PressBack(f.h);  // now it closes the ad, and only the ad
   EXPECT_EQ(test::OverlayShowing(), "");
   EXPECT_TRUE(f.Shown("Screens/RewardCoin"));
   EXPECT_EQ(f.game->coin(), 0) << "paid when the coins land";
-  ASSERT_TRUE(f.h.RunUntil([] { return AdsManager::instance().IsRewardAdReady(); }, 120));
+  ASSERT_TRUE(f.h.RunUntil([] { return AdsManager::instance().IsRewardAdReady(); }));
   ASSERT_TRUE(f.Shown("Screens/RewardCoin")) << "the coins are still in flight";
-  f.Tap("Screens/RewardCoin/Card/Watch");  // a second tap while they fly
+  f.h.Tap("Screens/RewardCoin/Card/Watch");  // a second tap while they fly
   EXPECT_EQ(test::OverlayShowing(), "") << "no second ad, which would pay nothing";
-  ASSERT_TRUE(f.h.RunUntil([&] { return !f.Shown("Screens/RewardCoin"); }, 300));
+  ASSERT_TRUE(f.h.RunUntil([&] { return !f.Shown("Screens/RewardCoin"); }));
   EXPECT_EQ(f.game->coin(), 300);
   EXPECT_TRUE(painter->mouseEnabled);
   f.h.RunFrames(60);

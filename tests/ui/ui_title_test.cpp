@@ -14,7 +14,6 @@
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
-#include "platform/ui/rect_transform.h"
 
 namespace sp {
 namespace {
@@ -40,10 +39,6 @@ struct Title : ::testing::Test {
   bool Settle() { return test::Settle(h); }
   SceneObject* Find(const std::string& path) const { return loader->curScene->Find(path); }
   UITitle* title() const { return Find("Title")->GetComponent<UITitle>(); }
-  Vector2 Center(const std::string& path) const {
-    const Rect r = Find(path)->GetComponent<RectTransform>()->screenRect();
-    return {r.x + r.width / 2, r.y + r.height / 2};
-  }
   Color BodyColor(const std::string& player) const {
     SceneObject* body = FindNamed(*Find("Players/" + player), "Body");
     auto texture = std::dynamic_pointer_cast<Texture>(body->GetComponent<Renderer>()->material()->mainTexture());
@@ -104,12 +99,12 @@ TEST_F(Title, EveryPageWearsItsOwnCharactersSavedLook) {
 }
 
 TEST_F(Title, ATapOnAButtonTurnsThePageWithoutPokingTheCharacter) {
-  h.TapAt(Center("Title/Next"));
+  ASSERT_TRUE(h.Tap("Title/Next"));
   h.RunFrames(2);
   EXPECT_EQ(title()->page(), 1);
   EXPECT_NE(title()->status(), PlayerStatus::Status::Hit);
 
-  h.TapAt({270, 300});  // on the character, away from every control
+  ASSERT_TRUE(h.Tap(At(270, 660)));  // on the character, away from every control
   h.RunFrames(1);
   EXPECT_EQ(title()->status(), PlayerStatus::Status::Hit);
   EXPECT_TRUE(Find("Players/Player1/Hit")->activeSelf()) << "the hit has its own model, as in the levels";
@@ -117,7 +112,7 @@ TEST_F(Title, ATapOnAButtonTurnsThePageWithoutPokingTheCharacter) {
 }
 
 TEST_F(Title, TheSecondLevelButtonOpensTheSaleScene) {
-  h.TapAt(Center("Title/Level1"));
+  ASSERT_TRUE(h.Tap("Title/Level1"));
   ASSERT_TRUE(Settle());
   EXPECT_EQ(game->gameLevel, 1);
   EXPECT_EQ(loader->curScene->name(), "LevelSoldCG");

@@ -16,6 +16,7 @@ void Screen::Reset() {
   s_hasSafeArea = false;
   s_safeArea = Rect{};
   s_orientation = ScreenOrientation::Portrait;
+  Input::SetScreenHeight(s_height);  // or window points of the next run flip at the last run's height
 }
 
 void Screen::Set(int width, int height, ScreenOrientation orientation) {

@@ -37,6 +37,11 @@ SceneManager::~SceneManager() {
 
 SceneManager* SceneManager::current() { return g_current; }
 
+// The frame thread keeps one CPU to itself.
+int SceneManager::DefaultWorkerCount() { return int(std::clamp(std::thread::hardware_concurrency(), 2u, 5u)) - 1; }
+
+void SceneManager::setWorkerCount(int workers) { m_workerCount = std::max(1, workers); }
+
 std::string SceneManager::ScenePath(const std::string& name) { return Assets::Path("scenes/" + name + ".json"); }
 
 Scene* SceneManager::Instantiate(const std::string& name, const SceneDocument& doc, std::string* error) {
@@ -236,8 +241,7 @@ void SceneManager::StartFetch(Load& load) {
     return;
   }
   work.fetchedCount = std::make_unique<std::atomic<size_t>>(0);
-  const int workers = int(std::clamp(std::thread::hardware_concurrency(), 2u, 5u)) - 1;
-  work.fetched = std::async(std::launch::async, [prefetch = work.prefetch.get(), count = work.fetchedCount.get(), workers] {
+  work.fetched = std::async(std::launch::async, [prefetch = work.prefetch.get(), count = work.fetchedCount.get(), workers = m_workerCount] {
     prefetch->Run(count, workers);
   });
 }

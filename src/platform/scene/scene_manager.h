@@ -58,6 +58,9 @@ class SceneManager : public EngineSystem, public SceneHost {
   // Drops a load that has not completed: its scene never appears, nothing is raised, and the
   // operation reads done and failed. A background read still running is left to finish unseen.
   void CancelLoad(const std::shared_ptr<AsyncOperation>& op);
+  // Threads a background load decodes its assets on; by default one fewer than the CPUs, 1 to 4.
+  int workerCount() const { return m_workerCount; }
+  void setWorkerCount(int workers);  // at least 1; loads started afterwards use it
 
   Scene* activeScene() override;  // the first scene loaded (the main scene)
   std::vector<Scene*> loadedScenes() const override;
@@ -107,6 +110,8 @@ class SceneManager : public EngineSystem, public SceneHost {
   std::vector<Unload> m_unloads;
   std::vector<Background> m_abandoned{};  // work of cancelled loads, dropped once it has finished
   std::vector<std::shared_ptr<void>> m_keptAssets[2]{};  // in use at the last two unloads, older first
+  int m_workerCount{DefaultWorkerCount()};
+  static int DefaultWorkerCount();
 };
 
 }  // namespace sp

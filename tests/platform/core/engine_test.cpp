@@ -171,6 +171,9 @@ TEST(RunState, ANewEngineStartsFromWhatTheLastRunChanged) {
   engine.Step(0.02f);
   EXPECT_FALSE(Input::pointerHeld()) << "the press of the last run is not held in this one";
   EXPECT_EQ(Input::pointerPosition(), Vector2(0, 0)) << "nor its queued move";
+  Input::Feed({InputEvent::Kind::Down, {10, 10}});
+  engine.Step(0.02f);
+  EXPECT_EQ(Input::pointerPosition(), Vector2(10, 950)) << "window points flip at this run's height, not the last one's";
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "common/log_capture.h"
@@ -23,22 +25,49 @@
 namespace sp {
 namespace {
 
-// An asset that counts its loads and where they ran; a file that exists loads, after `delay`.
+// Holds loads back until the test lets them through, so it sees them in flight without timing them.
+class Gate {
+ public:
+  void Close() { Set(0); }
+  void Open() { Set(-1); }
+  void Let(int loads) { Set(loads); }  // that many more through, then closed again
+  void Pass() {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_passes != 0; });
+    if (m_passes > 0) --m_passes;
+  }
+
+ private:
+  void Set(int passes) {
+    {
+      std::lock_guard lock(m_mutex);
+      m_passes = passes;
+    }
+    m_changed.notify_all();
+  }
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  int m_passes{-1};  // -1: open
+};
+
+// An asset that counts its loads and where they ran; a file that exists loads, once the gate lets it.
 struct Slow {
   static inline std::atomic<int> loads{0};
   static inline std::atomic<int> inFlight{0};
   static inline std::atomic<int> mostInFlight{0};  // loads seen running side by side
+  static inline std::atomic<int> finished{0};
   static inline std::atomic<int> onFrameThread{0};
   static inline std::thread::id frameThread{};
-  static inline std::chrono::milliseconds delay{0};
+  static inline Gate gate{};
   static std::shared_ptr<Slow> LoadAsset(const std::string& fullPath, std::string* why) {
     ++loads;
     if (std::this_thread::get_id() == frameThread) ++onFrameThread;
     const int running = ++inFlight;
     for (int most = mostInFlight; running > most && !mostInFlight.compare_exchange_weak(most, running);) {
     }
-    std::this_thread::sleep_for(delay);
+    gate.Pass();
     --inFlight;
+    ++finished;
     if (!std::filesystem::exists(fullPath)) {
       *why = "no such file";
       return nullptr;
@@ -83,27 +112,36 @@ class SceneLoads : public ::testing::Test {
         {"type": "SlowHolder", "m_one": "a.bin", "m_many": ["b.bin", "c.bin", "a.bin"]}]}]})");
     Slow::loads = 0;
     Slow::mostInFlight = 0;
+    Slow::finished = 0;
     Slow::prepared = 0;
     Slow::preparedElsewhere = 0;
     SlowHolder::preparedAtCreation = -1;
     Slow::onFrameThread = 0;
     Slow::frameThread = std::this_thread::get_id();
-    Slow::delay = std::chrono::milliseconds(0);
+    Slow::gate.Open();
     SlowHolder::created = 0;
     Log::ClearLines();
   }
-  void TearDown() override { Time::setDeterministic(false); }
+  void TearDown() override {
+    Slow::gate.Open();  // a failed test must not leave a worker waiting
+    Time::setDeterministic(false);
+  }
   void Write(const std::string& name, const std::string& json) { std::ofstream(dir + "/scenes/" + name + ".json") << json; }
 
-  // Steps frames as a window would, until `op` is done; the frame count, or -1 after 5 s.
-  int StepUntilDone(const std::shared_ptr<AsyncOperation>& op, std::vector<float>* progress = nullptr) {
-    for (int frame = 1; frame <= 500; ++frame) {
+  // Steps frames as a window would until `done` holds, recording the progress of `op` after each;
+  // false after 20 s, far beyond any of these loads (the workers run on their own threads).
+  template <class F> bool StepUntil(F done, const std::shared_ptr<AsyncOperation>& op = nullptr, std::vector<float>* progress = nullptr) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > giveUp) return false;
       engine.Step(1.0f / 60);
       if (progress) progress->push_back(op->progress());
-      if (op->isDone()) return frame;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      std::this_thread::yield();
     }
-    return -1;
+    return true;
+  }
+  bool StepUntilDone(const std::shared_ptr<AsyncOperation>& op, std::vector<float>* progress = nullptr) {
+    return StepUntil([&] { return op->isDone(); }, op, progress);
   }
 
   test::TempDir m_tmp{};
@@ -118,7 +156,7 @@ TEST(AssetsCollecting, RecordsMissesOnceWithoutLoadingOrLoggingAndPrefetchFillsT
   Assets::SetRoot(tmp.path());
   std::ofstream(tmp.path() + "/a.bin") << "x";
   Slow::loads = 0;
-  Slow::delay = std::chrono::milliseconds(0);
+  Slow::gate.Open();
 
   Assets::Prefetch prefetch;
   Assets::CollectInto(&prefetch);
@@ -149,7 +187,7 @@ TEST(AssetsPrefetch, PrepareHandsAtLeastOneAssetToTheGpuPerCallUntilAllAre) {
   test::TempDir tmp;
   Assets::SetRoot(tmp.path());
   for (const char* f : {"a.bin", "b.bin", "c.bin"}) std::ofstream(tmp.path() + "/" + f) << "x";
-  Slow::delay = std::chrono::milliseconds(0);
+  Slow::gate.Open();
   Slow::frameThread = std::this_thread::get_id();
   Slow::prepared = 0;
   Assets::Prefetch prefetch;
@@ -166,12 +204,15 @@ TEST(AssetsPrefetch, PrepareHandsAtLeastOneAssetToTheGpuPerCallUntilAllAre) {
 }
 
 TEST_F(SceneLoads, ABackgroundLoadDecodesItsAssetsOnWorkersWhileFramesGoOn) {
-  Slow::delay = std::chrono::milliseconds(30);
+  Slow::gate.Close();
   std::vector<float> progress;
   auto op = scenes.LoadSceneAsync("Shop");
-  const int frames = StepUntilDone(op, &progress);
-  ASSERT_GT(frames, 0);
-  EXPECT_GT(frames, 2) << "three 30 ms loads take several frames of 10 ms";
+  ASSERT_TRUE(StepUntil([] { return Slow::inFlight > 0; }, op, &progress)) << "the decodes never started";
+  for (int i = 0; i < 3; ++i) engine.Step(1.0f / 60);
+  EXPECT_FALSE(op->isDone()) << "frames go on while the assets load";
+  EXPECT_EQ(SlowHolder::created, 0);
+  Slow::gate.Open();
+  ASSERT_TRUE(StepUntilDone(op, &progress));
   EXPECT_EQ(Slow::loads, 3);
   EXPECT_EQ(Slow::onFrameThread, 0) << "the frame thread decoded nothing";
   EXPECT_EQ(SlowHolder::preparedAtCreation, 3) << "every asset went to the GPU before the scene's first object was created";
@@ -188,24 +229,37 @@ TEST_F(SceneLoads, ABackgroundLoadDecodesItsAssetsOnWorkersWhileFramesGoOn) {
   EXPECT_TRUE(test::Logged({"Scene \"Shop\" loaded"}));
 }
 
-TEST_F(SceneLoads, ManyAssetsLoadSideBySideAndTheProgressFollowsThem) {
-  std::string many;
-  for (int i = 0; i < 16; ++i) {
-    std::ofstream(dir + "/" + std::to_string(i) + ".bin") << "x";
-    many += (i ? ", \"" : "\"") + std::to_string(i) + ".bin\"";
+TEST_F(SceneLoads, ManyAssetsLoadSideBySideOnTheWorkersSetAndTheProgressFollowsThem) {
+  for (int workers : {1, 4}) {
+    SCOPED_TRACE(testing::Message() << workers << " workers");
+    const std::string name = "Big" + std::to_string(workers);
+    std::string many;
+    for (int i = 0; i < 16; ++i) {
+      const std::string file = name + "_" + std::to_string(i) + ".bin";
+      std::ofstream(dir + "/" + file) << "x";
+      many += (i ? ", \"" : "\"") + file + "\"";
+    }
+    Write(name, R"({"objects": [{"name": "A", "components": [{"type": "SlowHolder", "m_many": [)" + many + "]}]}]}");
+    Slow::loads = 0;
+    Slow::mostInFlight = 0;
+    scenes.setWorkerCount(workers);
+    Slow::gate.Close();
+    std::vector<float> progress;
+    auto op = scenes.LoadSceneAsync(name);
+    ASSERT_TRUE(StepUntil([&] { return Slow::inFlight == workers; }, op, &progress)) << Slow::inFlight << " in flight";
+    Slow::gate.Let(8);
+    ASSERT_TRUE(StepUntil([&] { return op->progress() > 0; }, op, &progress));
+    EXPECT_LE(op->progress(), 0.9f * 8 / 16) << "the bar follows the assets loaded, no further";
+    Slow::gate.Open();
+    ASSERT_TRUE(StepUntilDone(op, &progress));
+    EXPECT_EQ(Slow::loads, 16);
+    EXPECT_EQ(Slow::onFrameThread, 0);
+    EXPECT_EQ(Slow::mostInFlight, workers) << "one decode per worker at a time, every worker busy";
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end())) << "the bar never goes back";
+    Scene* big = scenes.GetSceneByName(name);
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->Find("A")->GetComponent<SlowHolder>()->m_many.size(), 16u);
   }
-  Write("Big", R"({"objects": [{"name": "A", "components": [{"type": "SlowHolder", "m_many": [)" + many + "]}]}]}");
-  Slow::delay = std::chrono::milliseconds(25);
-  std::vector<float> progress;
-  auto op = scenes.LoadSceneAsync("Big");
-  ASSERT_GT(StepUntilDone(op, &progress), 0);
-  EXPECT_EQ(Slow::loads, 16);
-  EXPECT_EQ(Slow::onFrameThread, 0);
-  EXPECT_GT(Slow::mostInFlight, 1) << "the decodes run on more than one worker";
-  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
-  EXPECT_TRUE(std::any_of(progress.begin(), progress.end(), [](float p) { return p > 0 && p < 0.9f; }))
-      << "the bar moves while the assets load";
-  EXPECT_EQ(scenes.GetSceneByName("Big")->Find("A")->GetComponent<SlowHolder>()->m_many.size(), 16u);
 }
 
 // A swap unloads the old scene before the new one loads; what both use is not decoded twice.
@@ -215,7 +269,7 @@ TEST_F(SceneLoads, AssetsOfTheLastTwoUnloadedScenesStayDecoded) {
   auto swap = [&](Scene* from, const std::string& to) {
     if (from) scenes.UnloadSceneAsync(from);
     auto op = scenes.LoadSceneAsync(to);
-    EXPECT_GT(StepUntilDone(op), 0) << to;
+    EXPECT_TRUE(StepUntilDone(op)) << to;
     return scenes.GetSceneByName(to);
   };
   Scene* shop = swap(nullptr, "Shop");
@@ -231,11 +285,10 @@ TEST_F(SceneLoads, AssetsOfTheLastTwoUnloadedScenesStayDecoded) {
 TEST_F(SceneLoads, AHeldBackLoadWaitsAtNinetyWithItsAssetsLoaded) {
   auto op = scenes.LoadSceneAsync("Shop");
   op->setAllowSceneActivation(false);
-  for (int i = 0; i < 200 && op->progress() < 0.9f; ++i) {
-    engine.Step(1.0f / 60);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  ASSERT_TRUE(StepUntil([&] { return op->progress() >= 0.9f; }));
+  engine.Step(1.0f / 60);
   EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  EXPECT_FALSE(op->isDone());
   EXPECT_EQ(Slow::loads, 3);
   EXPECT_EQ(SlowHolder::created, 0);
   op->setAllowSceneActivation(true);
@@ -246,22 +299,17 @@ TEST_F(SceneLoads, AHeldBackLoadWaitsAtNinetyWithItsAssetsLoaded) {
 }
 
 TEST_F(SceneLoads, ACancelledLoadWhoseAssetsAreStillLoadingNeverArrives) {
-  Slow::delay = std::chrono::milliseconds(40);
+  Slow::gate.Close();
   int loaded = 0;
   scenes.sceneLoaded.Add(this, [&](Scene&, LoadSceneMode) { ++loaded; });
   auto op = scenes.LoadSceneAsync("Shop");
-  for (int i = 0; i < 100 && Slow::loads == 0; ++i) {
-    engine.Step(1.0f / 60);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ASSERT_GT(Slow::loads, 0) << "the worker has started";
+  ASSERT_TRUE(StepUntil([] { return Slow::inFlight > 0; })) << "the worker never started";
   scenes.CancelLoad(op);
   EXPECT_TRUE(op->isDone());
   EXPECT_TRUE(op->failed());
-  for (int i = 0; i < 30; ++i) {
-    engine.Step(1.0f / 60);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  Slow::gate.Open();
+  ASSERT_TRUE(StepUntil([] { return Slow::finished == 3; })) << "the dropped worker finishes its assets";
+  for (int i = 0; i < 3; ++i) engine.Step(1.0f / 60);
   EXPECT_EQ(loaded, 0);
   EXPECT_EQ(scenes.GetSceneByName("Shop"), nullptr);
   EXPECT_EQ(SlowHolder::created, 0);
@@ -269,13 +317,13 @@ TEST_F(SceneLoads, ACancelledLoadWhoseAssetsAreStillLoadingNeverArrives) {
 }
 
 TEST_F(SceneLoads, ShuttingDownWhileAssetsLoadWaitsForTheWorker) {
-  Slow::delay = std::chrono::milliseconds(30);
+  Slow::gate.Close();
   scenes.LoadSceneAsync("Shop");
-  for (int i = 0; i < 100 && Slow::loads == 0; ++i) {
-    engine.Step(1.0f / 60);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  ASSERT_TRUE(StepUntil([] { return Slow::inFlight > 0; })) << "the worker never started";
+  std::thread opener([] { Slow::gate.Open(); });  // whenever it runs, the shutdown waits for the worker
   scenes.UnloadAll();
+  EXPECT_EQ(Slow::inFlight, 0) << "no load runs on once the scenes are gone";
+  opener.join();
   EXPECT_EQ(scenes.sceneCount(), 0);
   EXPECT_EQ(SlowHolder::created, 0);
 }
@@ -283,7 +331,7 @@ TEST_F(SceneLoads, ShuttingDownWhileAssetsLoadWaitsForTheWorker) {
 TEST_F(SceneLoads, AMissingAssetIsLoggedOnceWhereTheSceneAsksForIt) {
   Write("Broken", R"({"objects": [{"name": "A", "components": [{"type": "SlowHolder", "m_one": "gone.bin"}]}]})");
   auto op = scenes.LoadSceneAsync("Broken");
-  ASSERT_GT(StepUntilDone(op), 0);
+  ASSERT_TRUE(StepUntilDone(op));
   EXPECT_FALSE(op->failed()) << "a missing asset shows as its placeholder";
   int lines = 0;
   for (const LogLine& l : Log::Lines()) lines += l.text.find("gone.bin") != std::string::npos;
@@ -293,7 +341,6 @@ TEST_F(SceneLoads, AMissingAssetIsLoggedOnceWhereTheSceneAsksForIt) {
 
 TEST_F(SceneLoads, FixedStepRunsLoadEverythingAtTheFirstFrame) {
   Time::setDeterministic(true);
-  Slow::delay = std::chrono::milliseconds(20);
   auto op = scenes.LoadSceneAsync("Shop");
   engine.Step(1.0f / 60);
   EXPECT_TRUE(op->isDone());

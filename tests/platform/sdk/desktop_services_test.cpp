@@ -14,7 +14,6 @@
 #include "platform/sdk/desktop_overlay.h"
 #include "platform/sdk/service_clock.h"
 #include "platform/storage/files.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_map.h"
 #include "services/ads_manager.h"
@@ -44,14 +43,6 @@ void Shot(Harness& h, const std::string& name) {
   if (const char* dir = std::getenv("SPRAYSHOP_SHOTS")) h.Screenshot(std::string(dir) + "/" + name + ".png");
 }
 
-bool Tap(Harness& h, const std::string& element) {
-  SceneObject* o = Overlay().Find(element);
-  if (!o) return false;
-  const Rect r = o->GetComponent<RectTransform>()->screenRect();
-  h.TapAt({r.x + r.width / 2, r.y + r.height / 2});
-  return true;
-}
-
 HarnessOptions Desktop(std::string region = "other", std::string dataDir = "", std::string lang = "en") {
   HarnessOptions o;
   o.desktopServices = true;
@@ -65,12 +56,12 @@ TEST(DesktopConsent, AskedOnTheFirstRunInTheEeaAndRememberedAfter) {
   test::TempDir dir;
   {
     Harness h(Desktop("eea", dir.path()));
-    ASSERT_TRUE(h.RunUntil([] { return OverlayName() == "ConsentDialog"; }, 120));
+    ASSERT_TRUE(h.RunUntil([] { return OverlayName() == "ConsentDialog"; }));
     h.RunFrames(2);
     Shot(h, "consent_en");
     EXPECT_NE(Texts().find("Manage options"), std::string::npos);
     EXPECT_EQ(AdsManager::instance()._isInitialized, std::nullopt) << "ads wait for the answer";
-    ASSERT_TRUE(Tap(h, "Consent"));
+    ASSERT_TRUE(h.Tap("Consent"));
     h.RunFrames(3);
     EXPECT_FALSE(Overlay().showing());
     EXPECT_TRUE(h.Logged("================UMP.Update.showSuccess"));
@@ -85,17 +76,17 @@ TEST(DesktopConsent, AskedOnTheFirstRunInTheEeaAndRememberedAfter) {
 TEST(DesktopConsent, ManageOptionsAndDoNotConsentStillServeNonPersonalisedAds) {
   test::TempDir dir;
   Harness h(Desktop("eea", dir.path(), "zh"));
-  ASSERT_TRUE(h.RunUntil([] { return OverlayName() == "ConsentDialog"; }, 120));
+  ASSERT_TRUE(h.RunUntil([] { return OverlayName() == "ConsentDialog"; }));
   h.RunFrames(2);
   Shot(h, "consent_zh");
-  ASSERT_TRUE(Tap(h, "ManageOptions"));
+  ASSERT_TRUE(h.Tap("ManageOptions"));
   h.RunFrames(2);
   ASSERT_EQ(OverlayName(), "PrivacyOptions");
   EXPECT_NE(Texts().find("个性化广告"), std::string::npos);
-  ASSERT_TRUE(Tap(h, "PersonalisedAds"));  // off
+  ASSERT_TRUE(h.Tap("PersonalisedAds"));  // off
   h.RunFrames(2);
   Shot(h, "privacy_zh");
-  ASSERT_TRUE(Tap(h, "Close"));
+  ASSERT_TRUE(h.Tap("Close"));
   h.RunFrames(3);
   EXPECT_FALSE(Overlay().showing());
   auto saved = nlohmann::json::parse(*Files::ReadText(dir.path() + "/consent.json"));
@@ -122,8 +113,8 @@ TEST(DesktopConsent, NoDialogOutsideTheEeaAndThePrivacyFormIsEnglishThere) {
 TEST(DesktopConsent, PrivacyOptionsFormInEnglish) {
   test::TempDir dir;
   Harness h(Desktop("eea", dir.path()));
-  ASSERT_TRUE(h.RunUntil([] { return OverlayName() == "ConsentDialog"; }, 120));
-  ASSERT_TRUE(Tap(h, "ManageOptions"));
+  ASSERT_TRUE(h.RunUntil([] { return OverlayName() == "ConsentDialog"; }));
+  ASSERT_TRUE(h.Tap("ManageOptions"));
   h.RunFrames(2);
   Shot(h, "privacy_en");
   EXPECT_NE(Texts().find("Personalised ads"), std::string::npos);
@@ -166,7 +157,7 @@ TEST_F(HouseAds, InterstitialCountsDownThenOffersClose) {
   EXPECT_FALSE(Overlay().Find("Close"));
   h.RunSeconds(3.1);
   ASSERT_TRUE(Overlay().Find("Close"));
-  ASSERT_TRUE(Tap(h, "Close"));
+  ASSERT_TRUE(h.Tap("Close"));
   h.RunFrames(2);
   EXPECT_FALSE(Overlay().showing());
   EXPECT_FALSE(ads.iad);
@@ -175,7 +166,7 @@ TEST_F(HouseAds, InterstitialCountsDownThenOffersClose) {
 
 TEST_F(HouseAds, RewardedPaysOnlyWhenWatchedToTheEnd) {
   AdsManager& ads = AdsManager::instance();
-  ASSERT_TRUE(h.RunUntil([&] { return ads.IsRewardAdReady(); }, 120));
+  ASSERT_TRUE(h.RunUntil([&] { return ads.IsRewardAdReady(); }));
   int paid = 0;
   ads.ShowRewardAd([&] { ++paid; });
   h.RunSeconds(14.5);
@@ -186,7 +177,7 @@ TEST_F(HouseAds, RewardedPaysOnlyWhenWatchedToTheEnd) {
   Shot(h, "rewarded_end");
   EXPECT_NE(Texts().find("Reward earned"), std::string::npos);
   EXPECT_EQ(paid, 0) << "pays after the close";
-  ASSERT_TRUE(Tap(h, "Close"));
+  ASSERT_TRUE(h.Tap("Close"));
   h.RunFrames(2);
   EXPECT_EQ(paid, 1);
   EXPECT_TRUE(ads.isRadLoading) << "the next one loads at once";
@@ -194,10 +185,10 @@ TEST_F(HouseAds, RewardedPaysOnlyWhenWatchedToTheEnd) {
 
 TEST_F(HouseAds, TappingTheCreativeOpensItsStorePage) {
   AdsManager& ads = AdsManager::instance();
-  ASSERT_TRUE(h.RunUntil([&] { return ads.IsRewardAdReady(); }, 120));
+  ASSERT_TRUE(h.RunUntil([&] { return ads.IsRewardAdReady(); }));
   ads.ShowRewardAd([] {});
   h.RunFrames(2);
-  ASSERT_TRUE(Tap(h, "Creative"));
+  ASSERT_TRUE(h.Tap("Creative"));
   EXPECT_TRUE(h.Logged("Opening https://play.google.com/store/apps/details?id=com.sprayshop."));
   EXPECT_FALSE(h.Logged("details?id=com.sprayshop.game")) << "never this game itself";
 }
@@ -236,10 +227,10 @@ TEST(DesktopDialogs, ReviewAndUpdateDialogs) {
   HarnessOptions o = Desktop();
   o.updateAvailable = true;
   Harness h(o);
-  ASSERT_TRUE(h.RunUntil([] { return OverlayName() == "UpdateDialog"; }, 120));
+  ASSERT_TRUE(h.RunUntil([] { return OverlayName() == "UpdateDialog"; }));
   h.RunFrames(2);
   Shot(h, "update_en");
-  ASSERT_TRUE(Tap(h, "Later"));
+  ASSERT_TRUE(h.Tap("Later"));
   h.RunFrames(2);
   EXPECT_FALSE(Overlay().showing());
 
@@ -247,10 +238,10 @@ TEST(DesktopDialogs, ReviewAndUpdateDialogs) {
   game->ShowReview();
   ASSERT_TRUE(h.RunUntil([] { return OverlayName() == "ReviewDialog"; }, 60));
   EXPECT_TRUE(game->isShowNativeView);
-  ASSERT_TRUE(Tap(h, "Star4"));
+  ASSERT_TRUE(h.Tap("Star4"));
   h.RunFrames(2);
   Shot(h, "review_en");
-  ASSERT_TRUE(Tap(h, "Close"));
+  ASSERT_TRUE(h.Tap("Close"));
   h.RunFrames(2);
   EXPECT_FALSE(Overlay().showing());
   EXPECT_TRUE(h.Logged("Review dialog closed with 4 stars"));

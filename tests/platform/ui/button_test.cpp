@@ -11,7 +11,7 @@ class ButtonTap : public test::UiFixture {
  protected:
   void SetUp() override {
     UiFixture::SetUp();
-    // 400 x 200 canvas units at (300, 800): screen pixels (150, 400) to (350, 500).
+    // 400 x 200 canvas units at (300, 800): window pixels (150, 460) to (350, 560).
     image = Box("Play", {300, 800}, {400, 200}, Color(1, 1, 1, 1));
     button = image->sceneObject().AddComponent<Button>();
     button->onClick.Add(this, [this] { ++clicks; });
@@ -24,7 +24,7 @@ class ButtonTap : public test::UiFixture {
 };
 
 TEST_F(ButtonTap, ATapOnTheButtonClicksAndSelectsIt) {
-  Tap({250, 450});
+  finger.Tap(At(250, 510));
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(downs, 1);
   EXPECT_EQ(ups, 1);
@@ -32,22 +32,19 @@ TEST_F(ButtonTap, ATapOnTheButtonClicksAndSelectsIt) {
 }
 
 TEST_F(ButtonTap, ATapBesideItDoesNotClickAndClearsTheSelection) {
-  Tap({250, 450});
-  Tap({250, 520});
-  Tap({100, 450});
+  finger.Tap(At(250, 510));
+  finger.Tap(At(250, 440));
+  finger.Tap(At(100, 510));
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(EventSystem::currentSelectedGameObject(), nullptr);
 }
 
 TEST_F(ButtonTap, PressingAndReleasingElsewhereRaisesUpButNoClick) {
-  Input::FeedPress({250, 450});
-  Step();
+  finger.Down(At(250, 510));
   EXPECT_TRUE(button->pressed());
   EXPECT_NE(image->tint(), Color(1, 1, 1, 1)) << "the pressed tint shows while held";
-  Input::FeedMove({500, 900});
-  Step();
-  Input::FeedRelease({500, 900});
-  Step();
+  finger.Move(At(500, 60));
+  finger.Up(At(500, 60));
   EXPECT_EQ(clicks, 0);
   EXPECT_EQ(ups, 1);
   EXPECT_EQ(image->tint(), Color(1, 1, 1, 1));
@@ -55,7 +52,7 @@ TEST_F(ButtonTap, PressingAndReleasingElsewhereRaisesUpButNoClick) {
 
 TEST_F(ButtonTap, ANonInteractableButtonIgnoresTheTap) {
   button->setInteractable(false);
-  Tap({250, 450});
+  finger.Tap(At(250, 510));
   EXPECT_EQ(clicks + downs + ups, 0);
   EXPECT_EQ(EventSystem::currentSelectedGameObject(), nullptr);
   EXPECT_LT(image->tint().a, 1.0f) << "disabled tint";
@@ -66,17 +63,17 @@ TEST_F(ButtonTap, TheTopmostElementTakesThePointer) {
   auto* label = Element("Label", {0, 0}, {400, 200}, &image->sceneObject())->AddComponent<Text>();
   label->setText("Play");
   label->setRaycastTarget(false);
-  Tap({250, 450});
+  finger.Tap(At(250, 510));
   EXPECT_EQ(clicks, 1);
   Box("Cover", {0, 0}, {1080, 1920}, Color(0, 0, 0, 0.3f));
-  Tap({250, 450});
+  finger.Tap(At(250, 510));
   EXPECT_EQ(clicks, 1);
   EXPECT_TRUE(EventSystem::IsPointerOverUI());
 }
 
 TEST_F(ButtonTap, AHiddenButtonTakesNoTaps) {
   image->sceneObject().SetActive(false);
-  Tap({250, 450});
+  finger.Tap(At(250, 510));
   EXPECT_EQ(clicks, 0);
 }
 
@@ -96,20 +93,17 @@ class SelectionProbe : public Behaviour {
 TEST_F(ButtonTap, TheSelectionIsKnownBeforeBehavioursRunOnThePressFrame) {
   auto* probe = SceneObject::Create("Probe")->AddComponent<SelectionProbe>();
   Step();
-  Input::FeedPress({250, 450});
-  Step();
+  finger.Down(At(250, 510));
   EXPECT_TRUE(probe->sawPress);
   EXPECT_EQ(probe->selectedAtPress, &button->sceneObject());
-  Input::FeedRelease({250, 450});
-  Step();
-  Input::FeedPress({500, 100});
-  Step();
+  finger.Up(At(250, 510));
+  finger.Down(At(500, 860));
   EXPECT_EQ(probe->selectedAtPress, nullptr) << "a press on the scene clears it before behaviours look";
 }
 
 TEST_F(ButtonTap, ClickHandlersMayHideOrDestroyTheButton) {
   button->onClick.Add(this, [this] { SceneObject::DestroyNow(&image->sceneObject()); });
-  Tap({250, 450});
+  finger.Tap(At(250, 510));
   EXPECT_EQ(clicks, 1);
   Step();
 }

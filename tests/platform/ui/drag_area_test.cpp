@@ -17,7 +17,7 @@ class DragAreaPointer : public test::UiFixture {
     UiFixture::SetUp();
     RegisterUIComponents();
     test::Recorder::Register();
-    // 400 x 200 canvas units at (300, 800): screen pixels (150, 400) to (350, 500).
+    // 400 x 200 canvas units at (300, 800): window pixels (150, 460) to (350, 560).
     Scene* s = scenes.Load("Area", R"({"objects": [
       {"name": "Level", "components": [{"type": "Recorder"}]},
       {"name": "UI", "components": [{"type": "Canvas"}, {"type": "RectTransform", "m_anchorMin": [0, 0], "m_anchorMax": [1, 1]}],
@@ -35,21 +35,18 @@ class DragAreaPointer : public test::UiFixture {
 };
 
 TEST_F(DragAreaPointer, TheReleaseGoesToTheAreaThatTookThePressWhereverItIs) {
-  Input::FeedPress({250, 450});
-  Step();
+  finger.Down(At(250, 510));
   EXPECT_EQ(*calls, std::vector<std::string>{"Say(down)"});
-  Input::FeedMove({500, 100});
-  Step();
+  finger.Move(At(500, 860));
   EXPECT_EQ(calls->size(), 1u) << "held off the area: still its press";
-  Input::FeedRelease({500, 100});
-  Step();
+  finger.Up(At(500, 860));
   EXPECT_EQ(*calls, (std::vector<std::string>{"Say(down)", "Say(up)"}));
   EXPECT_EQ(EventSystem::currentSelectedGameObject(), nullptr) << "an area is not a selectable button";
 }
 
 TEST_F(DragAreaPointer, APressBesideItCallsNothing) {
-  Tap({100, 450});
-  Drag({100, 450}, {250, 450}, 3);
+  finger.Tap(At(100, 510));
+  finger.Drag({At(100, 510), At(250, 510)}, 3);
   EXPECT_TRUE(calls->empty()) << "a release over the area does not belong to it";
 }
 

@@ -32,10 +32,10 @@ TEST_F(Strip, DraggingScrollsTheContentAndTakesTheClickAway) {
   EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 0, 1e-4f);
   // 100 screen pixels left is 200 canvas units: a quarter of the scrollable length.
   scroll->setInertia(false);
-  Drag(Px({300, 500}), Px({300, 500}) - Vector2(100, 0), 5);
+  finger.Drag({At(WindowPx({300, 500})), At(WindowPx({300, 500}) - Vector2(100, 0))}, 5);
   EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 0.25f, 1e-3f);
   EXPECT_EQ(clicks, 0);
-  Tap(Px({300, 500}));
+  finger.Tap(WindowPx({300, 500}));
   EXPECT_EQ(clicks, 1) << "a tap without moving still clicks";
 }
 
@@ -64,7 +64,7 @@ TEST_F(Strip, IconsScrolledOutOfTheViewportAreNeitherDrawnNorTapped) {
   scroll->setHorizontalNormalizedPosition(0.25f);  // the icon at 20..180 now sits at -180..-20, outside the view
   Step();
   EXPECT_TRUE(test::Near(ScreenPixel(int(Px({150, 500}).x), int(Px({150, 500}).y)), Color(0, 0, 0, 1))) << "clipped";
-  Tap(Px({150, 500}));
+  finger.Tap(WindowPx({150, 500}));
   EXPECT_EQ(clicks, 0);
 }
 

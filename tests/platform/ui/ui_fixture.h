@@ -1,7 +1,7 @@
 #pragma once
 // A headless engine with the real renderer and one canvas, to lay out, draw and tap UI elements.
+#include "common/harness.h"
 #include "common/render_fixture.h"
-#include "platform/core/input.h"
 #include "platform/render/texture.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -35,28 +35,14 @@ class UiFixture : public RenderFixture {
     return img;
   }
 
-  // Canvas units to screen pixels (the 540 x 960 window shows the canvas at half size).
+  // Canvas units to screen pixels (the 540 x 960 window shows the canvas at half size), and to
+  // the window pixels from the top-left that a finger presses.
   static Vector2 Px(Vector2 canvasPoint) { return canvasPoint * 0.5f; }
-
-  void Tap(Vector2 screen) {
-    Input::FeedPress(screen);
-    Step();
-    Input::FeedRelease(screen);
-    Step();
-  }
-  void Drag(Vector2 from, Vector2 to, int steps) {
-    Input::FeedPress(from);
-    Step();
-    for (int i = 1; i <= steps; ++i) {
-      Input::FeedMove(glm::mix(from, to, float(i) / float(steps)));
-      Step();
-    }
-    Input::FeedRelease(to);
-    Step();
-  }
+  Vector2 WindowPx(Vector2 canvasPoint) const { return WindowPoint(Px(canvasPoint)); }
 
   SceneObject* canvasObject{nullptr};
   Canvas* canvas{nullptr};
+  Finger finger{[this] { Step(); }};
 };
 
 }  // namespace sp::test

@@ -35,8 +35,9 @@ class VideoPlayerTest : public test::QuietLogTest {
     if (!test::WriteTestVideo(path, spec, &error)) ADD_FAILURE() << "cannot write the test video: " << error;
     return path;
   }
-  // Waits on the wall clock for the decoder, without advancing the engine's clock.
-  static bool WaitFor(const std::function<bool()>& done, double seconds = 10) {
+  // Waits for the decoder's thread without advancing the engine's clock; false after `seconds`, a
+  // bound far beyond any of these small videos.
+  static bool WaitFor(const std::function<bool()>& done, double seconds = 30) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
       if (std::chrono::steady_clock::now() > until) return false;
@@ -46,7 +47,7 @@ class VideoPlayerTest : public test::QuietLogTest {
   }
   // Steps one frame once the decoder has the next picture ready, so each step shows a new one.
   void StepWithDecoder() {
-    WaitFor([&] { return player->framesReady() > 0 || !player->isDecoding(); });
+    EXPECT_TRUE(WaitFor([&] { return player->framesReady() > 0 || !player->isDecoding(); })) << "the decoder went quiet";
     engine.Step(kFrame);
   }
   std::vector<uint8_t> Pixels() const {
@@ -107,10 +108,7 @@ TEST_F(VideoPlayerTest, PlaysAVideoFileIntoItsTextureUntilStopped) {
     EXPECT_FALSE(player->isPlaying());
     const std::vector<uint8_t> stopped = Pixels();
     const long long shown = player->framesShown();
-    for (int i = 0; i < 5; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      engine.Step(kFrame);
-    }
+    for (int i = 0; i < 5; ++i) StepWithDecoder();
     EXPECT_EQ(Pixels(), stopped);
     EXPECT_EQ(player->framesShown(), shown);
   }

@@ -16,6 +16,7 @@
 #include "platform/storage/files.h"
 #include "platform/web/curl_client.h"
 #include "platform/web/web_request.h"
+#include "platform/web/web_worker.h"
 #include "common/temp_dir.h"
 
 namespace sp {
@@ -101,7 +102,9 @@ TEST_F(WebRequestTest, ALongFrameBeforeTheTransferIsDrivenIsNotASilentServer) {
   WebLimits limits;
   limits.stallSeconds = 0.3;
   auto file = WebRequest::GetFile(Url("/v.bin"), dir / "v.bin", limits);
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));  // a first frame compiling shaders
+  // A first frame compiling shaders: wall time passes before the transfer is first driven. The
+  // time itself is what is tested, so this pause is no wait for anything.
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
   ASSERT_EQ(FramesUntilDone(*file), 1);
   EXPECT_TRUE(file->succeeded()) << file->error();
   EXPECT_EQ(Files::ReadBytes(dir / "v.bin")->size(), 50000u);
@@ -130,8 +133,8 @@ TEST_F(WebRequestTest, OutsideFixedStepTexturesAreFinishedOneAFrameInTheOrderThe
   }
   std::vector<int> doneAt(kCount, -1);
   for (int frame = 1; frame < 500 && std::count(doneAt.begin(), doneAt.end(), -1) > 0; ++frame) {
-    // The decodes finish while the frame runs; give them the time of one.
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Every body that arrived is decoded before the next frame, so a frame could finish them all.
+    client->worker().WaitIdle();
     engine->Step(1.0f / 60);
     int finishedNow = 0;
     for (int i = 0; i < kCount; ++i)
