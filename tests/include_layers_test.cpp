@@ -20,14 +20,19 @@ using Table = std::map<std::string, std::set<std::string>>;
 
 const fs::path kRoot{SPRAYSHOP_SOURCE_DIR};
 
-// Rows of the table: | `folder` | a, b, c |
+// Rows of the table under its "| folder | may include |" heading: | `folder` | a, b, c |. Other
+// tables of the page are not read.
 Table ReadTable(const std::string& markdown) {
   Table table;
+  static const std::regex heading(R"(^\s*\|\s*folder\s*\|\s*may include\s*\|)");
   static const std::regex row(R"(^\s*\|\s*`([a-z_]+)`\s*\|([^|]*)\|)");
   std::istringstream in(markdown);
+  bool inTable = false;
   for (std::string line; std::getline(in, line);) {
+    if (std::regex_search(line, heading)) inTable = true;
+    else if (line.find('|') == std::string::npos) inTable = false;
     std::smatch m;
-    if (!std::regex_search(line, m, row)) continue;
+    if (!inTable || !std::regex_search(line, m, row)) continue;
     std::set<std::string>& allowed = table[m[1]];
     static const std::regex word("[a-z_]+");
     const std::string rest = m[2];

@@ -201,11 +201,18 @@ TEST_P(SigkillMoments, LoseNoCreditedCoinsGrantNothingUnpaidAndDamageNoSavedLook
   for (size_t k = 0; k < mine.size(); ++k) {
     const std::string d = fmt::format("{}/kill{}", dir, k), signal = d + "-frame.json";
     const pid_t pid = Launch(fmt::format("{} --autoplay --data-dir {} --ui-map-at {}:{}", kQuick, d, mine[k], signal), d + ".out");
-    // Generous: the run goes at whatever speed the machine allows.
-    for (int i = 0; i < 1'200'000 && !std::filesystem::exists(signal); ++i) std::this_thread::sleep_for(std::chrono::microseconds(250));
-    kill(pid, SIGKILL);
+    // Generous: the run goes at whatever speed the machine allows. A run that ends before its moment
+    // stops the wait at once.
     int status = 0;
-    waitpid(pid, &status, 0);
+    bool ended = false;
+    for (int i = 0; i < 1'200'000 && !ended && !std::filesystem::exists(signal); ++i) {
+      ended = waitpid(pid, &status, WNOHANG) == pid;
+      if (!ended) std::this_thread::sleep_for(std::chrono::microseconds(250));
+    }
+    if (!ended) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+    }
     const std::string killedLog = ReadFile(d + "/log.txt");
     const std::vector<int> seen = Balances(killedLog);
     std::printf("SIGKILL %d at frame %d of %d, stage %s, balance seen %d\n", GetParam() * kPerGroup + int(k) + 1, mine[k], frames,

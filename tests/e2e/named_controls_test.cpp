@@ -21,20 +21,9 @@ std::string Overlay() {
   return root ? root->name() : "";
 }
 
-std::string Content() {
-  SceneLoader* loader = App::instance()->sceneLoader();
-  return loader->curScene && !loader->sceneObject().activeSelf() ? loader->curScene->name() : "";
-}
-
 class NamedControls : public ::testing::TestWithParam<const char*> {
  protected:
-  // Whether the map holds a control there that a tap reaches now.
-  bool Reachable(const std::string& end) {
-    for (const UiMapEntry& e : h.UiElements())
-      if (e.interactable && !e.covered && e.path.ends_with("/" + end)) return true;
-    return false;
-  }
-  bool WaitFor(const std::string& end, int frames = 900) { return h.RunUntil([&] { return Reachable(end); }, frames); }
+  bool WaitFor(const std::string& end) { return h.WaitFor(end, Reach::Interactable); }
   // Every control on the screen now, reachable or beneath a dialog, has words in the map.
   void ExpectEveryControlNamed(const std::string& screen) {
     int controls = 0;
@@ -45,7 +34,7 @@ class NamedControls : public ::testing::TestWithParam<const char*> {
     }
     EXPECT_GT(controls, 0) << screen;
   }
-  bool TapControl(const std::string& end) { return WaitFor(end, 300) && h.Tap(At("Canvas/Safe/Controls/" + end)); }
+  bool TapControl(const std::string& end) { return WaitFor("Canvas/Safe/Controls/" + end) && h.Tap(At("Canvas/Safe/Controls/" + end)); }
 
   test::TempDir dir;
   Harness h{[this] {
@@ -61,7 +50,7 @@ class NamedControls : public ::testing::TestWithParam<const char*> {
 
 TEST_P(NamedControls, OnTheConsentDialogTheTitleTheWorkshopAndTheCompletedScreen) {
   ASSERT_TRUE(h.started()) << h.error();
-  ASSERT_TRUE(h.RunUntil([] { return Overlay() == "ConsentDialog"; }, 600));
+  ASSERT_TRUE(h.RunUntil([] { return Overlay() == "ConsentDialog"; }));
   h.RunFrames(2);
   ExpectEveryControlNamed("the consent dialog");
   ASSERT_TRUE(h.Tap(At("ConsentDialog/Panel/Consent")));
@@ -81,7 +70,7 @@ TEST_P(NamedControls, OnTheConsentDialogTheTitleTheWorkshopAndTheCompletedScreen
   ASSERT_TRUE(WaitFor("Canvas/Safe/TapButton"));
   ExpectEveryControlNamed("the sale scene");
   ASSERT_TRUE(h.Tap(At("Canvas/Safe/TapButton")));
-  ASSERT_TRUE(h.RunUntil([] { return Content() == "Level1"; }, 900));
+  ASSERT_TRUE(h.WaitForScene("Level1"));
   ASSERT_TRUE(TapControl("GoodsList/Item0"));
   h.RunFrames(2);
   ExpectEveryControlNamed("the workshop's goods");

@@ -236,7 +236,7 @@ TEST(DesktopDialogs, ReviewAndUpdateDialogs) {
 
   Game* game = App::instance()->game();
   game->ShowReview();
-  ASSERT_TRUE(h.RunUntil([] { return OverlayName() == "ReviewDialog"; }, 60));
+  ASSERT_TRUE(h.RunUntil([] { return OverlayName() == "ReviewDialog"; }));
   EXPECT_TRUE(game->isShowNativeView);
   ASSERT_TRUE(h.Tap("Star4"));
   h.RunFrames(2);
@@ -283,37 +283,37 @@ TEST_P(DesktopLabels, EveryControlOfTheDialogsSaysWhatItIsInTheRunsLanguage) {
   const DialogWords& w = GetParam();
   test::TempDir dir;
   Harness h(Desktop("eea", dir.path(), w.lang));
-  ASSERT_TRUE(h.RunUntil([] { return OverlayName() == "ConsentDialog"; }, 120));
+  ASSERT_TRUE(h.RunUntil([] { return OverlayName() == "ConsentDialog"; }));
   h.RunFrames(2);
   ExpectEveryControlNamed(h, "ConsentDialog");
 
-  ASSERT_TRUE(Tap(h, "ManageOptions"));
+  ASSERT_TRUE(h.Tap("ManageOptions"));
   h.RunFrames(2);
   ExpectEveryControlNamed(h, "PrivacyOptions");
   ASSERT_TRUE(Entry(h, "PersonalisedAds") && Entry(h, "Measurement"));
   EXPECT_EQ(Entry(h, "PersonalisedAds")->text, w.personalisedOn);
   EXPECT_EQ(Entry(h, "Measurement")->text, w.measurementOn);
-  ASSERT_TRUE(Tap(h, "PersonalisedAds"));
+  ASSERT_TRUE(h.Tap("PersonalisedAds"));
   h.RunFrames(2);
   EXPECT_EQ(Entry(h, "PersonalisedAds")->text, w.personalisedOff) << "the label follows the switch";
   ASSERT_TRUE(Entry(h, "PersonalisedAdsState", true));
   EXPECT_EQ(Entry(h, "PersonalisedAdsState", true)->text, w.offWord) << "and so does the word a person reads";
   EXPECT_FALSE(Entry(h, "PersonalisedAdsState", true)->covered);
-  ASSERT_TRUE(Tap(h, "Close"));
+  ASSERT_TRUE(h.Tap("Close"));
   h.RunFrames(3);
 
   App::instance()->game()->ShowReview();
-  ASSERT_TRUE(h.RunUntil([] { return OverlayName() == "ReviewDialog"; }, 60));
+  ASSERT_TRUE(h.RunUntil([] { return OverlayName() == "ReviewDialog"; }));
   h.RunFrames(2);
   ExpectEveryControlNamed(h, "ReviewDialog");
   ASSERT_TRUE(Entry(h, "Star1") && Entry(h, "Star5"));
   EXPECT_EQ(Entry(h, "Star1")->text, w.oneStar);
   EXPECT_EQ(Entry(h, "Star5")->text, w.fiveStars);
-  ASSERT_TRUE(Tap(h, "Close"));
+  ASSERT_TRUE(h.Tap("Close"));
   h.RunFrames(2);
 
   AdsManager::instance().ShowRewardAd([] {});  // starts a load when none is there
-  ASSERT_TRUE(h.RunUntil([] { return AdsManager::instance().IsRewardAdReady(); }, 240));
+  ASSERT_TRUE(h.RunUntil([] { return AdsManager::instance().IsRewardAdReady(); }));
   AdsManager::instance().ShowRewardAd([] {});
   h.RunFrames(2);
   ExpectEveryControlNamed(h, "RewardedAd");
