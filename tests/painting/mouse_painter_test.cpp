@@ -15,11 +15,12 @@ const Vector2 kCentre{0.5f, 0.5f};
 TEST_F(MousePainterTest, StrokeStartsUnderTheFingerThenPaintsUnderTheTipDrawnOnThePreviousFrame) {
   const Vector2 a = ScreenOfUv({0.3f, 0.3f}), b = ScreenOfUv({0.7f, 0.7f}), c = ScreenOfUv({0.7f, 0.3f});
   PlaceTipAt(a);        // where the last stroke left the brush
-  finger.Down(WindowPoint(b - tipOffset));  // the first stamp goes under the tip for this pointer
+  const Vector2 pointer = glm::round(b - tipOffset);  // input comes in whole pixels
+  finger.Down(WindowPoint(pointer));  // the first stamp goes under the tip for this pointer
   EXPECT_TRUE(PaintedAt({0.7f, 0.7f}));
   EXPECT_FALSE(PaintedAt({0.3f, 0.3f})) << "not where the brush was left";
-  EXPECT_EQ(brush->transform().position(), Vector3(b - tipOffset, 0));
-  EXPECT_EQ(brush->brushPos(), b) << "the tip, not the pointer, marks where paint lands next";
+  EXPECT_EQ(brush->transform().position(), Vector3(pointer, 0));
+  EXPECT_EQ(brush->brushPos(), pointer + tipOffset) << "the tip, not the pointer, marks where paint lands next";
 
   finger.Move(WindowPoint(c - tipOffset));
   EXPECT_FALSE(PaintedAt({0.7f, 0.3f})) << "one frame behind the finger";
