@@ -72,22 +72,23 @@ bool ParseStartOption(std::string_view name, const std::string& v, LaunchOptions
 
 // What the command line leaves out comes from the script's "# options" line; what it gives wins.
 bool ApplyScriptOptions(const InputScript& s, const std::string& file, bool regionGiven, LaunchOptions& o, std::string& why) {
-  const LaunchOptions given = o;
+  LaunchOptions recorded;
+  recorded.consentRegion = o.consentRegion;  // kept when the script names no region
   for (size_t i = 0; i < s.options.size(); i += 2) {
     const std::string& name = s.options[i];
     const std::string value = i + 1 < s.options.size() ? s.options[i + 1] : "";
     std::string problem;
     if (!IsStartOption(name)) problem = fmt::format("a script's options are --now, --seed, --lang and --consent-region; got \"{}\"", name);
-    else if (!ParseStartOption(name, value, o, problem)) problem += fmt::format("; got \"{}\"", value);
+    else if (!ParseStartOption(name, value, recorded, problem)) problem += fmt::format("; got \"{}\"", value);
     if (!problem.empty()) {
       why = fmt::format("{}:{}: {}", file, s.optionsLine, problem);
       return false;
     }
   }
-  if (given.now) o.now = given.now;
-  if (given.seed) o.seed = given.seed;
-  if (!given.lang.empty()) o.lang = given.lang;
-  if (regionGiven) o.consentRegion = given.consentRegion;
+  if (!o.now) o.now = recorded.now;
+  if (!o.seed) o.seed = recorded.seed;
+  if (o.lang.empty()) o.lang = recorded.lang;
+  if (!regionGiven) o.consentRegion = recorded.consentRegion;
   return true;
 }
 

@@ -74,9 +74,9 @@ std::vector<UiMapEntry> UiMap::Build(bool chinese) {
       const RectTransform* rt = owner->GetComponent<RectTransform>();
       if (!rt) rt = e.graphic->rectTransform();
       // Out of sight (scrolled away, off screen): no tap reaches it.
-      if (!listed.count(owner) && rt && InSight(rt->screenRect(), e, screen)) {
+      const Rect r = rt ? rt->screenRect() : Rect{};
+      if (!listed.count(owner) && rt && InSight(r, e, screen)) {
         listed.insert(owner);
-        const Rect r = rt->screenRect();
         UiMapEntry m;
         m.path = FullPath(*owner);
         const Button* button = owner->GetComponent<Button>();
@@ -106,8 +106,8 @@ std::vector<UiMapEntry> UiMap::Build(bool chinese) {
     }
     if (!shownText || !Legible(*shownText)) continue;
     const RectTransform* rt = shownText->rectTransform();
-    if (!rt || !InSight(rt->screenRect(), e, screen)) continue;
-    const Rect r = rt->screenRect();
+    const Rect r = rt ? rt->screenRect() : Rect{};
+    if (!rt || !InSight(r, e, screen)) continue;
     UiMapEntry m;
     m.path = FullPath(shownText->sceneObject());
     m.kind = "text";
