@@ -26,6 +26,7 @@ class Goods : public Behaviour {
   Ref<MeshRenderer> m_meshRenderer{};
   Ref<SceneObject> m_decal{};
   Ref<SceneObject> m_platform{};
+  int decal{-1};  // the decal number shown on it, -1 for none
 };
 
 }  // namespace sp

@@ -11,6 +11,7 @@
 #include "painting/color_brush.h"
 #include "painting/mouse_painter.h"
 #include "painting/stroke_history.h"
+#include "platform/paint/paint_brush.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -77,15 +78,14 @@ void Level::OnFirstFrame() {
   }
 }
 
+// Each stamp labels its texels with the palette index + 1, so the result can be rated by color.
 void Level::SelectedSprayColor(int index, Color color) {
-  (void)index;
-  if (mousePainter) mousePainter->SetBrushColor(color);
+  if (mousePainter) SetBrushColor(color, index);
   if (!m_brushs.empty() && m_brushs[0]) m_brushs[0]->setColor(color);
 }
 
 void Level::SelectedPenColor(int index, Color color) {
-  (void)index;
-  if (mousePainter) mousePainter->SetBrushColor(color);
+  if (mousePainter) SetBrushColor(color, index);
   if (m_brushs.size() > 1 && m_brushs[1]) m_brushs[1]->setColor(color);
 }
 
@@ -123,6 +123,11 @@ void Level::OnFrame() {
   lastMouseX = x;
 }
 
+void Level::SetBrushColor(Color color, int paletteIndex) {
+  mousePainter->SetBrushColor(color);
+  mousePainter->brush.label = paletteIndex >= 0 && paletteIndex < 255 ? uint8_t(paletteIndex + 1) : 0;
+}
+
 void Level::SetPaintTool(int brush, float size) {
   if (!mousePainter) return;
   mousePainter->brushObj = size_t(brush) < m_brushs.size() ? m_brushs[size_t(brush)] : Ref<ColorBrush>{};
@@ -145,15 +150,13 @@ void Level::TrackStroke() {
   }
   if (m_stroking) {
     m_stroking = false;
-    history->EndStroke(StrokeTag());
+    history->EndStroke();
   }
   const std::vector<PaintCanvas*> targets = PaintTargets();
   if (!history->Watching(targets)) history->Watch(targets);
 }
 
-void Level::Undo() {
-  if (history->Undo()) StrokeUndone();
-}
+void Level::Undo() { history->Undo(); }
 
 void Level::LevelCompleted() {
   int n = 0;
@@ -161,6 +164,8 @@ void Level::LevelCompleted() {
   const int rate = RateOf(n);
   const int pay = PayOf(rate);
   Log::Info("Level completed: rate {}, pay {} coins", rate, pay);
+  // Paid now, in one write, so a level closed or killed from here on keeps the coins.
+  if (game) game->setCoin(game->coin() + pay);
   if (!m_missionCompletedUI) {
     Log::Error("Level {} has no completed screen; the level ends without one", sceneObject().path());
     return;

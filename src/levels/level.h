@@ -35,11 +35,11 @@ class Level : public Behaviour {
   virtual void setStep(int value);
   bool finishing() const { return m_step >= MAX_STEP; }  // past the last step: the level is ending
 
-  virtual void LevelCompleted();  // called by Game.GameWin
+  virtual void LevelCompleted();  // called by Game.GameWin; credits the pay in the same frame
   virtual void LevelFailed();
   void CameraRotationDown();
   void CameraRotationUp();
-  void Undo();  // takes back the last stroke of this level, on whichever canvas it landed
+  void Undo();  // takes back the last stroke on the canvases shown now
 
   // What LevelCompleted pays for a number of true rating flags.
   static int RateOf(int trueFlags);
@@ -75,10 +75,8 @@ class Level : public Behaviour {
   void OnEnabled() override;
   void OnFirstFrame() override;
   void OnFrame() override;
-  // Called after an undo; the workshop re-evaluates its color flag from the strokes left.
-  virtual void StrokeUndone() {}
   virtual std::vector<PaintCanvas*> PaintTargets() const { return {}; }  // canvases a stroke may land on now
-  virtual int StrokeTag() const { return 0; }                              // kept with each stroke
+  void SetBrushColor(Color color, int paletteIndex);
   void SetPaintTool(int brush, float size);  // the painter takes brush `brush`, its stamp and size
   void ShowUndo(bool show);
   void Interstitial();

@@ -12,6 +12,7 @@
 #include "painting/mouse_painter.h"
 #include "painting/stroke_history.h"
 #include "platform/core/log.h"
+#include "platform/paint/paint_canvas.h"
 #include "platform/render/camera.h"
 #include "platform/render/texture.h"
 #include "platform/scene/fields.h"
@@ -58,7 +59,6 @@ void Level1::OnFirstFrame() {
   Level::OnFirstFrame();
   setStep(0);
   SelectedGoods(0);
-  if (mousePainter) mousePainter->paintingCallback = [this] { PaintingCallback(); };
 }
 
 void Level1::SelectedGoods(int index) {
@@ -67,20 +67,14 @@ void Level1::SelectedGoods(int index) {
     return;
   }
   goods = goodsList[size_t(index)];
+  goodsIndex = index;
   canvasObj = &goods->sceneObject();
   for (size_t i = 0; i < goodsList.size(); ++i) Show(goodsList[i], int(i) == index);
-  rates[0] = game && index == game->goodsRan;
 }
 
 void Level1::SelectedSprayColor(int index, Color color) {
   Level::SelectedSprayColor(index, color);
   curColorIndex = index;
-}
-
-bool Level1::RequestedColor() const { return game && curColorIndex == game->colorRan; }
-
-void Level1::PaintingCallback() {
-  if (RequestedColor()) rates[1] = true;
 }
 
 void Level1::SelectedDecal(int index) {
@@ -92,7 +86,18 @@ void Level1::SelectedDecal(int index) {
     if (player >= 0 && size_t(player) < m_decalList.size()) texture = m_decalList[size_t(player)][index];
   }
   goods->SetDecal(texture);
-  rates[2] = game && index == game->decalRan;
+  goods->decal = texture ? index : -1;
+}
+
+GoodsRating Level1::RateGoods() const {
+  PaintCanvas* c = goods ? goods->canvas() : nullptr;
+  const std::array<uint32_t, 256> counts = c ? c->LabelCounts(0) : std::array<uint32_t, 256>{};
+  return GoodsRating::Of(request(), goods ? goodsIndex : -1, counts, goods ? goods->decal : -1);
+}
+
+BuyerRequest Level1::request() const {
+  if (!game) return {};
+  return {game->goodsRan, game->colorRan, game->decalRan};
 }
 
 void Level1::setStep(int value) {
@@ -120,6 +125,10 @@ void Level1::Next() {
     Interstitial();
     return;
   }
+  // What the buyer gets is what the player made, judged once now.
+  const GoodsRating rating = RateGoods();
+  rates = {rating.goods, rating.color, rating.decal};
+  Log::Info("{}", rating.LogLine(request()));
   if (goods) {
     goods->HidePlatform();
     goods->transform().setEulerAngles(Vector3(0, 0, 0));
@@ -155,7 +164,6 @@ void Level1::Prev() {
 void Level1::ResetGoods() {
   if (m_step != 1 && m_step != 2) return;
   PlayClickEffect();
-  rates[1] = false;
   if (goods) goods->ResetPaint();
   history->Clear();
 }
@@ -164,13 +172,6 @@ std::vector<PaintCanvas*> Level1::PaintTargets() const {
   PaintCanvas* c = goods ? goods->canvas() : nullptr;
   if (!c) return {};
   return {c};
-}
-
-int Level1::StrokeTag() const { return RequestedColor() ? kColorFlag : 0; }
-
-void Level1::StrokeUndone() {
-  // The flag holds while a stroke left on the chosen goods was made with the requested color.
-  rates[1] = goods && history->AnyTagged(goods->canvas(), kColorFlag);
 }
 
 }  // namespace sp

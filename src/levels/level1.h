@@ -5,6 +5,7 @@
 
 #include "core/custom_goods_array.h"
 #include "core/custom_texture_array.h"
+#include "levels/goods_rating.h"
 #include "levels/level.h"
 
 namespace sp {
@@ -14,8 +15,6 @@ class ItemList;
 
 class Level1 : public Level {
  public:
-  static constexpr int kColorFlag = 1;  // the stroke tag of strokes made with the requested color
-
   static void DescribeFields(Fields<Level1>& f);
 
   void SelectedSprayColor(int index, Color color) override;
@@ -25,7 +24,7 @@ class Level1 : public Level {
   void ResetGoods();
   void SelectedGoods(int index);
   void SelectedDecal(int index);
-  void PaintingCallback();
+  GoodsRating RateGoods() const;  // the rating the goods shown now would get
 
   Ref<ItemList> m_goodsListUI{};
   Ref<ItemList> m_decalListUI{};
@@ -36,19 +35,18 @@ class Level1 : public Level {
   std::vector<Custom::GoodsArray> m_goodsArray{};
   std::vector<Ref<Goods>> goodsList{};
   Ref<Goods> goods{};
+  int goodsIndex{-1};
   int curColorIndex{0};
 
  protected:
   void OnCreated() override;
   void OnFirstFrame() override;
   std::vector<PaintCanvas*> PaintTargets() const override;
-  int StrokeTag() const override;
-  void StrokeUndone() override;
 
  private:
   Task DelayShowCompletedUI();
   Task DelayPlayPhotoSound();
-  bool RequestedColor() const;
+  BuyerRequest request() const;
 };
 
 }  // namespace sp

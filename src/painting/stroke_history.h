@@ -1,7 +1,9 @@
 #pragma once
-// Undo of whole strokes across a level's canvases. Between strokes it keeps a copy of each watched
-// canvas; when a stroke ends, only the rectangle the stroke changed is kept (its old pixels), so
-// twenty small strokes cost little. Oldest strokes go first past the count or the memory cap.
+// Undo of whole strokes on a level's canvases. Between strokes it keeps a copy of each watched
+// canvas (pixels and labels); when a stroke ends, only the rectangle the stroke changed is kept
+// (its old pixels and labels), so twenty small strokes cost little. Undo and reset act only on the
+// canvases watched now: a goods put away keeps its strokes until it is shown again. Oldest strokes
+// go first, across every canvas, past the count or the memory cap.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -23,41 +25,39 @@ class StrokeHistory {
   // Canvases a stroke may land on; copies them now. Call between strokes.
   void Watch(const std::vector<PaintCanvas*>& canvases);
   bool Watching(const std::vector<PaintCanvas*>& canvases) const;
-  // A stroke ended: what changed on the watched canvases becomes one entry carrying `tag`.
+  // A stroke ended: what changed on the watched canvases becomes one entry.
   // False when it changed nothing (a stroke that missed every canvas).
-  bool EndStroke(int tag = 0);
-  // Puts back the pixels of the last stroke; false when there is none.
+  bool EndStroke();
+  // Puts back the last stroke on a watched canvas; false when there is none.
   bool Undo();
-  void Clear();  // forgets every stroke and the copies (the canvases were reset)
+  void Clear();  // forgets the strokes on the watched canvases (they were reset)
 
-  int size() const { return int(m_strokes.size()); }
+  int size() const { return int(m_strokes.size()); }  // strokes kept on every canvas
   size_t bytes() const { return m_bytes; }
-  // Whether a kept stroke on `canvas`, or one dropped for room, carries `tag`.
-  bool AnyTagged(const PaintCanvas* canvas, int tag) const;
 
  private:
   struct Patch {
     Ref<PaintCanvas> canvas{};
     int x{0}, y{0}, w{0}, h{0};
-    std::vector<uint8_t> before{};  // RGBA8, row by row
+    std::vector<uint8_t> before{};        // RGBA8, row by row
+    std::vector<uint8_t> labelsBefore{};  // one byte a texel, row by row
   };
   struct Stroke {
     std::vector<Patch> patches{};
-    int tag{0};
     size_t bytes{0};
   };
   struct Watched {
     Ref<PaintCanvas> canvas{};
     std::shared_ptr<Texture> texture{};
     std::vector<uint8_t> pixels{};
+    std::vector<uint8_t> labels{};
   };
-  void Drop();
+  bool OnWatched(const Stroke& stroke) const;
   void Resnap();
 
   std::vector<Watched> m_watched{};
   std::deque<Stroke> m_strokes{};
   size_t m_bytes{0};
-  std::vector<std::pair<Ref<PaintCanvas>, int>> m_droppedTags{};
 };
 
 }  // namespace sp

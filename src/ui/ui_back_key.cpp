@@ -2,6 +2,7 @@
 
 #include "core/app.h"
 #include "core/game.h"
+#include "levels/level.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -38,7 +39,11 @@ void UIBackKey::Back() {
     return;
   }
   if (!m_toTitle) return;
-  if (Game* game = App::instance() ? App::instance()->game() : nullptr) game->ToTitle();
+  Game* game = App::instance() ? App::instance()->game() : nullptr;
+  if (!game) return;
+  // A finish, once started, runs to its completed screen: leaving now would lose the pay.
+  if (game->level && game->level->finishing() && !game->isLeveEnd) return;
+  game->ToTitle();
 }
 
 }  // namespace sp

@@ -49,7 +49,6 @@ void UILevelEnd::OnFirstFrame() {
   if (m_icon && screenShot)
     m_icon->setSprite(Sprite::Create(screenShot, Rect{0, 0, float(screenShot->width()), float(screenShot->height())}, {0.5f, 0.5f}));
   StartTask(StarTask());
-  if (game) game->setCoin(game->coin() + leveMoney);
 }
 
 Task UILevelEnd::StarTask() {

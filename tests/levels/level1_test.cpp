@@ -11,6 +11,7 @@
 #include "levels/line_bar.h"
 #include "painting/mouse_painter.h"
 #include "painting/stroke_history.h"
+#include "platform/core/input.h"
 #include "platform/paint/paint_canvas.h"
 #include "platform/render/camera.h"
 #include "platform/render/texture.h"
@@ -49,6 +50,11 @@ struct Workshop : ::testing::Test {
     const Vector2 c = GoodsInWindow();
     f.h.Drag({At(c - Vector2(dx, 0)), At(c + Vector2(dx, 0))}, 8);
     f.h.RunFrames(1);
+  }
+  // Walks the step buttons to step `n`.
+  void ToStep(int n) {
+    while (level->step() < n) ASSERT_TRUE(f.h.Tap(kCtl + "NextButton"));
+    while (level->step() > n) ASSERT_TRUE(f.h.Tap(kCtl + "PrevButton"));
   }
   std::vector<uint8_t> Pixels() const {
     auto t = level->goods->canvas()->paintTexture();
@@ -100,6 +106,29 @@ TEST_F(Workshop, TheCollectionWaitsWhileTheFinishRuns) {
   EXPECT_TRUE(end->sceneObject().activeInHierarchy()) << "the finish still opens the completed screen";
 }
 
+TEST_F(Workshop, TheBackKeyWaitsForTheFinish) {
+  Open(1, 5, 1);
+  const int coins = f.game->coin();
+  ASSERT_TRUE(f.h.Tap(kCtl + "GoodsList/Item1"));
+  ToStep(3);
+  ASSERT_TRUE(f.h.Tap(kCtl + "DecalList/Item2"));
+  ASSERT_TRUE(f.h.Tap(kCtl + "NextButton"));
+  for (int frame = 0; frame < 150 && !f.h.Logged("Level completed"); ++frame) {
+    Input::Feed(InputEvent{InputEvent::Kind::Key, {0, 0}, Key::Back});
+    f.h.RunFrames(1);
+  }
+  ASSERT_TRUE(f.h.Logged("Level completed: rate 1, pay 55 coins"));
+  EXPECT_EQ(f.contentName(), "Level1") << "the finish ran to its completed screen";
+  EXPECT_EQ(f.game->coin(), coins + 55);
+  f.h.RunFrames(2);
+  auto* end = f.Get<UILevelEnd>("Screens/LevelEnd");
+  ASSERT_NE(end, nullptr);
+  EXPECT_TRUE(end->sceneObject().activeInHierarchy());
+  Input::Feed(InputEvent{InputEvent::Kind::Key, {0, 0}, Key::Back});
+  ASSERT_TRUE(f.h.WaitForScene("UI"));
+  EXPECT_EQ(f.game->coin(), coins + 55) << "paid once";
+}
+
 struct RatingCase {
   bool goods, color, decal;
   int rate, pay;
@@ -137,20 +166,6 @@ INSTANTIATE_TEST_SUITE_P(Flags, WorkshopRating,
                                            RatingCase{true, true, false, 1, 55}, RatingCase{false, true, true, 1, 55},
                                            RatingCase{true, true, true, 2, 80}));
 
-TEST_F(Workshop, ColorFlagNeedsPaintAndResetClearsIt) {
-  Open(1, 5, 1);
-  ASSERT_TRUE(f.h.Tap(kCtl + "NextButton"));
-  ASSERT_TRUE(f.h.Tap(kCtl + "SprayList/Content/Item5"));
-  EXPECT_FALSE(level->rates[1]) << "choosing the color alone is not enough";
-  Stroke();
-  EXPECT_TRUE(level->rates[1]);
-  ASSERT_TRUE(f.h.Tap(kCtl + "ResetButton"));
-  EXPECT_FALSE(level->rates[1]);
-  ASSERT_TRUE(f.h.Tap(kCtl + "NextButton"));
-  Stroke();
-  EXPECT_TRUE(level->rates[1]) << "the pen paints while the spray palette holds the requested color";
-}
-
 TEST_F(Workshop, UndoRestoresTheExactPixels) {
   Open();
   ASSERT_TRUE(f.h.Tap(kCtl + "NextButton"));
@@ -179,24 +194,6 @@ TEST_F(Workshop, KeepsTheLastTwentyStrokes) {
   for (int i = 0; i < 20; ++i) ASSERT_TRUE(f.h.Tap(kCtl + "UndoButton"));
   EXPECT_EQ(Pixels(), states[1]) << "the oldest stroke was dropped; the other twenty came off";
   EXPECT_EQ(level->history->size(), 0);
-}
-
-TEST_F(Workshop, UndoReevaluatesTheColorFlag) {
-  Open(1, 5, 1);
-  ASSERT_TRUE(f.h.Tap(kCtl + "NextButton"));
-  ASSERT_TRUE(f.h.Tap(kCtl + "SprayList/Content/Item4"));
-  Stroke();
-  ASSERT_TRUE(f.h.Tap(kCtl + "SprayList/Content/Item5"));
-  Stroke(30);
-  ASSERT_TRUE(level->rates[1]);
-  ASSERT_TRUE(f.h.Tap(kCtl + "UndoButton"));
-  EXPECT_FALSE(level->rates[1]) << "the stroke in the requested color was taken back";
-  Stroke();
-  ASSERT_TRUE(level->rates[1]);
-  ASSERT_TRUE(f.h.Tap(kCtl + "SprayList/Content/Item4"));
-  Stroke(20);
-  ASSERT_TRUE(f.h.Tap(kCtl + "UndoButton"));
-  EXPECT_TRUE(level->rates[1]) << "a stroke in the requested color remains";
 }
 
 TEST_F(Workshop, CameraBarsAndTheRotationDrag) {
@@ -232,9 +229,7 @@ TEST_F(Workshop, CameraBarsAndTheRotationDrag) {
 TEST_F(Workshop, ADecalBeforeAnyGoodsDoesNothing) {
   Open();
   level->goods = nullptr;
-  level->rates[2] = false;
   level->SelectedDecal(1);
-  EXPECT_FALSE(level->rates[2]);
   level->setStep(3);
   EXPECT_EQ(level->step(), 3);
 }
@@ -252,6 +247,117 @@ TEST_F(Workshop, SwitchingGoodsKeepsEachOnesPaint) {
   auto t = first->canvas()->paintTexture();
   EXPECT_EQ(std::memcmp(t->rawData(), painted.data(), painted.size()), 0);
 }
+
+}  // namespace
+}  // namespace sp
+
+namespace sp {
+namespace {
+
+// One thing a player does in the workshop; the request is goods 1, color 5, decal 1.
+struct Act {
+  enum Kind { Goods, Spray, Pen, Decal, Undo, Reset } kind;
+  int number{0};  // goods, palette index or decal number (-1: no decal)
+  float reach{60};  // half the stroke's length in pixels
+};
+struct RatingRun {
+  const char* name;
+  std::vector<Act> acts;
+  const char* rating;  // the rating line; "#" stands for a share the test does not pin
+  int rate;
+};
+struct WorkshopResult : Workshop, ::testing::WithParamInterface<RatingRun> {
+  void Do(const Act& a) {
+    switch (a.kind) {
+      case Act::Goods:
+        ToStep(0);
+        ASSERT_TRUE(f.h.Tap(kCtl + "GoodsList/Item" + std::to_string(a.number)));
+        break;
+      case Act::Spray:
+      case Act::Pen:
+        ToStep(a.kind == Act::Spray ? 1 : 2);
+        ASSERT_TRUE(f.h.Tap(kCtl + (a.kind == Act::Spray ? "SprayList" : "PenList") + "/Content/Item" + std::to_string(a.number)));
+        Stroke(a.reach);
+        break;
+      case Act::Decal:
+        ToStep(3);
+        ASSERT_TRUE(f.h.Tap(kCtl + "DecalList/Item" + std::to_string(a.number + 1)));
+        break;
+      case Act::Undo:
+      case Act::Reset:
+        if (level->step() != 1 && level->step() != 2) ToStep(1);
+        ASSERT_TRUE(f.h.Tap(kCtl + (a.kind == Act::Undo ? "UndoButton" : "ResetButton")));
+        break;
+    }
+  }
+};
+
+TEST_P(WorkshopResult, RatesWhatThePlayerMade) {
+  const RatingRun& run = GetParam();
+  Open(/*goodsRan*/ 1, /*colorRan*/ 5, /*decalRan*/ 1);
+  const int coins = f.game->coin();
+  for (const Act& a : run.acts) ASSERT_NO_FATAL_FAILURE(Do(a));
+  ToStep(3);
+  ASSERT_TRUE(f.h.Tap(kCtl + "NextButton"));
+  std::string rating;
+  for (const LogLine& l : Log::Lines())
+    if (l.text.starts_with("Rating: ")) rating = l.text;
+  const std::string want = run.rating;
+  const size_t hash = want.find('#');
+  if (hash == std::string::npos) {
+    EXPECT_EQ(rating, want);
+  } else {
+    ASSERT_GT(rating.size(), want.size()) << rating;
+    EXPECT_TRUE(rating.starts_with(want.substr(0, hash)) && rating.ends_with(want.substr(hash + 1))) << rating;
+  }
+  const int pay = Level::PayOf(run.rate);
+  const std::string completed = fmt::format("Level completed: rate {}, pay {} coins", run.rate, pay);
+  ASSERT_TRUE(f.h.WaitForLog(completed));
+  EXPECT_EQ(f.game->coin(), coins + pay) << "paid in the frame of the completed line";
+  f.h.RunSeconds(1);
+  EXPECT_EQ(f.game->coin(), coins + pay) << "and only then";
+}
+
+using K = Act::Kind;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WorkshopResult,
+    ::testing::Values(
+        RatingRun{"SprayInTheColor", {{K::Goods, 1}, {K::Spray, 5}, {K::Decal, 1}}, "Rating: goods 1 yes, color 5 yes (share 100 %), decal 1 yes", 2},
+        RatingRun{"PenInTheColor", {{K::Goods, 1}, {K::Pen, 5}, {K::Decal, 1}}, "Rating: goods 1 yes, color 5 yes (share 100 %), decal 1 yes", 2},
+        RatingRun{"NothingPainted", {{K::Goods, 1}, {K::Decal, 1}}, "Rating: goods 1 yes, color 5 no (share 0 %), decal 1 yes", 1},
+        RatingRun{"MixedTheColorMost",
+                  {{K::Goods, 1}, {K::Spray, 5, 80}, {K::Pen, 4, 20}, {K::Decal, 1}},
+                  "Rating: goods 1 yes, color 5 yes (share # %), decal 1 yes",
+                  2},
+        RatingRun{"MixedAnotherColorMost",
+                  {{K::Goods, 1}, {K::Spray, 4, 80}, {K::Pen, 5, 20}, {K::Decal, 1}},
+                  "Rating: goods 1 yes, color 5 no (share # %), decal 1 yes",
+                  1},
+        RatingRun{"WrongGoodsPaintedThenSwitched",
+                  {{K::Goods, 0}, {K::Spray, 5}, {K::Goods, 1}, {K::Decal, 1}},
+                  "Rating: goods 1 yes, color 5 no (share 0 %), decal 1 yes",
+                  1},
+        RatingRun{"PaintedThenSwitchedToTheWrongGoods",
+                  {{K::Goods, 1}, {K::Spray, 5}, {K::Decal, 1}, {K::Goods, 0}},
+                  "Rating: goods 1 no, color 5 no (share 0 %), decal 1 no",
+                  0},
+        RatingRun{"DecalOnTheOtherGoods",
+                  {{K::Goods, 0}, {K::Decal, 1}, {K::Goods, 1}, {K::Spray, 5}},
+                  "Rating: goods 1 yes, color 5 yes (share 100 %), decal 1 no",
+                  1},
+        RatingRun{"UndoAfterASwitchLeavesTheShownGoods",
+                  {{K::Goods, 1}, {K::Spray, 5}, {K::Goods, 0}, {K::Undo}, {K::Goods, 1}, {K::Decal, 1}},
+                  "Rating: goods 1 yes, color 5 yes (share 100 %), decal 1 yes",
+                  2},
+        RatingRun{"UndoComesBackWithItsGoods",
+                  {{K::Goods, 1}, {K::Spray, 5}, {K::Goods, 0}, {K::Spray, 4}, {K::Goods, 1}, {K::Undo}, {K::Decal, 1}},
+                  "Rating: goods 1 yes, color 5 no (share 0 %), decal 1 yes",
+                  1},
+        RatingRun{"ResetClearsTheColor",
+                  {{K::Goods, 1}, {K::Spray, 5}, {K::Reset}, {K::Decal, 1}},
+                  "Rating: goods 1 yes, color 5 no (share 0 %), decal 1 yes",
+                  1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace sp
