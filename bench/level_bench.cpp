@@ -1,4 +1,5 @@
-// Frames of the goods workshop while the player strokes the spray across the goods, and the
+// Frames of the goods workshop while the player strokes the spray across the goods, the rating
+// of the painted goods at the finish, and the
 // content-scene switch from the sale scene's tap to the workshop's first frame, both at 540 x 960
 // headless through the whole game.
 #include <benchmark/benchmark.h>
@@ -32,6 +33,7 @@ struct Stats {
   double processCpuMedian{0};  // every thread's CPU in a frame, the software rasteriser's too
 };
 Stats g_stroke;
+double g_rating{0};  // seconds the finish spends judging the goods, after the stroke above
 double g_switch{0};
 double g_switchWorstFrame{0};
 
@@ -87,6 +89,7 @@ void BM_Level1StrokeFrame(benchmark::State& state) {
     }
     sp::Input::FeedRelease(middle);
     rt->Step();
+    g_rating = sp::bench::MedianSeconds([level] { benchmark::DoNotOptimize(level->RateGoods()); }, 5);
     double total = 0;
     for (double f : frames) total += f;
     std::sort(frames.begin(), frames.end());
@@ -141,6 +144,8 @@ int main(int argc, char** argv) {
   sp::bench::Figure("level1_stroke_frame_worst", g_stroke.worst * 1e3, "ms");
   sp::bench::Figure("level1_stroke_frame_thread_cpu_share", g_stroke.threadCpuShare, "of_frame");
   sp::bench::Figure("level1_stroke_frame_process_cpu_median", g_stroke.processCpuMedian * 1e3, "ms");
+  // The finish frame may spend at most 2 ms on the rating.
+  sp::bench::Ratio("level1_finish_rating_vs_2ms", g_rating * 1e3, 2.0, 1.0);
   sp::bench::Figure("sale_tap_to_workshop_first_frame", g_switch * 1e3, "ms");
   sp::bench::Figure("sale_tap_to_workshop_worst_frame", g_switchWorstFrame * 1e3, "ms");
   return 0;
