@@ -72,7 +72,8 @@ void MousePainter::OnFrame() {
   }
   if (!isDown) return;
   if (!Input::pointerHeld()) {
-    // The release went by unseen (an overlay took the pointer): nothing paints with the finger up.
+    // The release went by unseen (the painter was off, or an overlay took the pointer): nothing
+    // paints with the finger up.
     EndStroke(tool);
     return;
   }
