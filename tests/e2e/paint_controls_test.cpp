@@ -3,6 +3,7 @@
 // it rests; and a fast pen swipe paints right up to where the finger lifts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
