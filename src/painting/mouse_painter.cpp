@@ -36,33 +36,52 @@ void MousePainter::OnFrame() {
   if (!mouseEnabled) return;
   ColorBrush* tool = brushObj.get();
   const bool pressed = Input::pointerDown(), released = Input::pointerUp();
-  // Both in one frame: a tap if the pointer is up now, else the end of a stroke and a new press.
-  const bool tap = pressed && released && !Input::pointerHeld();
-  if (released && !tap) EndStroke(tool);
-  bool started = false;
-  // A press that selects a UI control is not a stroke.
-  if (pressed && !EventSystem::currentSelectedGameObject()) {
-    isDown = true;
-    started = true;
-    if (tool) tool->StartPainting();
-  }
-  if (isDown) {
-    // Without a visible brush the pointer itself is the tip.
-    const Vector2 pointer = Input::pointerPosition();
-    if (started) {
+  const Vector2 pointer = Input::pointerPosition();
+  // Without a visible brush the pointer itself is the tip.
+  const auto tip = [&] { return tool ? tool->brushPos() : pointer; };
+  if (pressed) {
+    // Both in one frame: a tap if the pointer is up now, else the end of a stroke and a new press.
+    const bool tap = released && !Input::pointerHeld();
+    // A press always comes after a release, so a stroke still open (its release came while the
+    // painter was off, or in this frame) is over; its lift point is lost.
+    if (isDown || (released && !tap)) EndStroke(tool);
+    // A press the UI takes (a button, a drag area, a camera bar, a list) is never a stroke, for
+    // the whole of that press, and the brush stays where it rests.
+    if (!EventSystem::IsPointerOverUI() && !EventSystem::currentSelectedGameObject()) {
+      isDown = true;
+      if (tool) tool->StartPainting();
       // The first stamp goes under the finger, not where the last stroke left the brush.
       if (tool) tool->MoveTo(pointer);
-      m_lastTip = tool ? tool->brushPos() : pointer;
+      m_lastTip = tip();
       StrokeTo(m_lastTip, m_lastTip);
-    } else {
-      const Vector2 tip = tool ? tool->brushPos() : pointer;
-      StrokeTo(m_lastTip, tip);
-      m_lastTip = tip;
+      // A tap lays its one stamp and ends: the spray never shows.
+      if (tool && !tap) tool->Painting(pointer);
     }
-    // A tap lays its one stamp and ends: the spray never shows.
-    if (tool && !tap) tool->Painting(pointer);
+    if (tap) EndStroke(tool);
+    return;
   }
-  if (tap) EndStroke(tool);
+  if (released) {
+    // The finger lifts: paint up to the tip at the lift point, then end. Lifted where it last
+    // painted, it adds nothing, so a tap over two frames still lays one stamp.
+    if (isDown) {
+      if (tool) tool->MoveTo(pointer);
+      if (const Vector2 lift = tip(); lift != m_lastTip) StrokeTo(m_lastTip, lift);
+    }
+    EndStroke(tool);
+    return;
+  }
+  if (!isDown) return;
+  if (!Input::pointerHeld()) {
+    // The release went by unseen (the painter was off, or an overlay took the pointer): nothing
+    // paints with the finger up.
+    EndStroke(tool);
+    return;
+  }
+  // The brush moves first, so paint lands under the tip as it is drawn this frame.
+  if (tool) tool->Painting(pointer);
+  const Vector2 now = tip();
+  StrokeTo(m_lastTip, now);
+  m_lastTip = now;
 }
 
 MousePainter::Probe MousePainter::Cast(const Camera& camera, Vector2 screen) const {

@@ -1,9 +1,12 @@
 #pragma once
-// Turns the finger into paint: while the pointer is held, each frame stamps the brush along the
-// path of the visible brush's tip since the last frame, on the PaintCanvas of the model under it,
-// then moves the visible brush to the pointer (so paint lands where the tip was last drawn). The
-// path is cut into rays close enough that stamps lie at most half a stamp apart on the surface, so
-// a fast swipe leaves a line, not a row of dots. A stroke starts under the finger.
+// Turns the finger into paint. Each frame of a stroke the visible brush first moves to the pointer,
+// then the brush is stamped along its tip's path since the last frame, on the PaintCanvas of the
+// model under it, so paint lands under the tip as it is drawn; the frame the finger lifts paints
+// up to the tip at the lift point. The path is cut into rays close enough that stamps lie at most
+// half a stamp apart on the surface, so a fast swipe leaves a line, not a row of dots. A stroke
+// starts under the finger; a tap lays one stamp. A press the UI takes (any element the UI hit test
+// finds there: buttons, drag areas, camera bars, lists) is no stroke at all and leaves the brush
+// where it rests.
 #include <functional>
 #include <memory>
 #include <vector>

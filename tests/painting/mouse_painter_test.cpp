@@ -2,8 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "painting/painting_fixture.h"
 #include "platform/physics/box_collider.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/drag_area.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/ui_system.h"
 
 namespace sp::test {
 namespace {
@@ -12,7 +22,7 @@ class MousePainterTest : public PaintingFixture {};
 
 const Vector2 kCentre{0.5f, 0.5f};
 
-TEST_F(MousePainterTest, StrokeStartsUnderTheFingerThenPaintsUnderTheTipDrawnOnThePreviousFrame) {
+TEST_F(MousePainterTest, StrokeStartsUnderTheFingerThenPaintsUnderTheTipWhereItIsThisFrame) {
   const Vector2 a = ScreenOfUv({0.3f, 0.3f}), b = ScreenOfUv({0.7f, 0.7f}), c = ScreenOfUv({0.7f, 0.3f});
   PlaceTipAt(a);        // where the last stroke left the brush
   const Vector2 pointer = glm::round(b - tipOffset);  // input comes in whole pixels
@@ -23,9 +33,7 @@ TEST_F(MousePainterTest, StrokeStartsUnderTheFingerThenPaintsUnderTheTipDrawnOnT
   EXPECT_EQ(brush->brushPos(), pointer + tipOffset) << "the tip, not the pointer, marks where paint lands next";
 
   finger.Move(WindowPoint(c - tipOffset));
-  EXPECT_FALSE(PaintedAt({0.7f, 0.3f})) << "one frame behind the finger";
-  finger.Move(WindowPoint(c - tipOffset));
-  EXPECT_TRUE(PaintedAt({0.7f, 0.3f}));
+  EXPECT_TRUE(PaintedAt({0.7f, 0.3f})) << "under the tip as it is drawn now, not a frame behind";
   EXPECT_TRUE(PaintedAt({0.7f, 0.5f})) << "and the way there";
 }
 
@@ -85,8 +93,7 @@ TEST_F(MousePainterTest, CallbackFiresOncePerStrokingFrameOnTheModelInRaycastHit
     finger.Move(WindowPoint(on));
     finger.Move(WindowPoint(on));
     EXPECT_EQ(calls, c.expected);
-    finger.Move(WindowPoint({5, 5}));  // tip still over the model this frame (one frame behind)...
-    finger.Move(WindowPoint({5, 5}));  // ...then it paints its way off the model...
+    finger.Move(WindowPoint({5, 5}));  // paints its way off the model...
     const int afterFirstOff = calls;
     finger.Move(WindowPoint({5, 5}));  // ...and now stays off it
     EXPECT_EQ(calls, afterFirstOff) << "no callback while the ray misses the model";
@@ -189,26 +196,85 @@ TEST_F(MousePainterTest, SetBrushSizeClampsToZeroOne) {
   }
 }
 
-TEST_F(MousePainterTest, TapWithinOneFramePaintsOneStampAndEndsTheStroke) {
+TEST_F(MousePainterTest, TapPaintsOneStampAndEndsTheStroke) {
   brush->m_brushType = BrushType::Spray;
   SceneObject* effect = SceneObject::Create("Effect");
   brush->m_sprayEffect = effect;
   brush->m_sprayEffectPos = tip;
-  effect->SetActive(false);
-  int calls = 0;
-  painter->paintingCallback = [&] { ++calls; };
   const Vector2 on = ScreenOfUv(kCentre) - tipOffset;
-  Input::Feed({InputEvent::Kind::Down, WindowPoint(on)});  // both in one frame
-  Input::Feed({InputEvent::Kind::Up, WindowPoint(on)});
-  Frame();
-  EXPECT_TRUE(PaintedAt(kCentre));
-  EXPECT_EQ(calls, 1) << "one stamp";
-  EXPECT_FALSE(painter->isDown) << "the finger is up: the stroke is over";
-  EXPECT_FALSE(effect->activeSelf()) << "a tap shows no spray";
+  for (bool oneFrame : {true, false}) {
+    SCOPED_TRACE(oneFrame ? "down and up in one frame" : "down, then up the next frame");
+    canvas->ResetPaint();
+    effect->SetActive(false);
+    int calls = 0;
+    painter->paintingCallback = [&] { ++calls; };
+    Input::Feed({InputEvent::Kind::Down, WindowPoint(on)});
+    if (!oneFrame) Frame();
+    Input::Feed({InputEvent::Kind::Up, WindowPoint(on)});
+    Frame();
+    EXPECT_TRUE(PaintedAt(kCentre));
+    EXPECT_EQ(calls, 1) << "one stamp";
+    EXPECT_FALSE(painter->isDown) << "the finger is up: the stroke is over";
+    EXPECT_FALSE(effect->activeSelf()) << "no spray left showing";
+    const int painted = ChangedPixels();
+    finger.Move(WindowPoint(ScreenOfUv({0.8f, 0.8f}) - tipOffset));
+    finger.Move(WindowPoint(ScreenOfUv({0.8f, 0.8f}) - tipOffset));
+    EXPECT_EQ(ChangedPixels(), painted) << "nothing is painted with the finger up";
+  }
+}
+
+TEST_F(MousePainterTest, APressTheUiTakesIsNoStrokeAndLeavesTheBrushWhereItRests) {
+  engine.AddSystem(std::make_unique<UiSystem>());
+  SceneObject* canvasObject = SceneObject::Create("Canvas");
+  canvasObject->AddComponent<Canvas>();
+  struct Case {
+    const char* what;
+    std::function<void(SceneObject&)> make;
+  };
+  const Case cases[] = {
+      {"a button", [](SceneObject& o) { o.AddComponent<Button>(); }},
+      {"a drag area, as the rotation control and the camera bars' blocks", [](SceneObject& o) { o.AddComponent<DragArea>(); }},
+      {"a scroll view, as a palette", [](SceneObject& o) { o.AddComponent<ScrollRect>(); }},
+      {"a panel that only stops the press", [](SceneObject&) {}},
+  };
+  PlaceTipAt({30, 30});
+  const Vector3 rest = brush->transform().position();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Over the whole screen, so the press and the drag across the model stay on it.
+    SceneObject* element = SceneObject::Create("Element", &canvasObject->transform());
+    auto* rect = element->AddComponent<RectTransform>();
+    rect->setAnchorMin({0, 0});
+    rect->setAnchorMax({1, 1});
+    rect->setSizeDelta({0, 0});
+    element->AddComponent<Image>();
+    c.make(*element);
+    finger.Down(WindowPoint(ScreenOfUv(kCentre) - tipOffset));
+    finger.Move(WindowPoint(ScreenOfUv({0.3f, 0.3f}) - tipOffset));
+    EXPECT_FALSE(painter->isDown);
+    EXPECT_EQ(brush->transform().position(), rest) << "the brush stays while the press is held";
+    finger.Up(WindowPoint(ScreenOfUv({0.7f, 0.7f}) - tipOffset));
+    EXPECT_EQ(ChangedPixels(), 0);
+    EXPECT_EQ(brush->transform().position(), rest) << "and after it";
+    SceneObject::DestroyNow(element);
+  }
+  finger.Down(WindowPoint(ScreenOfUv(kCentre) - tipOffset));
+  EXPECT_TRUE(PaintedAt(kCentre)) << "without the UI there the same press paints";
+}
+
+TEST_F(MousePainterTest, AStrokeWhoseReleaseWentUnseenPaintsNothingMore) {
+  const Vector2 on = ScreenOfUv(kCentre) - tipOffset;
+  finger.Down(WindowPoint(on));
+  painter->setEnabled(false);  // a step change while the finger is down
+  finger.Up(WindowPoint(on));
+  painter->setEnabled(true);
   const int painted = ChangedPixels();
-  finger.Move(WindowPoint(ScreenOfUv({0.8f, 0.8f}) - tipOffset));
-  finger.Move(WindowPoint(ScreenOfUv({0.8f, 0.8f}) - tipOffset));
-  EXPECT_EQ(ChangedPixels(), painted) << "nothing is painted with the finger up";
+  const Vector3 left = brush->transform().position();
+  finger.Move(WindowPoint(ScreenOfUv({0.8f, 0.8f}) - tipOffset));  // a mouse passing over with no button held
+  finger.Move(WindowPoint(ScreenOfUv({0.8f, 0.2f}) - tipOffset));
+  EXPECT_FALSE(painter->isDown);
+  EXPECT_EQ(ChangedPixels(), painted);
+  EXPECT_EQ(brush->transform().position(), left) << "the brush does not follow a finger that is up";
 }
 
 TEST_F(MousePainterTest, FastSwipeLeavesAnUnbrokenLineWhateverTheFrameRate) {
@@ -219,9 +285,8 @@ TEST_F(MousePainterTest, FastSwipeLeavesAnUnbrokenLineWhateverTheFrameRate) {
     canvas->ResetPaint();
     const Vector2 from = ScreenOfUv({0.1f, 0.5f}), to = ScreenOfUv({0.9f, 0.5f});
     finger.Down(WindowPoint(from - tipOffset));
-    for (int i = 1; i <= frames; ++i) finger.Move(WindowPoint(from + (to - from) * (float(i) / float(frames)) - tipOffset));
-    finger.Move(WindowPoint(to - tipOffset));  // the tip drawn last frame is painted this frame
-    finger.Up(WindowPoint(to - tipOffset));
+    for (int i = 1; i < frames; ++i) finger.Move(WindowPoint(from + (to - from) * (float(i) / float(frames)) - tipOffset));
+    finger.Up(WindowPoint(to - tipOffset));  // the frame the finger lifts paints the last leg
     for (int x = 7; x <= 57; ++x) ASSERT_TRUE(PaintedAt({(x + 0.5f) / kTextureSize, 0.5f})) << "gap at texel " << x;
     EXPECT_FALSE(PaintedAt({0.5f, 0.3f})) << "a line, not a smear";
   }
