@@ -83,7 +83,7 @@ void LevelSoldCG::RandomGoods() {
     return options;
   };
   const auto goods = part("goods pictures", 0, PictureCount(m_goodsList), [this](int n) { return GoodsPrice(n); });
-  const auto colors = part("colors to ask for", kFirstRequestedColor, int(game->colors.size()), [this](int n) { return ColorPrice(n); });
+  const auto colors = part("colors past the first four", kFirstRequestedColor, int(game->colors.size()), [this](int n) { return ColorPrice(n); });
   const auto decals = part("decal pictures", 0, PictureCount(m_decalList), [this](int n) { return DecalPrice(n); });
 
   // Every request the player can meet now, in one list, so a single draw picks among them evenly.
