@@ -4,6 +4,7 @@
 // A request is one the player can meet: at most one of its goods, color and decal is still locked
 // for the character, and that one costs no more than the balance plus one free-coins reward. A part
 // the scene has nothing for (no pictures, no colors past the first four) is left out as -1.
+#include <memory>
 #include <vector>
 
 #include "core/custom_sprite_array.h"
