@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+#include <vector>
+
 #include "core/app.h"
 #include "core/scene_loader.h"
 #include "levels/level.h"
@@ -49,29 +52,65 @@ void Game::SetDecorationItemUnlock(int type, int index, bool value) { WriteUnloc
 bool Game::GetGoodsItemUnlock(int index) const { return ReadUnlock(GoodsKey(playerIndex, index)); }
 void Game::SetGoodsItemUnlock(int index, bool value) { WriteUnlock(GoodsKey(playerIndex, index), value); }
 
-bool Game::BuyColorItem(int type, int index, int price) { return Buy(price, ColorKey(playerIndex, type, index)); }
-bool Game::BuyDecorationItem(int type, int index, int price) { return Buy(price, DecorationKey(playerIndex, type, index)); }
-bool Game::BuyGoodsItem(int index, int price) { return Buy(price, GoodsKey(playerIndex, index)); }
+BuyResult Game::BuyColorItem(int type, int index, int price) { return Buy(price, ColorKey(playerIndex, type, index)); }
+BuyResult Game::BuyDecorationItem(int type, int index, int price) { return Buy(price, DecorationKey(playerIndex, type, index)); }
+BuyResult Game::BuyGoodsItem(int index, int price) { return Buy(price, GoodsKey(playerIndex, index)); }
 
-bool Game::Buy(int price, const std::string& unlockKey) {
+BuyResult Game::Buy(int price, const std::string& unlockKey) {
   const int balance = coin();
-  if (price < 0 || balance < price) return false;
-  if (!Preferences::instance().SetInts({{"coin", balance - price}, {unlockKey, 1}})) return false;
+  if (price < 0 || balance < price) return BuyResult::NotEnoughCoins;
+  if (!Preferences::instance().SetInts({{"coin", balance - price}, {unlockKey, 1}})) {
+    Log::Error("The purchase of '{}' could not be saved; it stays locked and the balance stays {}", unlockKey, balance);
+    return BuyResult::WriteFailed;
+  }
   msgManager.Send(GameMsg(GameMsg::UPDATE_INFO_TEXT, {}));
-  return true;
+  return BuyResult::Bought;
+}
+
+namespace {
+std::string StarterKey(int player) { return fmt::format("starterItems{}", player); }
+
+std::vector<std::string> StarterUnlocks(int player) {
+  std::vector<std::string> keys;
+  for (int type = 0; type < 2; ++type)
+    for (int i = 0; i <= 6; ++i) keys.push_back(ColorKey(player, type, i));
+  for (int type = 0; type < 3; ++type)
+    for (int i = 0; i < 2; ++i) keys.push_back(DecorationKey(player, type, i));
+  for (int i = 0; i < 2; ++i) keys.push_back(GoodsKey(player, i));
+  return keys;
+}
+}  // namespace
+
+void Game::GrantStarterItems(int player) {
+  const bool marked = Preferences::instance().GetInt(StarterKey(player), 0) == 1;
+  const std::vector<std::string> unlocks = StarterUnlocks(player);
+  std::vector<std::pair<std::string, int>> writes;
+  for (const std::string& key : unlocks)
+    if (!ReadUnlock(key)) writes.emplace_back(key, 1);
+  const size_t missing = writes.size();
+  if (marked && missing == 0) return;
+  if (!marked) writes.emplace_back(StarterKey(player), 1);
+  if (!Preferences::instance().SetInts(writes)) {
+    Log::Error("Character {}'s starter items could not be saved; they are granted again when it is next shown", player);
+    return;
+  }
+  // Character 0 gets its items with the first start's balance, so a balance without them is damage.
+  if (marked) Log::Warning("Character {} had lost {} of its starter items; they are unlocked again", player, missing);
+  else if (player == 0 && missing == unlocks.size()) Log::Warning("Progress holds a balance but none of character 0's starter items; granted them");
+  else if (missing == 0) Log::Info("Character {} already owns its starter items; marked them as granted", player);
+  else Log::Info("Character {} gets its starter items ({} newly unlocked)", player, missing);
 }
 
 void Game::InitGame() {
   if (!Preferences::instance().HasKey("coin")) {
-    setCoin(0);
+    // One write: a first start cut short leaves no "coin", so the next start writes it all again.
+    std::vector<std::pair<std::string, int>> defaults{{"coin", 0}, {StarterKey(0), 1}};
+    for (const std::string& key : StarterUnlocks(0)) defaults.emplace_back(key, 1);
+    if (!Preferences::instance().SetInts(defaults)) Log::Error("The first start's progress could not be saved; the next start writes it again");
     playerIndex = 0;
-    for (int i = 0; i <= 6; ++i) SetColorItemUnlock(0, i, true);
-    for (int i = 0; i <= 6; ++i) SetColorItemUnlock(1, i, true);
-    const int decorations[][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}};
-    for (auto& d : decorations) SetDecorationItemUnlock(d[0], d[1], true);
-    SetGoodsItemUnlock(0, true);
-    SetGoodsItemUnlock(1, true);
-    playerIndex = 0;
+    msgManager.Send(GameMsg(GameMsg::UPDATE_INFO_TEXT, {}));
+  } else {
+    GrantStarterItems(0);
   }
   ToTitle();
   CreatePath();

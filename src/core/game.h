@@ -16,6 +16,9 @@ class Level;
 class SceneLoader;
 class Texture;
 
+// What a purchase came to: a failed write is not a short balance, so it must not offer coins.
+enum class BuyResult { Bought, NotEnoughCoins, WriteFailed };
+
 class Game : public Behaviour {
  public:
   Game() = default;  // the bus below exists before any behaviour is created or enabled
@@ -44,11 +47,16 @@ class Game : public Behaviour {
   bool GetGoodsItemUnlock(int index) const;
   void SetGoodsItemUnlock(int index, bool value);
   // Purchases: the balance drops by `price` and the unlock flag is set in one transaction, so a
-  // crash can neither take the coins without the item nor give it for free. False, with nothing
-  // changed, when the balance is below the price.
-  bool BuyColorItem(int type, int index, int price);
-  bool BuyDecorationItem(int type, int index, int price);
-  bool BuyGoodsItem(int index, int price);
+  // crash can neither take the coins without the item nor give it for free. Nothing changes unless
+  // the result is Bought; WriteFailed has logged the store's error.
+  BuyResult BuyColorItem(int type, int index, int price);
+  BuyResult BuyDecorationItem(int type, int index, int price);
+  BuyResult BuyGoodsItem(int index, int price);
+  // Every character starts with the same items: the first seven colors of both palettes, the first
+  // two neck, head and decal decorations and the first two goods. They are granted, with the marker
+  // "starterItems{player}", in one write the first time the character is shown; starter unlocks
+  // found missing later are granted again. Only ever unlocks.
+  void GrantStarterItems(int player);
 
   // The character's saved look: new textures on read (the caller's), saved at the end of the frame.
   std::shared_ptr<Texture> curSkinTexture() const;
@@ -84,7 +92,7 @@ class Game : public Behaviour {
  private:
   static SceneLoader* Loader();  // nullptr (and an error) without an App and its loader
   void InitGame();
-  bool Buy(int price, const std::string& unlockKey);
+  BuyResult Buy(int price, const std::string& unlockKey);
   void CreatePath();
   std::shared_ptr<Texture> ReadTexture(const std::string& path, const std::string& dataName) const;
   Task SaveTexture(std::string path, std::string dataName, std::shared_ptr<Texture> texture2D);

@@ -79,12 +79,10 @@ void ColorItemList::SelecteItem(Item* item) {
   if (!item || !game) return;
   const int i = item->index;
   if (!game->GetColorItemUnlock(int(m_brushType), i)) {
-    if (!game->BuyColorItem(int(m_brushType), i, unlockCoins)) {
-      if (m_rewardedUI) m_rewardedUI->SetActive(true);
-      return;
-    }
-    item->setUnlock(true);
-    return;
+    const BuyResult bought = game->BuyColorItem(int(m_brushType), i, unlockCoins);
+    if (bought == BuyResult::Bought) item->setUnlock(true);
+    else if (bought == BuyResult::NotEnoughCoins && m_rewardedUI) m_rewardedUI->SetActive(true);
+    return;  // a failed write was logged; more coins would not help
   }
   curSelectedIndex = i;
   for (auto& it : m_items)

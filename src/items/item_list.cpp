@@ -67,13 +67,10 @@ void ItemList::SelecteItem(Item* item) {
   if (!item || !game) return;
   const int s = item->index;
   if (!Unlocked(s)) {
-    const bool bought = isGoods() ? game->BuyGoodsItem(s, unlockCoins) : game->BuyDecorationItem(int(m_itemType), s - 1, unlockCoins);
-    if (!bought) {
-      if (m_rewardedUI) m_rewardedUI->SetActive(true);
-      return;
-    }
-    item->setUnlock(true);
-    return;
+    const BuyResult bought = isGoods() ? game->BuyGoodsItem(s, unlockCoins) : game->BuyDecorationItem(int(m_itemType), s - 1, unlockCoins);
+    if (bought == BuyResult::Bought) item->setUnlock(true);
+    else if (bought == BuyResult::NotEnoughCoins && m_rewardedUI) m_rewardedUI->SetActive(true);
+    return;  // a failed write was logged; more coins would not help
   }
   for (auto& it : m_items)
     if (it) it->setSelected(it->index == s);

@@ -1,14 +1,23 @@
 #include "levels/level_sold_cg.h"
 
+#include <fmt/format.h>
+
+#include <array>
+
 #include "core/app.h"
 #include "core/game.h"
+#include "core/game_settings.h"
 #include "items/click_effect.h"
+#include "items/item_type.h"
 #include "levels/player_status.h"
+#include "painting/brush_type.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/scene/fields.h"
+#include "platform/ui/accessible_label.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 
 namespace sp {
 
@@ -18,6 +27,8 @@ void LevelSoldCG::DescribeFields(Fields<LevelSoldCG>& f) {
   f.Field("m_tips", &LevelSoldCG::m_tips);
   f.Field("m_goods", &LevelSoldCG::m_goods);
   f.Field("m_decal", &LevelSoldCG::m_decal);
+  f.Field("m_goodsPrice", &LevelSoldCG::m_goodsPrice);
+  f.Field("m_decalPrice", &LevelSoldCG::m_decalPrice);
   f.Field("m_goodsList", &LevelSoldCG::m_goodsList);
   f.Field("m_decalList", &LevelSoldCG::m_decalList);
   f.Field("m_players", &LevelSoldCG::m_players);
@@ -40,28 +51,93 @@ int LevelSoldCG::PictureCount(const std::vector<Custom::SpriteArray>& lists) con
   return index >= 0 && size_t(index) < lists.size() ? int(lists[size_t(index)].list.size()) : 0;
 }
 
+int LevelSoldCG::GoodsPrice(int number) const { return game->GetGoodsItemUnlock(number) ? 0 : GameSettings::UNLOCK_GOODS_COIN; }
+
+// Both palettes paint the goods, so a color unlocked in either is owned.
+int LevelSoldCG::ColorPrice(int index) const {
+  const bool owned = game->GetColorItemUnlock(int(BrushType::Spray), index) || game->GetColorItemUnlock(int(BrushType::Pen), index);
+  return owned ? 0 : GameSettings::UNLOCK_COLOR_COIN;
+}
+
+int LevelSoldCG::DecalPrice(int number) const {
+  return game->GetDcorationItemUnlock(int(ItemType::DecorationDecal), number) ? 0 : GameSettings::UNLOCK_DECORATION_COIN;
+}
+
+namespace {
+struct Option {
+  int number{-1};
+  int price{0};  // 0: owned
+};
+}  // namespace
+
 void LevelSoldCG::RandomGoods() {
   if (!game) return;
-  Random& r = Random::request();
-  game->goodsRan = r.Range(0, PictureCount(m_goodsList));
-  game->colorRan = r.Range(4, int(game->colors.size()));
-  game->decalRan = r.Range(0, PictureCount(m_decalList));
+  const int p = game->playerIndex;
+  auto part = [&](const char* what, int from, int to, auto price) {
+    std::vector<Option> options;
+    for (int n = from; n < to; ++n) options.push_back({n, price(n)});
+    if (options.empty()) {
+      Log::Error("Sale scene {} has no {} for character {}; the request leaves it out (-1)", sceneObject().path(), what, p);
+      options.push_back({});
+    }
+    return options;
+  };
+  const auto goods = part("goods pictures", 0, PictureCount(m_goodsList), [this](int n) { return GoodsPrice(n); });
+  const auto colors = part("colors past the first four", kFirstRequestedColor, int(game->colors.size()), [this](int n) { return ColorPrice(n); });
+  const auto decals = part("decal pictures", 0, PictureCount(m_decalList), [this](int n) { return DecalPrice(n); });
+
+  // Every request the player can meet now, in one list, so a single draw picks among them evenly.
+  const int budget = game->coin() + GameSettings::REWARD_COIN;
+  std::vector<std::array<int, 3>> meetable, all;
+  for (const Option& g : goods)
+    for (const Option& c : colors)
+      for (const Option& d : decals) {
+        all.push_back({g.number, c.number, d.number});
+        const int locked = (g.price > 0) + (c.price > 0) + (d.price > 0);
+        if (locked <= 1 && g.price + c.price + d.price <= budget) meetable.push_back(all.back());
+      }
+  if (meetable.empty()) {
+    Log::Warning("Character {} owns too little for any request it could meet; the buyer asks for anything", p);
+    meetable = all;
+  }
+  const std::array<int, 3>& request = meetable[size_t(Random::request().Range(0, int(meetable.size())))];
+  game->goodsRan = request[0];
+  game->colorRan = request[1];
+  game->decalRan = request[2];
   Log::Info(kRequestLog, game->goodsRan, game->colorRan, game->decalRan);
 }
 
+void LevelSoldCG::ShowPrice(SceneObject* tag, int price) {
+  if (!tag) return;
+  tag->SetActive(price > 0);
+  if (price <= 0) return;
+  if (auto* amount = tag->GetComponentInChildren<Text>()) amount->setText(std::to_string(price));
+  if (auto* label = tag->GetComponent<AccessibleLabel>()) label->setLabels(fmt::format(kPriceLabelEn, price), fmt::format(kPriceLabelCn, price));
+}
+
+std::shared_ptr<Sprite> LevelSoldCG::Picture(const std::vector<Custom::SpriteArray>& lists, int number) const {
+  const int index = game->playerIndex;
+  return index >= 0 && size_t(index) < lists.size() ? lists[size_t(index)][number] : nullptr;
+}
+
+// A part left out (-1) shows no picture; a locked part shows its price beside its picture.
 void LevelSoldCG::InitGoods() {
   if (!game) return;
-  const int index = game->playerIndex;
-  const bool has = index >= 0 && size_t(index) < m_goodsList.size() && size_t(index) < m_decalList.size();
-  if (!has) {
-    Log::Error("Sale scene {} has no request pictures for character {}", sceneObject().path(), index);
-    return;
-  }
+  const int goods = game->goodsRan, color = game->colorRan, decal = game->decalRan;
   if (m_goods) {
-    m_goods->setSprite(m_goodsList[size_t(index)][game->goodsRan]);
-    if (size_t(game->colorRan) < game->colors.size()) m_goods->setColor(game->colors[size_t(game->colorRan)]);
+    m_goods->sceneObject().SetActive(goods >= 0);
+    if (goods >= 0) m_goods->setSprite(Picture(m_goodsList, goods));
+    if (color >= 0 && size_t(color) < game->colors.size()) m_goods->setColor(game->colors[size_t(color)]);
   }
-  if (m_decal) m_decal->setSprite(m_decalList[size_t(index)][game->decalRan]);
+  if (m_decal) {
+    m_decal->sceneObject().SetActive(decal >= 0);
+    if (decal >= 0) m_decal->setSprite(Picture(m_decalList, decal));
+  }
+  // The goods picture stands for its color too: it wears it.
+  int goodsTag = goods >= 0 ? GoodsPrice(goods) : 0;
+  if (goodsTag == 0 && color >= 0) goodsTag = ColorPrice(color);
+  ShowPrice(m_goodsPrice.get(), goodsTag);
+  ShowPrice(m_decalPrice.get(), decal >= 0 ? DecalPrice(decal) : 0);
 }
 
 void LevelSoldCG::InitPlayer() {

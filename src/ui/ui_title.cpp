@@ -46,6 +46,7 @@ void UITitle::setPage(int value) {
   if (m_resetButton) m_resetButton->SetActive(!placeholder);
   // Before the page shows: a character made now loads the look saved for this page.
   if (game) game->playerIndex = m_page;
+  if (game && !placeholder) game->GrantStarterItems(m_page);
   for (int i = 0; i < n; ++i)
     if (m_players[size_t(i)]) m_players[size_t(i)]->SetActive(i == m_page);
   if (!placeholder && m_players[size_t(m_page)]) playerStatus = m_players[size_t(m_page)]->GetComponent<PlayerStatus>();

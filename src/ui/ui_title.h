@@ -3,7 +3,8 @@
 // and start a level. The last page is a placeholder without a character. The page decides
 // Game.playerIndex. Each character page is a PlayerStatus, as in the levels; a page's character is
 // first made when its page is first chosen, with Game.playerIndex already that page, so every page
-// wears its own character's saved look.
+// wears its own character's saved look. A character page shown grants that character its starter
+// items (once; Game.GrantStarterItems).
 #include <vector>
 
 #include "levels/player_status.h"

@@ -242,7 +242,7 @@ TEST_F(Binary, AConsentAnsweredByAScriptIsNotAskedAgain) {
 
 // The title script as its header tells a person to run it: the binary must replay what the tests replay.
 TEST_F(Binary, TheShopVisitScriptPaysRateTwoThenTheWatchedMultiplier) {
-  Outcome r = Sprayshop("--headless --seed 68 --fixed-step 0.03125 --now 2026-12-23T10:00:00Z --frames 1000 --data-dir " + dir +
+  Outcome r = Sprayshop("--headless --seed 69 --fixed-step 0.03125 --now 2026-12-23T10:00:00Z --frames 1000 --data-dir " + dir +
                         " --replay " + kShopReward);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("Level completed: rate 2, pay 80 coins"), std::string::npos) << r.output;

@@ -42,7 +42,7 @@ const std::string kDir = std::string(SPRAYSHOP_SOURCE_DIR) + "/tests/e2e/";
 const std::string kCtl = "Canvas/Safe/Controls/";
 // A step the command line writes exactly, so the binary replays these frames as the tests do.
 constexpr double kStep = 0.03125;
-constexpr std::uint64_t kSeed = 68;  // the buyer asks for goods 1, color 4, decal 1: all free on a first run
+constexpr std::uint64_t kSeed = 69;  // the buyer asks for goods 1, color 5, decal 0: all owned on a first run
 
 HarnessOptions Run(std::string replay = "") {
   HarnessOptions o;
@@ -165,14 +165,14 @@ void Record(const std::string& name, const std::string& about, const std::functi
 }
 
 TEST(TitleScripts, DISABLED_RecordAll) {
-  const std::string run = "# replay: sprayshop --headless --seed 68 --fixed-step 0.03125 --now 2026-12-23T10:00:00Z --replay FILE\n";
+  const std::string run = "# replay: sprayshop --headless --seed 69 --fixed-step 0.03125 --now 2026-12-23T10:00:00Z --replay FILE\n";
   Record("title_dress_up.txt",
          "# The dress-up level from the title: spray color 5 on the body, neck decoration 1, head decoration 2,\n"
          "# spray on the hat, then back to the title, which shows the saved character on its first page.\n" + run,
          DressUp);
   Record("title_shop_rate2.txt",
          "# The title's shop button, the sale scene, then the workshop with the buyer's goods, color and\n"
-         "# decal (seed 68): the completed screen with rate 2 and 80 coins credited.\n" + run,
+         "# decal (seed 69): the completed screen with rate 2 and 80 coins credited.\n" + run,
          ShopToCompleted);
   Record("title_shop_reward.txt",
          "# The same visit, then the review dialog closed, the rewarded multiplier watched to its close,\n"

@@ -1,6 +1,7 @@
 // Buying and choosing items in the real level scenes: exact price, one coin short, what a purchase
 // leaves selected, and unlock keys per character.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 
@@ -86,6 +87,42 @@ TEST_P(Buying, OneCoinShortOpensTheRewardDialogAndChangesNothing) {
   EXPECT_FALSE(p.unlocked(*f.game));
   EXPECT_FALSE(item()->unlock());
   EXPECT_EQ(p.selection(f), selected);
+}
+
+// Another connection holding the store's write lock: the purchase's write fails as on a full or
+// read-only disk, while reads still work.
+struct WriteLock {
+  sqlite3* db{nullptr};
+  explicit WriteLock(const std::string& dataDir) {
+    if (sqlite3_open((dataDir + "/preferences.sqlite").c_str(), &db) != SQLITE_OK || sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+      ADD_FAILURE() << "cannot lock the store: " << sqlite3_errmsg(db);
+  }
+  ~WriteLock() {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+};
+
+TEST_P(Buying, AWriteThatFailsOffersNoCoinsAndChangesNothing) {
+  const Purchase& p = GetParam();
+  Reach(p);
+  const int selected = p.selection(f);
+  f.game->setCoin(p.price + 50);
+  {
+    WriteLock lock(f.h.dataDir());
+    ASSERT_TRUE(f.h.Tap(entry));
+    EXPECT_FALSE(f.Shown("Screens/RewardCoin")) << "more coins would not help";
+    EXPECT_EQ(f.game->coin(), p.price + 50);
+    EXPECT_FALSE(p.unlocked(*f.game));
+    EXPECT_FALSE(item()->unlock());
+    EXPECT_EQ(p.selection(f), selected);
+    EXPECT_TRUE(test::Logged({"Cannot start a write to", "database is locked"}));
+    EXPECT_TRUE(test::Logged({"could not be saved; it stays locked and the balance stays", std::to_string(p.price + 50)}));
+  }
+  ASSERT_TRUE(f.h.Tap(entry)) << "the same tap buys once the store takes writes again";
+  EXPECT_EQ(f.game->coin(), 50);
+  EXPECT_TRUE(p.unlocked(*f.game));
+  EXPECT_TRUE(item()->unlock());
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, Buying, ::testing::ValuesIn(kPurchases), [](const auto& info) {
