@@ -270,11 +270,6 @@ int IslandMap::IslandAt(int x, int y) const {
   return int(m_ids[size_t(y) * size_t(m_width) + size_t(x)]) - 1;
 }
 
-std::span<const IslandMap::Run> IslandMap::RunsOfRow(int y) const {
-  if (y < 0 || size_t(y) + 1 >= m_rowStart.size()) return {};
-  return std::span<const Run>(m_runs).subspan(m_rowStart[size_t(y)], m_rowStart[size_t(y) + 1] - m_rowStart[size_t(y)]);
-}
-
 std::span<const IslandMap::Seam> IslandMap::SeamsOf(int island) const {
   if (island < 0 || island >= m_islands) return {};
   return std::span<const Seam>(m_seams).subspan(m_seamStart[size_t(island)], m_seamStart[size_t(island) + 1] - m_seamStart[size_t(island)]);

@@ -51,7 +51,10 @@ class IslandMap {
     int x1{0};
     uint16_t id{0};
   };
-  std::span<const Run> RunsOfRow(int y) const;  // empty outside the map
+  std::span<const Run> RunsOfRow(int y) const {  // empty outside the map
+    if (y < 0 || size_t(y) + 1 >= m_rowStart.size()) return {};
+    return {m_runs.data() + m_rowStart[size_t(y)], m_runs.data() + m_rowStart[size_t(y) + 1]};
+  }
 
  private:
   int m_width{0};

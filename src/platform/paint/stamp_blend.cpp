@@ -72,10 +72,12 @@ template <bool kSolid>
 inline U16x8 Mix(U16x8 from, U16x8 a, U16x8 color, uint16_t ca) {
   if constexpr (!kSolid) a = Div255(a * ca);
   const U16x8 mixed = Div255(color * a + from * (255 - a));
-  // Toward() for eight lanes: comparison lanes are all ones, so subtracting one adds 1.
+  // Toward() for eight lanes: comparison lanes are all ones, so `towards` is -1 where the color
+  // is above and 1 where it is below.
   const S16x8 f = S16x8(from), c = S16x8(color);
-  const S16x8 stuck = (S16x8(mixed) == f) & (S16x8(a) != 0);
-  return U16x8(S16x8(mixed) - (stuck & (c > f)) + (stuck & (c < f)));
+  const S16x8 stuck = (S16x8(mixed) == f) & (S16x8(a) > 0);
+  const S16x8 towards = (c > f) - (c < f);
+  return U16x8(S16x8(mixed) - (stuck & towards));
 }
 
 // Four pixels mixed; the result is stored apart, so a block can be mixed before it is written.
@@ -155,6 +157,7 @@ inline void MarkRow(uint8_t* labels, const uint8_t* m, int from, uint8_t label, 
 // Calls run(py, px0, px1) for each piece of a row that the stamp covers, within the filter's island.
 template <class Run>
 void ForEachRun(const StampMask& mask, int x, int y, const PixelRect& area, const TexelFilter* only, Run&& run) {
+  const uint16_t id = only ? uint16_t(only->island + 1) : 0;
   for (int py = area.y; py < area.y + area.height; ++py) {
     // Only the covered run of this row of the stamp (a round stamp leaves its corners clear).
     const auto [r0, r1] = mask.rows[size_t(py - y)];
@@ -164,11 +167,12 @@ void ForEachRun(const StampMask& mask, int x, int y, const PixelRect& area, cons
       run(py, px0, px1);
       continue;
     }
+    // A row holds a handful of runs: a plain scan beats a binary search.
     const auto runs = only->islands->RunsOfRow(py);
-    const uint16_t id = uint16_t(only->island + 1);
-    auto it = std::partition_point(runs.begin(), runs.end(), [&](const IslandMap::Run& r) { return r.x1 <= px0; });
-    for (; it != runs.end() && it->x0 < px1; ++it)
-      if (it->id == id) run(py, std::max(px0, it->x0), std::min(px1, it->x1));
+    const IslandMap::Run *r = runs.data(), *end = r + runs.size();
+    while (r != end && r->x1 <= px0) ++r;
+    for (; r != end && r->x0 < px1; ++r)
+      if (r->id == id) run(py, std::max(px0, r->x0), std::min(px1, r->x1));
   }
 }
 
