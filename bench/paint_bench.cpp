@@ -1,6 +1,7 @@
 // Stamping a brush into a 1024 x 1024 RGBA texture: our PaintCanvas against cairo compositing the
 // same mask with the same color over the same pixels, for the spray (scale 0.03) and the pen
-// (scale 0.005); then what a stroking frame costs over an idle one, GPU upload included: on the
+// (scale 0.005); the spray also against cairo drawing it through the island mask, as ours keeps to
+// the island it hits; then what a stroking frame costs over an idle one, GPU upload included: on the
 // frame thread (cpu) and on the wall clock, where a software GL's own jitter is much larger.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -14,6 +15,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/paint/island_map.h"
 #include "platform/paint/paint_canvas.h"
 #include "platform/paint/stamp_mask.h"
 #include "platform/render/camera.h"
@@ -60,6 +62,10 @@ struct Setup {
   cairo_surface_t* surface{nullptr};
   cairo_t* cr{nullptr};
   std::map<int, cairo_surface_t*> masks;  // by stamp size in pixels
+  // The spray stamp in its color (premultiplied, as cairo keeps it) and the island under the path
+  // as an A8 mask of the whole texture.
+  cairo_surface_t* sprayColored{nullptr};
+  cairo_surface_t* island{nullptr};
 };
 Setup* g{nullptr};
 
@@ -111,7 +117,23 @@ void MakeSetup(bool withRenderer) {
       for (int x = 0; x < size; ++x) data[(size - 1 - y) * stride + x] = mask->alpha[size_t(y * size + x)];
     cairo_surface_mark_dirty(m);
     g->masks[size] = m;
+    if (b != &g->spray) continue;
+    g->sprayColored = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    cairo_t* paint = cairo_create(g->sprayColored);
+    cairo_set_source_rgba(paint, b->color.r, b->color.g, b->color.b, b->color.a);
+    cairo_mask_surface(paint, m, 0, 0);
+    cairo_destroy(paint);
+    cairo_surface_flush(g->sprayColored);
   }
+  const IslandMap* map = g->canvas->islands();
+  const int island = map->IslandAt(kTexture / 2, kTexture / 2);
+  g->island = cairo_image_surface_create(CAIRO_FORMAT_A8, kTexture, kTexture);
+  cairo_surface_flush(g->island);
+  unsigned char* data = cairo_image_surface_get_data(g->island);
+  const int stride = cairo_image_surface_get_stride(g->island);
+  for (int y = 0; y < kTexture; ++y)
+    for (int x = 0; x < kTexture; ++x) data[(kTexture - 1 - y) * stride + x] = map->IslandAt(x, y) == island ? 255 : 0;
+  cairo_surface_mark_dirty(g->island);
 }
 
 void OursStamp(benchmark::State& state, const PaintBrush& brush) {
@@ -135,6 +157,21 @@ void CairoStamp(benchmark::State& state, const PaintBrush& brush) {
     const int y = int(std::floor(uv.y * kTexture - size * 0.5f + 0.5f));
     cairo_set_source_rgba(g->cr, c.r, c.g, c.b, c.a);
     cairo_mask_surface(g->cr, mask, x, kTexture - y - size);
+    i = (i + 1) % kPathLength;
+  }
+  cairo_surface_flush(g->surface);
+}
+
+// The colored stamp as the source, limited by the island mask: one composite, bounded by the stamp.
+void SprayCairoMasked(benchmark::State& state) {
+  const int size = std::max(1, int(std::lround(g->spray.scale * kTexture)));
+  int i = 0;
+  for (auto _ : state) {
+    const Vector2 uv = PathPoint(i);
+    const int x = int(std::floor(uv.x * kTexture - size * 0.5f + 0.5f));
+    const int y = int(std::floor(uv.y * kTexture - size * 0.5f + 0.5f));
+    cairo_set_source_surface(g->cr, g->sprayColored, x, kTexture - y - size);
+    cairo_mask_surface(g->cr, g->island, 0, 0);
     i = (i + 1) % kPathLength;
   }
   cairo_surface_flush(g->surface);
@@ -169,6 +206,7 @@ void StrokeFrame(benchmark::State& state) {
 
 BENCHMARK(SprayOurs)->Unit(benchmark::kNanosecond)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(SprayCairo)->Unit(benchmark::kNanosecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(SprayCairoMasked)->Unit(benchmark::kNanosecond)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(PenOurs)->Unit(benchmark::kNanosecond)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(PenCairo)->Unit(benchmark::kNanosecond)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(IdleFrame)->Unit(benchmark::kMicrosecond)->Repetitions(31)->MinTime(0.2)->ReportAggregatesOnly(true);
@@ -188,6 +226,10 @@ int main(int argc, char** argv) {
     Figure("paint_spray_stamp", m["SprayOurs"], "ns", 0);
     Figure("paint_spray_stamp_cairo", m["SprayCairo"], "ns", 0);
   }
+  if (m["SprayOurs"] > 0 && m["SprayCairoMasked"] > 0) {
+    sp::bench::Ratio("paint_spray_stamp_vs_cairo_masked", m["SprayOurs"], m["SprayCairoMasked"], 1.0);
+    Figure("paint_spray_stamp_cairo_masked", m["SprayCairoMasked"], "ns", 0);
+  }
   if (m["PenOurs"] > 0 && m["PenCairo"] > 0) {
     sp::bench::Ratio("paint_pen_stamp_vs_cairo", m["PenOurs"], m["PenCairo"], 1.0);
     Figure("paint_pen_stamp", m["PenOurs"], "ns", 0);
@@ -200,6 +242,8 @@ int main(int argc, char** argv) {
     Figure("paint_stroke_frame_extra_cpu", c["StrokeFrame"] - c["IdleFrame"], "us", 1);
   }
   for (auto& [size, mask] : g->masks) cairo_surface_destroy(mask);
+  cairo_surface_destroy(g->sprayColored);
+  cairo_surface_destroy(g->island);
   cairo_destroy(g->cr);
   cairo_surface_destroy(g->surface);
   g->engine.reset();

@@ -421,6 +421,26 @@ void IslandMap::Build(std::span<const Vector3> positions, std::span<const Vector
     ring.swap(next);
   }
 
+  // The runs of each row, now that every texel has its final id.
+  m_rowStart.assign(size_t(height) + 1, 0);
+  for (int y = 0; y < height; ++y) {
+    const uint16_t* row = ids + size_t(y) * w;
+    for (int x = 0; x < width;) {
+      const uint16_t id = row[x];
+      int end = x + 1;
+      // Four texels a word while they all match: most of a row is inside one island or empty.
+      const uint64_t same = uint64_t(id) * 0x0001000100010001ull;
+      for (uint64_t word = 0; end + 4 <= width; end += 4) {
+        std::memcpy(&word, row + end, 8);
+        if (word != same) break;
+      }
+      while (end < width && row[end] == id) ++end;
+      if (id) m_runs.push_back({x, end, id});
+      x = end;
+    }
+    m_rowStart[size_t(y) + 1] = uint32_t(m_runs.size());
+  }
+
   // Seams: edges whose two ends meet on the model but whose texture coordinates differ. Every
   // triangle's edges are grouped by the two places they join: bucketed by the lower place (a
   // counting sort), then ordered by the upper place within each small bucket. An entry is the

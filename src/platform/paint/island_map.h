@@ -42,15 +42,28 @@ class IslandMap {
 
   int IslandOfTriangle(int triangle) const;  // -1 when it has none
   int IslandAt(int x, int y) const;          // -1 outside every island and its margin
-  const uint16_t* ids() const { return m_ids.data(); }  // per texel, rows from the bottom: island + 1, 0 for none
   std::span<const Seam> SeamsOf(int island) const;
+
+  // Texels [x0, x1) of one row that belong to island id - 1. A row's runs go left to right and two
+  // runs side by side have different ids, so a stamp walks these instead of testing every texel.
+  struct Run {
+    int x0{0};
+    int x1{0};
+    uint16_t id{0};
+  };
+  std::span<const Run> RunsOfRow(int y) const {  // empty outside the map
+    if (y < 0 || size_t(y) + 1 >= m_rowStart.size()) return {};
+    return {m_runs.data() + m_rowStart[size_t(y)], m_runs.data() + m_rowStart[size_t(y) + 1]};
+  }
 
  private:
   int m_width{0};
   int m_height{0};
   int m_islands{0};
   int m_outside{0};
-  std::vector<uint16_t> m_ids{};
+  std::vector<uint16_t> m_ids{};        // per texel, rows from the bottom: island + 1, 0 for none
+  std::vector<Run> m_runs{};            // row after row
+  std::vector<uint32_t> m_rowStart{};   // per row into m_runs, and one past the last
   std::vector<int> m_triangleIsland{};  // by mesh triangle number
   std::vector<Seam> m_seams{};          // grouped by island
   std::vector<uint32_t> m_seamStart{};  // per island, and one past the last

@@ -107,13 +107,29 @@ PaintCanvas::Layer* PaintCanvas::Prepare(int index) {
     layer.texture = paintable;
     material->setMainTexture(layer.texture);
     layer.loaded.assign(layer.texture->rawData(), layer.texture->rawData() + layer.texture->rawSize());
+    layer.labels.assign(layer.loaded.size() / 4, 0);
   } else if (layer.loaded.size() != source->rawSize()) {
     // Our texture was given a new size by someone else: what it holds now is the new start.
     layer.loaded.assign(source->rawData(), source->rawData() + source->rawSize());
+    layer.labels.assign(layer.loaded.size() / 4, 0);
   }
   layer.material = material;
   RefreshIslands(layer, index, layer.texture->width(), layer.texture->height());
   return &layer;
+}
+
+const uint8_t* PaintCanvas::labels(int index) { return mutableLabels(index); }
+
+uint8_t* PaintCanvas::mutableLabels(int index) {
+  Layer* layer = Prepare(index);
+  return layer ? layer->labels.data() : nullptr;
+}
+
+std::array<uint32_t, 256> PaintCanvas::LabelCounts(int index) {
+  std::array<uint32_t, 256> counts{};
+  if (Layer* layer = Prepare(index))
+    for (const uint8_t label : layer->labels) ++counts[label];
+  return counts;
 }
 
 std::shared_ptr<Texture> PaintCanvas::paintTexture(int index) {
@@ -163,15 +179,16 @@ bool PaintCanvas::Stamp(const PaintBrush& brush, int material, Vector2 uv, bool 
   const int sh = std::max(1, int(std::lround(scale * float(h) * float(stamp->height()) / float(stamp->width()))));
 
   // One stamp centred on `centre` (texels), of the given size, on the texels of one island.
+  const TexelLabels labels{layer->labels.data(), erase ? uint8_t(0) : brush.label};
   bool painted = false;
   const auto put = [&](Vector2 centre, int width, int height, int onIsland) {
     const auto mask = StampMask::Get(*stamp, width, height);
     if (!mask) return;
     const int x = int(std::floor(centre.x - float(width) * 0.5f + 0.5f));
     const int y = int(std::floor(centre.y - float(height) * 0.5f + 0.5f));
-    const TexelFilter only{map.ids(), uint16_t(onIsland + 1)};
-    const PixelRect area = erase ? RestoreStamp(tex.rawData(), layer->loaded.data(), w, h, *mask, x, y, brush.color.a, &only)
-                                 : BlendStamp(tex.rawData(), w, h, *mask, x, y, brush.color, &only);
+    const TexelFilter only{&map, onIsland};
+    const PixelRect area = erase ? RestoreStamp(tex.rawData(), layer->loaded.data(), w, h, *mask, x, y, brush.color.a, &only, &labels)
+                                 : BlendStamp(tex.rawData(), w, h, *mask, x, y, brush.color, &only, brush.label ? &labels : nullptr);
     if (area.empty()) return;
     tex.ApplyRect(area.x, area.y, area.width, area.height);
     painted = true;
@@ -303,6 +320,7 @@ void PaintCanvas::ResetPaint() {
     if (!layer.texture || layer.texture->isDestroyed() || layer.loaded.size() != layer.texture->rawSize()) continue;
     std::memcpy(layer.texture->rawData(), layer.loaded.data(), layer.loaded.size());
     layer.texture->Apply();
+    std::fill(layer.labels.begin(), layer.labels.end(), uint8_t(0));
   }
 }
 

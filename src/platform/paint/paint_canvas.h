@@ -9,7 +9,12 @@
 // the island it hit, and where it reaches over a seam that is continuous on the model, the island
 // on the far side at the matching place; other parts of the atlas stay untouched.
 //
+// Beside each painted texture lies a label map of the same size, one byte per texel: a stamp with a
+// label writes it where it covers a texel at least half, an eraser writes 0 there, and what it
+// counts is what the player painted with which brush.
+//
 // Every paint call returns whether it changed pixels; bad input paints nothing and warns once.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -47,6 +52,11 @@ class PaintCanvas : public Component {
   std::shared_ptr<Texture> paintTexture(int index = 0);
   // The island map of material `index`; nullptr when not paintable.
   const IslandMap* islands(int index = 0);
+  // The label map of material `index`, rows from the bottom, paintTexture(index)'s size; 0 is
+  // unpainted. nullptr when not paintable. Labels go back to 0 with ResetPaint and with a new texture.
+  const uint8_t* labels(int index = 0);
+  uint8_t* mutableLabels(int index = 0);  // for an undo; it puts the pixels back itself, through the texture
+  std::array<uint32_t, 256> LabelCounts(int index = 0);  // texels per label; all 0 when not paintable
   // World width of a stamp of `brush` laid at this hit (on this object's mesh); 0 when unknown.
   float StampWorldSize(const PaintBrush& brush, const RaycastHit& hit);
 
@@ -58,6 +68,7 @@ class PaintCanvas : public Component {
     std::shared_ptr<Material> material{};
     std::shared_ptr<Texture> texture{};
     std::vector<uint8_t> loaded{};  // RGBA8 pixels at load, for erasing and reset
+    std::vector<uint8_t> labels{};  // one per texel, 0 at load
     IslandMap islands{};
     std::shared_ptr<Object::Life> islandsMesh{};  // what the map was built from
     uint64_t islandsVersion{0};

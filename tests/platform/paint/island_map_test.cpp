@@ -169,6 +169,19 @@ TEST(IslandMap, TexelsMatchThePlainRasterisationOfEveryTriangle) {
       }
     EXPECT_EQ(wrong, 0) << f.name;
     EXPECT_GT(filled, f.width * f.height / 8) << f.name << ": the fixture covers the texture";
+    // Each row's runs, left to right, hold exactly its texels of each island.
+    for (int y = 0; y < f.height; ++y) {
+      std::vector<int> fromRuns(size_t(f.width), -1);
+      int last = -1;
+      for (const IslandMap::Run& run : map.RunsOfRow(y)) {
+        ASSERT_TRUE(run.x0 < run.x1 && run.x0 >= (last < 0 ? 0 : last)) << f.name << " row " << y;
+        for (int x = run.x0; x < run.x1; ++x) fromRuns[size_t(x)] = run.id - 1;
+        last = run.x1;
+      }
+      for (int x = 0; x < f.width; ++x) ASSERT_EQ(fromRuns[size_t(x)], map.IslandAt(x, y)) << f.name << ": texel " << x << ", " << y;
+    }
+    EXPECT_TRUE(map.RunsOfRow(-1).empty());
+    EXPECT_TRUE(map.RunsOfRow(f.height).empty());
   }
 }
 

@@ -194,6 +194,86 @@ TEST_F(PaintCanvasTest, ANewTextureOnTheMaterialBecomesTheLoadedState) {
   EXPECT_EQ(Px(*saved, 0, 0), white);
 }
 
+uint8_t LabelAt(PaintCanvas& canvas, int x, int y) { return canvas.labels()[size_t(y) * kSize + size_t(x)]; }
+
+TEST_F(PaintCanvasTest, StampsWriteTheirLabelAndTheLastOneTakesOver) {
+  ASSERT_NE(canvas->labels(), nullptr);
+  EXPECT_EQ(canvas->LabelCounts()[0], uint32_t(kSize * kSize)) << "all unpainted at load";
+  brush.label = 5;
+  ASSERT_TRUE(canvas->PaintDirectUV(brush, {0.5f, 0.5f}));  // 24..39 both ways
+  EXPECT_EQ(LabelAt(*canvas, 24, 24), 5);
+  EXPECT_EQ(LabelAt(*canvas, 39, 39), 5);
+  EXPECT_EQ(LabelAt(*canvas, 23, 32), 0);
+  EXPECT_EQ(LabelAt(*canvas, 32, 40), 0);
+
+  brush.label = 7;
+  ASSERT_TRUE(canvas->PaintDirectUV(brush, {40.0f / kSize, 0.5f}));  // 32..47 across, over the right half
+  EXPECT_EQ(LabelAt(*canvas, 31, 32), 5);
+  EXPECT_EQ(LabelAt(*canvas, 32, 32), 7);
+  EXPECT_EQ(LabelAt(*canvas, 47, 32), 7);
+  const auto counts = canvas->LabelCounts();
+  EXPECT_EQ(counts[5], 8u * 16);
+  EXPECT_EQ(counts[7], 16u * 16);
+  EXPECT_EQ(counts[0], uint32_t(kSize * kSize) - 8 * 16 - 16 * 16);
+
+  brush.label = 0;  // a brush without a label leaves the labels as they are
+  ASSERT_TRUE(canvas->PaintDirectUV(brush, {0.5f, 0.5f}));
+  EXPECT_EQ(canvas->LabelCounts(), counts);
+
+  canvas->setErase(true);
+  brush.scale = 4.0f / kSize;  // 30..33
+  ASSERT_TRUE(canvas->PaintDirectUV(brush, {0.5f, 0.5f}));
+  EXPECT_EQ(LabelAt(*canvas, 30, 32), 0) << "erased";
+  EXPECT_EQ(LabelAt(*canvas, 33, 32), 0);
+  EXPECT_EQ(LabelAt(*canvas, 29, 32), 5);
+  EXPECT_EQ(LabelAt(*canvas, 34, 32), 7);
+
+  canvas->ResetPaint();
+  EXPECT_EQ(canvas->LabelCounts()[0], uint32_t(kSize * kSize));
+}
+
+TEST_F(PaintCanvasTest, OnlyCoverageOfAtLeastHalfWritesALabel) {
+  struct Case {
+    uint8_t stampAlpha;
+    float colorAlpha;
+    bool paint;  // else erase
+    bool takes;
+  };
+  const Case cases[] = {
+      {255, 1.0f, true, true},          {128, 1.0f, true, true},          {127, 1.0f, true, false},
+      {255, 128 / 255.0f, true, true},  {255, 127 / 255.0f, true, false}, {200, 0.8f, true, true},  // 200 * 0.8 = 160
+      {254, 128 / 255.0f, true, false},  // 254 * 128 / 255 is just under 127.5: coverage 127
+      {128, 1.0f, false, true},         {127, 1.0f, false, false},        {255, 0.4f, false, false},
+  };
+  for (const Case& c : cases) {
+    canvas->ResetPaint();
+    brush.label = 3;
+    brush.color.a = 1;
+    brush.brushTexture = SolidStamp(16, 255);
+    ASSERT_TRUE(canvas->PaintDirectUV(brush, {0.5f, 0.5f}));
+    brush.label = 9;
+    brush.color.a = c.colorAlpha;
+    brush.brushTexture = SolidStamp(16, c.stampAlpha);
+    canvas->setErase(!c.paint);
+    ASSERT_TRUE(canvas->PaintDirectUV(brush, {0.5f, 0.5f}));
+    const int want = c.takes ? (c.paint ? 9 : 0) : 3;
+    EXPECT_EQ(LabelAt(*canvas, 32, 32), want) << int(c.stampAlpha) << " x " << c.colorAlpha << (c.paint ? " paint" : " erase");
+  }
+}
+
+TEST_F(PaintCanvasTest, ANewTextureStartsWithoutLabels) {
+  brush.label = 4;
+  ASSERT_TRUE(canvas->PaintDirectUV(brush, {0.5f, 0.5f}));
+  ASSERT_EQ(canvas->LabelCounts()[4], 16u * 16);
+  auto saved = Texture::Create(kSize / 2, kSize / 2);
+  saved->SetPixels32(std::vector<Color32>(kSize * kSize / 4, kGround));
+  renderer->material()->setMainTexture(saved);
+  ASSERT_NE(canvas->labels(), nullptr);
+  const auto counts = canvas->LabelCounts();
+  EXPECT_EQ(counts[4], 0u);
+  EXPECT_EQ(counts[0], uint32_t(kSize * kSize / 4)) << "the size of the new texture";
+}
+
 TEST_F(PaintCanvasTest, PaintsTheMaterialOfTheSubmeshHit) {
   // Two quads side by side, each its own submesh and material.
   auto mesh = Mesh::Create("Pair");
@@ -366,6 +446,28 @@ TEST_F(IslandCanvasTest, StampNearTheSeamContinuesAcrossItAndLeavesTheNeighbourU
       const size_t i = (size_t(y) * kSize + size_t(x)) * 4;
       ASSERT_TRUE(std::equal(before.begin() + long(i), before.begin() + long(i) + 4, t.rawData() + i)) << x << ", " << y;
     }
+}
+
+TEST_F(IslandCanvasTest, LabelsKeepToTheIslandAndFollowTheSeam) {
+  brush.label = 5;
+  ASSERT_TRUE(PaintAtX(-0.03f));
+  const auto labelOnModel = [&](float x) {
+    const float u = x < 0 ? 0.45f + 0.4f * x : 0.95f - 0.4f * x;
+    return LabelAt(*canvas, int(u * kSize), kSize / 2);
+  };
+  for (float x : {-0.1f, -0.01f, 0.01f, 0.05f}) EXPECT_EQ(labelOnModel(x), 5) << "x = " << x;
+  EXPECT_EQ(labelOnModel(0.4f), 0) << "beyond the stamp's reach";
+  // C lies right beside A's edge in the atlas, inside the stamp's square, and keeps no label.
+  const IslandMap* map = canvas->islands();
+  const int c = map->IslandOfTriangle(4);
+  int cTexels = 0;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x)
+      if (map->IslandAt(x, y) == c) {
+        ++cTexels;
+        ASSERT_EQ(LabelAt(*canvas, x, y), 0) << x << ", " << y;
+      }
+  EXPECT_GT(cTexels, 0);
 }
 
 TEST_F(IslandCanvasTest, TrianglesWithoutAPlaceInTheTextureAreNotPaintedAndWarnOnce) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
+#include "platform/paint/island_map.h"
 #include "platform/paint/stamp_blend.h"
 #include "platform/paint/stamp_mask.h"
 
@@ -108,6 +110,67 @@ TEST(StampBlend, WideRowsMatchPixelByPixelBlending) {
       for (size_t i = 0; i < image.size(); ++i) ASSERT_EQ(image[i], expected[i]) << "width " << w << " byte " << i;
     }
   }
+}
+
+// Two islands side by side in a 40 x 24 atlas, a few texels apart: a stamp over the gap between
+// them, kept to the left one, must give every texel of that island the bytes a one-pixel stamp
+// gives it, write its label where it covers at least half, and leave every other texel alone.
+TEST(StampBlend, MaskedStampMatchesPixelByPixelBlendingOnItsIslandOnly) {
+  constexpr int w = 40, h = 24;
+  const std::vector<Vector3> positions{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {5, 0, 0}, {6, 0, 0}, {6, 1, 0}, {5, 1, 0}};
+  const std::vector<Vector2> uv{{0.05f, 0.1f}, {0.43f, 0.1f}, {0.43f, 0.9f}, {0.05f, 0.1f + 0.8f},
+                                {0.6f, 0.2f},  {0.95f, 0.2f}, {0.95f, 0.8f}, {0.6f, 0.8f}};
+  const std::vector<uint32_t> indices{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+  const std::vector<int> triangles{0, 1, 2, 3};
+  IslandMap map;
+  map.Build(positions, uv, indices, triangles, w, h);
+  ASSERT_EQ(map.islandCount(), 2);
+  const int left = map.IslandOfTriangle(0);
+
+  std::mt19937 rng(9);
+  std::uniform_int_distribution<int> byte(0, 255);
+  StampMask m;
+  m.width = 29;
+  m.height = 19;
+  m.alpha.resize(size_t(m.width * m.height));
+  for (auto& a : m.alpha) a = uint8_t(byte(rng) < 50 ? 0 : byte(rng));
+  m.Finish();
+  std::vector<uint8_t> image(size_t(w * h * 4)), original(image.size());
+  for (size_t i = 0; i < image.size(); ++i) {
+    image[i] = uint8_t(byte(rng));
+    original[i] = uint8_t(byte(rng));
+    if (i % 4 == 3 && byte(rng) > 40) image[i] = 255;  // mostly opaque, some pixels not
+  }
+  const int x = 4, y = 2;  // the stamp spans both islands and the gap
+  const TexelFilter only{&map, left};
+  for (const Color color : {Color(0.9f, 0.3f, 0.1f, 1), Color(0.2f, 0.8f, 0.5f, 0.6f)})
+    for (const bool erase : {false, true}) {
+      std::vector<uint8_t> px = image, labels(size_t(w * h), 1);
+      const TexelLabels mark{labels.data(), uint8_t(erase ? 0 : 6)};
+      const PixelRect area = erase ? RestoreStamp(px.data(), original.data(), w, h, m, x, y, color.a, &only, &mark)
+                                   : BlendStamp(px.data(), w, h, m, x, y, color, &only, &mark);
+      ASSERT_FALSE(area.empty());
+      const long ca = std::lround(color.a * 255);
+      int blended = 0;
+      for (int ty = 0; ty < h; ++ty)
+        for (int tx = 0; tx < w; ++tx) {
+          const size_t i = size_t(ty * w + tx);
+          const bool inside = tx >= x && tx < x + m.width && ty >= y && ty < y + m.height;
+          const uint8_t a = inside ? m.alpha[size_t((ty - y) * m.width + tx - x)] : 0;
+          uint8_t want[4] = {image[i * 4], image[i * 4 + 1], image[i * 4 + 2], image[i * 4 + 3]};
+          uint8_t label = 1;
+          if (inside && map.IslandAt(tx, ty) == left) {
+            const StampMask one = Uniform(1, 1, a);
+            if (erase) RestoreStamp(want, &original[i * 4], 1, 1, one, 0, 0, color.a);
+            else BlendStamp(want, 1, 1, one, 0, 0, color);
+            if (std::lround(a * ca / 255.0) >= 128) label = erase ? 0 : 6;
+            blended += a > 0;
+          }
+          ASSERT_TRUE(std::equal(want, want + 4, &px[i * 4])) << tx << ", " << ty << (erase ? " erase" : " paint");
+          ASSERT_EQ(labels[i], label) << tx << ", " << ty << (erase ? " erase" : " paint");
+        }
+      EXPECT_GT(blended, 100);
+    }
 }
 
 TEST(StampBlend, ManyFaintStampsReachTheBrushColor) {
