@@ -100,7 +100,7 @@ TEST_F(BackKey, NeverSkipsCoinsThatAreFlying) {
   EXPECT_FALSE(TitleLoading());
   EXPECT_TRUE(screens->Find("Screens/LevelEnd")->GetComponent<UILevelEnd>()->creditPending());
   ASSERT_TRUE(h.RunUntil([&] { return TitleLoading(); })) << "the coins land, then the title";
-  EXPECT_EQ(game->coin(), 80 + 160) << "the level's pay and the ad's at ratio 2";
+  EXPECT_EQ(game->coin(), 160) << "the ad's 80 at ratio 2; the level itself paid when it completed";
 
   ASSERT_TRUE(Settle());
   OpenLevelScreens();
@@ -111,7 +111,7 @@ TEST_F(BackKey, NeverSkipsCoinsThatAreFlying) {
   PressBack();
   EXPECT_TRUE(Shown("Screens/RewardCoin"));
   ASSERT_TRUE(h.RunUntil([&] { return !Shown("Screens/RewardCoin"); }));
-  EXPECT_EQ(game->coin(), 240 + 300);
+  EXPECT_EQ(game->coin(), 160 + 300);
 }
 
 }  // namespace

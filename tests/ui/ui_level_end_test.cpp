@@ -104,17 +104,17 @@ TEST_F(LevelEnd, RateTwoLightsThreeStarsHalfASecondApartWhilePaused) {
   for (size_t i = 0; i < at.size(); ++i) EXPECT_NEAR(at[i], 0.5 * double(i + 1), 0.05) << "star " << i;
 }
 
-TEST_F(LevelEnd, PaysTheLevelAtOnceAndTheMultipliedAmountOnceWhenTheCoinsLand) {
+TEST_F(LevelEnd, PaysTheMultipliedAmountOnceWhenTheCoinsLand) {
   game->setCoin(100);
   Open(1);
   h.RunFrames(1);
-  EXPECT_EQ(game->coin(), 155) << "leveMoney on the first frame";
+  EXPECT_EQ(game->coin(), 100) << "the level paid when it completed; the screen only shows it";
   EXPECT_EQ(Get<Text>("Canvas/End/Offer")->text(), "+82") << "55 at ratio 1.5";
 
   end->RequestReward();
   h.RunFrames(30);
   EXPECT_EQ(Get<Rewarder>("Canvas/End/Meter")->Ratio(), 1.5f) << "frozen by the request";
-  EXPECT_EQ(game->coin(), 155) << "no ad was loaded: nothing paid";
+  EXPECT_EQ(game->coin(), 100) << "no ad was loaded: nothing paid";
 
   end->OnRewardCallback();
   end->OnRewardCallback();  // a second report of the same reward
@@ -122,12 +122,12 @@ TEST_F(LevelEnd, PaysTheLevelAtOnceAndTheMultipliedAmountOnceWhenTheCoinsLand) {
   Get<UILevelCompleted>("Canvas/End")->NextLevel();
   EXPECT_TRUE(end->creditPending());
   EXPECT_TRUE(Find("Canvas/End")->activeSelf());
-  EXPECT_EQ(game->coin(), 155);
+  EXPECT_EQ(game->coin(), 100);
   ASSERT_TRUE(h.RunUntil([&] { return !end->creditPending(); }));
-  EXPECT_EQ(game->coin(), 155 + 82);
+  EXPECT_EQ(game->coin(), 100 + 82);
   EXPECT_TRUE(App::instance()->sceneLoader()->sceneObject().activeSelf()) << "the title is loading";
   h.RunFrames(120);
-  EXPECT_EQ(game->coin(), 155 + 82);
+  EXPECT_EQ(game->coin(), 100 + 82);
 }
 
 TEST_F(LevelEnd, BackTitleCreditsNothingMore) {
@@ -136,7 +136,7 @@ TEST_F(LevelEnd, BackTitleCreditsNothingMore) {
   h.RunFrames(2);
   end->BackTitle();
   h.RunFrames(60);
-  EXPECT_EQ(game->coin(), 80);
+  EXPECT_EQ(game->coin(), 0) << "the screen pays nothing of its own";
 }
 
 // The whole offer with the desktop's house ads: the real workshop, the real buttons, the real ad.
