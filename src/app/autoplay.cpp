@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <fmt/format.h>
 
 #include "app/process_stats.h"
+#include "items/item_type.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/memory_stats.h"
@@ -124,7 +126,6 @@ bool Autoplay::Blocked(const std::vector<UiMapEntry>& ui) {
       showing = true;
       if (!EndsWith(e.path, "/" + button) || !e.interactable || e.covered) continue;
       Log::Info("Autoplay: {} {} with \"{}\"", button == "Watch" ? "answering" : "closing", root, e.path);
-      if (root == "RewardCoin" && button == "Close") m_declined = true;
       Press(Centre(e));
       m_overlayTime = 0;
       return true;
@@ -203,16 +204,17 @@ void Autoplay::Plan() {
   Shot("03-sale-request.png");
   Tap("Canvas/Safe/TapButton");
 
-  // The buyer's wishes where they can be had; a locked one the coins do not cover gives way to a free one.
+  // The buyer's wishes: a locked one is bought, with a rewarded video's coins when short.
   Stage("04-workshop-goods");
-  PickOrFallBack([this] { return fmt::format("{}GoodsList/Item{}", kControls, m_request[0]); }, std::string(kControls) + "GoodsList/Item0");
+  BuyThenPick([this] { return fmt::format("{}GoodsList/Item{}", kControls, std::max(m_request[0], 0)); },
+              [this] { return m_request[0] < 0 ? std::string() : fmt::format("goods0_{}", m_request[0]); });
   WaitFrames(20);
   Shot("04-workshop-goods.png");
   Tap(next);
 
   Stage("05-workshop-spray");
-  PickOrFallBack([this] { return fmt::format("{}SprayList/Content/Item{}", kControls, m_request[1]); },
-                 std::string(kControls) + "SprayList/Content/Item4");
+  BuyThenPick([this] { return fmt::format("{}SprayList/Content/Item{}", kControls, std::max(m_request[1], 4)); },
+              [this] { return m_request[1] < 0 ? std::string() : fmt::format("colorItem0_0_{}", m_request[1]); });
   WaitFrames(5);
   Stroke(kZigzag, 12);
   WaitFrames(5);
@@ -228,7 +230,8 @@ void Autoplay::Plan() {
   Tap(next);
 
   Stage("07-workshop-decal");
-  PickOrFallBack([this] { return fmt::format("{}DecalList/Item{}", kControls, m_request[2] + 1); }, std::string(kControls) + "DecalList/Item1");
+  BuyThenPick([this] { return fmt::format("{}DecalList/Item{}", kControls, m_request[2] + 1); },
+              [this] { return m_request[2] < 0 ? std::string() : fmt::format("decorationItem0_{}_{}", int(ItemType::DecorationDecal), m_request[2]); });
   WaitFrames(20);
   Shot("07-workshop-decal.png");
   Tap(next);
@@ -302,36 +305,16 @@ void Autoplay::Plan() {
   Tap("Title/Level0");
   WaitFor(std::string(kControls) + "SprayList/Content/Item0");
   Do([this] {
-    m_coinsAtMark = m_coins;
-    m_wantRewardCoins = true;
     // The first color still locked: a lock marker to a person, an unset unlock flag to the store.
     m_purchaseSlot = 0;
     while (Find(Ui(), PurchaseSlot(), true) && Preferences::instance().GetInt(fmt::format("colorItem0_0_{}", m_purchaseSlot), 0) == 1) ++m_purchaseSlot;
-    if (!Find(Ui(), PurchaseSlot(), true)) m_purchaseSlot = -1;
+    if (!Find(Ui(), PurchaseSlot(), true)) {
+      Log::Info("Autoplay: every color is bought already");
+      m_purchaseSlot = -1;
+    }
   });
-  m_actions.push_back({m_planStage, [this] {
-                         if (m_purchaseSlot < 0) {
-                           Log::Info("Autoplay: every color is bought already");
-                           return true;
-                         }
-                         if (m_coins < m_coinsAtMark) {
-                           Log::Info("Autoplay: bought color {} for {} coins", m_purchaseSlot, m_coinsAtMark - m_coins);
-                           m_bought = PurchaseSlot();
-                           return true;
-                         }
-                         m_waitingFor = PurchaseSlot();
-                         const UiMapEntry* e = Find(Ui(), m_waitingFor, true);
-                         if (!e || (m_counter > 0 && m_coins == m_coinsAtMark)) return false;
-                         // First try, or the reward coins have come: tap the lock.
-                         Log::Info("Autoplay: buying color {} with {} coins", m_purchaseSlot, m_coins);
-                         m_coinsAtMark = m_coins;
-                         m_counter = 1;
-                         Press(Centre(*e));
-                         return false;
-                       }});
-  Do([this] { m_wantRewardCoins = false; });
-  WaitFrames(10);
-  Tap([this] { return m_bought.empty() ? std::string(kControls) + "SprayList/Content/Item0" : m_bought; });  // the new color in hand
+  BuyThenPick([this] { return m_purchaseSlot < 0 ? std::string(kControls) + "SprayList/Content/Item0" : PurchaseSlot(); },
+              [this] { return m_purchaseSlot < 0 ? std::string() : fmt::format("colorItem0_0_{}", m_purchaseSlot); });
   WaitFrames(10);
   Shot("16-purchase.png");
   // Back to the title, where the next loop starts.
@@ -440,21 +423,34 @@ void Autoplay::WaitCoins(std::function<bool(int, int)> done) {
                        }});
 }
 
-void Autoplay::PickOrFallBack(std::function<std::string()> wanted, std::string fallback) {
-  Do([this] { m_declined = false; });
-  Tap(std::move(wanted));
-  WaitFrames(10);
-  m_actions.push_back({m_planStage, [this, fallback] {
-                         if (!m_declined) return true;
-                         const UiMapEntry* e = Find(Ui(), fallback, true);
-                         if (!e) {
-                           m_waitingFor = fallback;
-                           return false;
+// Taps the slot to take what it holds. A locked one is bought first; short of coins, its dialog
+// offers a video, which Blocked answers, and the lock is tapped again once the coins have come.
+// An empty key: nothing there to buy.
+void Autoplay::BuyThenPick(std::function<std::string()> slot, std::function<std::string()> unlockKey) {
+  Do([this] {
+    m_coinsAtMark = m_coins;
+    m_counter = 0;
+    m_wantRewardCoins = true;
+  });
+  m_actions.push_back({m_planStage, [this, slot, unlockKey] {
+                         const std::string key = unlockKey();
+                         if (key.empty() || Preferences::instance().GetInt(key, 0) == 1) {
+                           if (m_counter > 0) Log::Info("Autoplay: bought \"{}\" for {} coins", slot(), m_coinsAtMark - m_coins);
+                           return true;
                          }
-                         Log::Info("Autoplay: too few coins for the buyer's wish; taking \"{}\"", fallback);
+                         m_waitingFor = slot();
+                         const UiMapEntry* e = Find(Ui(), m_waitingFor, true);
+                         // After a try, the next waits for the reward's coins.
+                         if (!e || (m_counter > 0 && m_coins == m_coinsAtMark)) return false;
+                         Log::Info("Autoplay: buying \"{}\" with {} coins", m_waitingFor, m_coins);
+                         m_coinsAtMark = m_coins;
+                         m_counter = 1;
                          Press(Centre(*e));
-                         return true;
+                         return false;
                        }});
+  Do([this] { m_wantRewardCoins = false; });
+  WaitFrames(10);
+  Tap(std::move(slot));
 }
 
 // ---- what a person sees ----

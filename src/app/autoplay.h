@@ -63,7 +63,7 @@ class Autoplay : public EngineSystem {
   void Shot(const std::string& name);
   void Do(std::function<void()> what);
   void WaitCoins(std::function<bool(int before, int now)> done);
-  void PickOrFallBack(std::function<std::string()> wanted, std::string fallback);
+  void BuyThenPick(std::function<std::string()> slot, std::function<std::string()> unlockKey);
 
   const UiMapEntry* Find(const std::vector<UiMapEntry>& ui, const std::string& element, bool mustTakeTaps) const;
   const std::vector<UiMapEntry>& Ui();
@@ -94,11 +94,9 @@ class Autoplay : public EngineSystem {
   int m_coinsAtMark{0};        // the balance when a coin wait started
   int m_request[3]{0, 0, 0};   // the buyer's goods, color and decal
   int m_purchaseSlot{-1};      // the color being bought; -1: none left
-  std::string m_bought{};      // the color just bought
   std::string m_pendingShot{};
   std::vector<UiMapEntry> m_ui{};
   bool m_wantRewardCoins{false};  // a purchase is short: the reward coin dialog is answered, not closed
-  bool m_declined{false};      // a reward coin dialog was closed unanswered since the last look
   long long m_uiFrame{-1};
   std::function<void(const std::string&)> m_observer{};
 };
