@@ -32,10 +32,9 @@ bool PaintCanvas::TakeErase() {
 
 Renderer* PaintCanvas::renderer() const { return GetComponent<Renderer>(); }
 
-const Mesh* PaintCanvas::restMesh() const {
-  Renderer* r = renderer();
-  if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r)) return skinned->sharedMesh().get();
-  return r ? r->drawnMesh() : nullptr;
+const Mesh* PaintCanvas::restMesh(Renderer& r) const {
+  if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(&r)) return skinned->sharedMesh().get();
+  return r.drawnMesh();
 }
 
 void PaintCanvas::OnCreated() {
@@ -45,12 +44,12 @@ void PaintCanvas::OnCreated() {
   if (m_layers.size() < shared.size()) m_layers.resize(shared.size());
   for (size_t i = 0; i < shared.size(); ++i) {
     auto texture = shared[i] ? std::dynamic_pointer_cast<Texture>(shared[i]->mainTexture()) : nullptr;
-    if (texture && texture->width() > 0 && texture->height() > 0) RefreshIslands(m_layers[i], int(i), texture->width(), texture->height());
+    if (texture && texture->width() > 0 && texture->height() > 0) RefreshIslands(*r, m_layers[i], int(i), texture->width(), texture->height());
   }
 }
 
-void PaintCanvas::RefreshIslands(Layer& layer, int index, int width, int height) {
-  const Mesh* mesh = restMesh();
+void PaintCanvas::RefreshIslands(Renderer& r, Layer& layer, int index, int width, int height) {
+  const Mesh* mesh = restMesh(r);
   if (!mesh) return;
   if (layer.islandsMesh == mesh->life() && layer.islandsVersion == mesh->version() && layer.islands.width() == width &&
       layer.islands.height() == height)
@@ -88,7 +87,7 @@ PaintCanvas::Layer* PaintCanvas::Prepare(int index) {
   Layer& layer = m_layers[size_t(index)];
   if (layer.texture && layer.material == shared[size_t(index)] && layer.material->mainTexture() == layer.texture &&
       !layer.texture->isDestroyed() && layer.loaded.size() == layer.texture->rawSize()) {
-    RefreshIslands(layer, index, layer.texture->width(), layer.texture->height());
+    RefreshIslands(*r, layer, index, layer.texture->width(), layer.texture->height());
     return &layer;
   }
 
@@ -114,7 +113,7 @@ PaintCanvas::Layer* PaintCanvas::Prepare(int index) {
     layer.labels.assign(layer.loaded.size() / 4, 0);
   }
   layer.material = material;
-  RefreshIslands(layer, index, layer.texture->width(), layer.texture->height());
+  RefreshIslands(*r, layer, index, layer.texture->width(), layer.texture->height());
   return &layer;
 }
 

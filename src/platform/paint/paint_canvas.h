@@ -84,9 +84,9 @@ class PaintCanvas : public Component {
   };
 
   Renderer* renderer() const;
-  const Mesh* restMesh() const;  // the mesh as loaded (a skinned one unposed): what the islands are made of
+  const Mesh* restMesh(Renderer& r) const;  // the mesh as loaded (a skinned one unposed): what the islands are made of
   Layer* Prepare(int index);  // makes or remakes the paintable copy for that material
-  void RefreshIslands(Layer& layer, int index, int width, int height);
+  void RefreshIslands(Renderer& r, Layer& layer, int index, int width, int height);
   // triangle: the mesh triangle hit, or -1 to take the island under uv.
   bool Stamp(const PaintBrush& brush, int material, Vector2 uv, bool erase, int triangle);
   bool PaintSurfacePoint(const PaintBrush& brush, const RaycastHit& surface, bool erase);
