@@ -1,6 +1,6 @@
 // The typical visit of a first run, played by the autoplay through the real input path with the
 // desktop's ads and dialogs: consent, title, sale, workshop, completed screen with the rewarded
-// multiplier, dress-up, one color bought. Checks what the player keeps afterwards.
+// multiplier, dress-up, the wished color and one more bought. Checks what the player keeps afterwards.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -22,7 +22,7 @@ HarnessOptions FirstRunInTheEea() {
   HarnessOptions o;
   o.desktopServices = true;
   o.consentRegion = "eea";
-  o.seed = 7;  // asks for a locked color: the workshop takes a free one instead
+  o.seed = 7;  // asks for a locked color: the workshop buys it with a rewarded video's coins
   // A small window and a coarse step keep the visit short; its taps and writes are the same.
   o.fixedStep = 1.0 / 15;
   o.windowWidth = 270;
@@ -65,24 +65,25 @@ TEST(PlayThrough, AFirstRunFromConsentToABoughtColor) {
   ASSERT_TRUE(h.RunUntil([&] { return play->finished(); }, 15 * 180)) << "stuck at " << play->stage();
   ASSERT_EQ(play->exitCode(), 0) << "stopped at " << play->stage();
 
-  // Coins: nothing before the completed screen, its pay on its first frame, the multiplier's
-  // extra when the coins land, and the color's price (after a rewarded video's 300) at the end.
+  // Coins: the wished color bought in the workshop (a rewarded video's 300 less its 200), the
+  // level's pay when it completes, the multiplier's extra when the coins land, and the dress-up
+  // color's price at the end.
   const int pay = PayLogged();
-  ASSERT_EQ(pay, 30 + 25 * 1) << "the goods and the decal as asked, the locked color not";
-  for (const char* stage : {"01-consent", "02-title", "03-sale-request", "04-workshop-goods", "05-workshop-spray", "06-workshop-pen",
-                            "07-workshop-decal", "08-finish-photo"})
-    EXPECT_EQ(coins[stage], 0) << stage;
-  EXPECT_EQ(coins["09-completed"], pay);
+  ASSERT_EQ(pay, 30 + 25 * 2) << "the goods, the bought color and the decal as asked";
+  for (const char* stage : {"01-consent", "02-title", "03-sale-request", "04-workshop-goods"}) EXPECT_EQ(coins[stage], 0) << stage;
+  for (const char* stage : {"05-workshop-spray", "06-workshop-pen", "07-workshop-decal", "08-finish-photo"})
+    EXPECT_EQ(coins[stage], 100) << stage;
+  EXPECT_EQ(coins["09-completed"], 100 + pay);
   const int landed = coins["11-coins-landing"];
-  EXPECT_GT(landed, pay) << "the rewarded multiplier pays";
-  EXPECT_LE(landed, pay * 6) << "a meter ratio is at most five";
+  EXPECT_GT(landed, 100 + pay) << "the rewarded multiplier pays";
+  EXPECT_LE(landed, 100 + pay * 6) << "a meter ratio is at most five";
   for (const char* stage : {"12-title-again", "13-dressup-skin", "14-dressup-decorations", "15-title-saved-look"})
     EXPECT_EQ(coins[stage], landed) << stage;
   const int expected = landed < 200 ? landed + 300 - 200 : landed - 200;
   EXPECT_EQ(coins["16-purchase"], expected);
 
   // Stars: rate + 1 were lit for a pay of 30 + 25 × rate.
-  EXPECT_TRUE(h.Logged("Level completed: rate 1, pay 55 coins"));
+  EXPECT_TRUE(h.Logged("Level completed: rate 2, pay 80 coins"));
 
   // What the player keeps.
   Preferences& prefs = h.prefs();
