@@ -37,7 +37,8 @@ bool ValidName(const std::string& name) {
 }
 
 int CurrentGeneration(const std::string& dir) {
-  auto text = Files::ReadText(dir + "/" + kJobFile, nullptr);
+  std::string error;
+  auto text = Files::Exists(dir + "/" + kJobFile) ? Files::ReadText(dir + "/" + kJobFile, &error) : std::nullopt;
   if (!text) return 0;
   std::istringstream in(*text);
   std::string magic, key;
