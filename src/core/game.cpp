@@ -8,6 +8,7 @@
 #include "core/app.h"
 #include "core/scene_loader.h"
 #include "levels/level.h"
+#include "levels/saved_job.h"
 #include "platform/core/check.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -167,6 +168,9 @@ SceneLoader* Game::Loader() {
 }
 
 void Game::ToTitle() {
+  // Back from a level by its own way out: the job ended, so nothing is left to continue.
+  if (level) SavedJob::Discard();
+  continueJob.reset();
   if (SceneLoader* loader = Loader()) loader->Load("UI");
   isLeveEnd = false;
   setIsPause(false);
@@ -178,6 +182,14 @@ void Game::CreateLevel(bool isSoldAnim) {
   if (SceneLoader* loader = Loader()) loader->LoadAsync(name, LoadSceneMode::Additive);
   AdsManager::instance().LoadIad();
   AnalyticsManager::LogEvent(name);
+}
+
+void Game::ContinueJob(std::shared_ptr<SavedJob> job) {
+  if (!job) return;
+  gameLevel = job->level;
+  playerIndex = job->playerIndex;
+  continueJob = std::move(job);
+  CreateLevel(false);
 }
 
 void Game::NextLevel() {

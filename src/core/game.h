@@ -15,6 +15,7 @@ namespace sp {
 class Level;
 class SceneLoader;
 class Texture;
+struct SavedJob;
 
 // What a purchase came to: a failed write is not a short balance, so it must not offer coins.
 enum class BuyResult { Bought, NotEnoughCoins, WriteFailed };
@@ -36,6 +37,7 @@ class Game : public Behaviour {
   int goodsRan{0};
   int colorRan{0};
   int decalRan{0};
+  std::shared_ptr<SavedJob> continueJob;  // the saved job the level being opened puts back, then drops
 
   // Progress
   int coin() const;
@@ -77,6 +79,7 @@ class Game : public Behaviour {
   void setIsPause(bool value);  // time scale 0 or 1, then "pauseGame"; on every write
   void ToTitle();
   void CreateLevel(bool isSoldAnim);
+  void ContinueJob(std::shared_ptr<SavedJob> job);  // opens the job's level as it was saved
   void NextLevel();
   void ResetLevel();
   void GameWin();

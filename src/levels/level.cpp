@@ -7,6 +7,7 @@
 #include "core/game.h"
 #include "core/game_settings.h"
 #include "items/color_item_list.h"
+#include "levels/saved_job.h"
 #include "levels/line_bar.h"
 #include "painting/color_brush.h"
 #include "painting/mouse_painter.h"
@@ -17,6 +18,7 @@
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "platform/scene/fields.h"
+#include "ui/ui_confirm_dialog.h"
 #include "ui/ui_level_end.h"
 
 #include "services/ads_manager.h"
@@ -40,6 +42,7 @@ void Level::DescribeFields(Fields<Level>& f) {
   f.Field("m_brushs", &Level::m_brushs);
   f.Field("m_brushTextures", &Level::m_brushTextures);
   f.Field("m_undoButton", &Level::m_undoButton);
+  f.Field("m_resetConfirmUI", &Level::m_resetConfirmUI);
   f.Method("CameraRotationDown", &Level::CameraRotationDown);
   f.Method("CameraRotationUp", &Level::CameraRotationUp);
   f.Method("Undo", &Level::Undo);
@@ -68,6 +71,12 @@ void Level::OnEnabled() {
 void Level::OnFirstFrame() {
   static const std::vector<Color> kNoColors;
   const std::vector<Color>& colors = game ? game->colors : kNoColors;
+  // A continued job's colors are chosen before the palettes build their items, so they show selected.
+  if (const SavedJob* job = game ? game->continueJob.get() : nullptr) {
+    auto fits = [&](int i) { return i >= 0 && size_t(i) < colors.size(); };
+    if (m_sprayListUI && fits(job->Choice("spray", -1))) m_sprayListUI->curSelectedIndex = job->Choice("spray", 0);
+    if (m_penListUI && fits(job->Choice("pen", -1))) m_penListUI->curSelectedIndex = job->Choice("pen", 0);
+  }
   if (m_sprayListUI) {
     m_sprayListUI->selectedCallback = [this](int i, Color c) { SelectedSprayColor(i, c); };
     m_sprayListUI->Init(game, colors);
@@ -112,6 +121,10 @@ void Level::CameraRotationDown() {
 void Level::CameraRotationUp() { isCameraRotation = false; }
 
 void Level::OnFrame() {
+  if (!m_jobChecked) {
+    m_jobChecked = true;
+    RestoreContinuedJob();
+  }
   TrackStroke();
   if (!isCameraRotation) return;
   const float x = Input::pointerPosition().x;
@@ -150,6 +163,7 @@ void Level::TrackStroke() {
   }
   if (m_stroking) {
     m_stroking = false;
+    m_painted = true;
     history->EndStroke();
   }
   const std::vector<PaintCanvas*> targets = PaintTargets();
@@ -158,14 +172,63 @@ void Level::TrackStroke() {
 
 void Level::Undo() { history->Undo(); }
 
+void Level::AskReset(std::function<void()> reset) {
+  if (!m_resetConfirmUI) {
+    reset();
+    return;
+  }
+  m_resetConfirmUI->Ask(std::move(reset));
+}
+
+// ---- the job in progress ----------------------------------------------------------------------
+
+void Level::SaveJob(SavedJob& job) {
+  job.level = game ? game->gameLevel : 0;
+  job.playerIndex = game ? game->playerIndex : 0;
+  job.step = m_step;
+  if (m_sprayListUI) job.SetChoice("spray", m_sprayListUI->curSelectedIndex);
+  if (m_penListUI) job.SetChoice("pen", m_penListUI->curSelectedIndex);
+}
+
+bool Level::RestoreJob(const SavedJob& job) {
+  if (job.step >= MAX_STEP) return false;
+  setStep(job.step);
+  m_painted = true;
+  return true;
+}
+
+void Level::RestoreContinuedJob() {
+  if (!game || !game->continueJob) return;
+  const std::shared_ptr<SavedJob> job = std::move(game->continueJob);
+  if (RestoreJob(*job)) {
+    Log::Info("Continued the saved job: level {}, step {}", job->level, job->step);
+    history->Clear();
+    return;
+  }
+  Log::Warning("The saved job does not fit level {} any more (step {}); it was discarded and the level starts afresh.", job->level, job->step);
+  SavedJob::Discard();
+  setStep(0);
+}
+
+// Saved in the pause itself: a phone may kill the app any time after it returns, so the write
+// cannot wait for a later frame.
+void Level::OnAppPause(bool paused) {
+  if (!paused || !game || finishing() || game->isLeveEnd) return;
+  SavedJob job;
+  SaveJob(job);
+  if (SavedJob::Write(job)) Log::Info("Saved the job in progress: level {}, step {}, {} canvases", job.level, job.step, job.canvases.size());
+}
+
 void Level::LevelCompleted() {
   int n = 0;
   for (bool r : rates) n += r ? 1 : 0;
   const int rate = RateOf(n);
   const int pay = PayOf(rate);
   Log::Info("Level completed: rate {}, pay {} coins", rate, pay);
-  // Paid now, in one write, so a level closed or killed from here on keeps the coins.
+  // Paid now, in one write, so a level closed or killed from here on keeps the coins; a job paid
+  // for is no job to continue.
   if (game) game->setCoin(game->coin() + pay);
+  SavedJob::Discard();
   if (!m_missionCompletedUI) {
     Log::Error("Level {} has no completed screen; the level ends without one", sceneObject().path());
     return;

@@ -3,6 +3,7 @@
 // and pen palettes wired to the painter and its two visible brushes, the camera bars and the
 // rotation drag area, the rating flags, and the end of a level (pay, rating, photo, end screen).
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,7 +21,9 @@ class MousePainter;
 class PaintCanvas;
 class StrokeHistory;
 class Texture;
+class UIConfirmDialog;
 class UILevelEnd;
+struct SavedJob;
 
 class Level : public Behaviour {
  public:
@@ -41,6 +44,12 @@ class Level : public Behaviour {
   void CameraRotationUp();
   void Undo();  // takes back the last stroke on the canvases shown now
 
+  // The job in progress, saved when the app goes to the background and put back by a later start.
+  virtual void SaveJob(SavedJob& job);           // level, character, step, palettes; levels add choices and canvases
+  virtual bool RestoreJob(const SavedJob& job);  // sets the step; false when the job does not fit this level
+  virtual bool ClosePanel() { return false; }    // the back key closes an open panel of the level first
+  bool hasUnsavedPaint() const { return m_painted; }  // a stroke made (or put back) since the level opened
+
   // What LevelCompleted pays for a number of true rating flags.
   static int RateOf(int trueFlags);
   static int PayOf(int rate);
@@ -58,6 +67,7 @@ class Level : public Behaviour {
   std::vector<Ref<ColorBrush>> m_brushs{};
   std::vector<std::shared_ptr<Texture>> m_brushTextures{};
   Ref<SceneObject> m_undoButton{};  // shown beside reset in every painting step
+  Ref<UIConfirmDialog> m_resetConfirmUI{};  // asks before a reset; without it a reset happens at once
   Game* game{nullptr};
   Ref<SceneObject> canvasObj{};
   int m_step{0};
@@ -75,11 +85,13 @@ class Level : public Behaviour {
   void OnEnabled() override;
   void OnFirstFrame() override;
   void OnFrame() override;
+  void OnAppPause(bool paused) override;
   virtual std::vector<PaintCanvas*> PaintTargets() const { return {}; }  // canvases a stroke may land on now
   void SetBrushColor(Color color, int paletteIndex);
   void SetPaintTool(int brush, float size);  // the painter takes brush `brush`, its stamp and size
   void ShowUndo(bool show);
   void Interstitial();
+  void AskReset(std::function<void()> reset);
   static void Show(const Ref<SceneObject>& object, bool on) {
     if (object) object->SetActive(on);
   }
@@ -89,7 +101,10 @@ class Level : public Behaviour {
 
  private:
   void TrackStroke();
+  void RestoreContinuedJob();
   bool m_stroking{false};
+  bool m_painted{false};
+  bool m_jobChecked{false};  // the continued job, if any, is put back on the first frame
 };
 
 }  // namespace sp

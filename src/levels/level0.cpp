@@ -6,10 +6,14 @@
 #include "items/item_list.h"
 #include "levels/player.h"
 #include "levels/player_status.h"
+#include "levels/saved_job.h"
 #include "painting/color_brush.h"
 #include "painting/mouse_painter.h"
 #include "painting/stroke_history.h"
 #include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/paint/paint_canvas.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/fields.h"
 #include "platform/storage/preferences.h"
 
@@ -110,16 +114,57 @@ void Level0::Prev() {
 
 void Level0::ResetPlayer() {
   PlayClickEffect();
-  if (!player) return;
-  if (m_step < 2) player->ResetPaint();
-  else if (m_step > 3) player->ResetDecorations();
-  else return;
-  history->Clear();
+  if (!player || (m_step >= 2 && m_step <= 3)) return;
+  // The step is read again on the answer: the one asked about is the one shown.
+  AskReset([self = Ref<Level0>(this)] {
+    if (!self || !self->player) return;
+    if (self->m_step < 2) self->player->ResetPaint();
+    else if (self->m_step > 3) self->player->ResetDecorations();
+    self->history->Clear();
+  });
+}
+
+bool Level0::ClosePanel() {
+  if (!m_tips || !m_tips->activeSelf()) return false;
+  HideTips();
+  return true;
 }
 
 void Level0::HideTips() {
   Show(m_tips, false);
   PlayClickEffect();
+}
+
+namespace {
+PaintCanvas* CanvasOf(Renderer* r) { return r ? r->GetComponent<PaintCanvas>() : nullptr; }
+}  // namespace
+
+void Level0::SaveJob(SavedJob& job) {
+  Level::SaveJob(job);
+  Player* model = player ? player->player() : nullptr;
+  if (!model) return;
+  job.SetChoice("neck", model->curNeckDecorationIndex);
+  job.SetChoice("head", model->curHeadDecorationIndex);
+  job.AddCanvas("body", CanvasOf(model->bodyRenderer()));
+  job.AddCanvas("neck", CanvasOf(model->neckRenderer(model->curNeckDecorationIndex)));
+  job.AddCanvas("head", CanvasOf(model->headRenderer(model->curHeadDecorationIndex)));
+}
+
+bool Level0::RestoreJob(const SavedJob& job) {
+  Player* model = player ? player->player() : nullptr;
+  if (!model || (game && job.playerIndex != game->playerIndex)) return false;
+  const int neck = job.Choice("neck", -1), head = job.Choice("head", -1);
+  if (neck < -1 || neck >= model->neckCount() || head < -1 || head >= model->headCount()) return false;
+  // Choices before the step, so the lists the step shows open on them.
+  if (m_neckDecorationList) m_neckDecorationList->setSelectedIndex(neck);
+  if (m_headDecorationList) m_headDecorationList->setSelectedIndex(head);
+  SelectedNeckDecoration(neck);
+  SelectedHeadDecoration(head);
+  if (!Level::RestoreJob(job)) return false;
+  bool fits = job.RestoreCanvas("body", CanvasOf(model->bodyRenderer()));
+  if (neck >= 0) fits = job.RestoreCanvas("neck", CanvasOf(model->neckRenderer(neck))) && fits;
+  if (head >= 0) fits = job.RestoreCanvas("head", CanvasOf(model->headRenderer(head))) && fits;
+  return fits;
 }
 
 std::vector<PaintCanvas*> Level0::PaintTargets() const {

@@ -24,6 +24,9 @@ class Level0 : public Level {
   void SelectedNeckDecoration(int index);
   void SelectedHeadDecoration(int index);
   void InitPlayer();
+  void SaveJob(SavedJob& job) override;
+  bool RestoreJob(const SavedJob& job) override;
+  bool ClosePanel() override;  // the tip
 
   Ref<ItemList> m_neckDecorationList{};
   Ref<ItemList> m_headDecorationList{};

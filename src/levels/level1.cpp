@@ -8,6 +8,7 @@
 #include "items/color_item_list.h"
 #include "items/item_list.h"
 #include "levels/goods.h"
+#include "levels/saved_job.h"
 #include "painting/color_brush.h"
 #include "painting/mouse_painter.h"
 #include "painting/stroke_history.h"
@@ -164,8 +165,43 @@ void Level1::Prev() {
 void Level1::ResetGoods() {
   if (m_step != 1 && m_step != 2) return;
   PlayClickEffect();
-  if (goods) goods->ResetPaint();
-  history->Clear();
+  AskReset([self = Ref<Level1>(this)] {
+    if (!self) return;
+    if (self->goods) self->goods->ResetPaint();
+    self->history->Clear();
+  });
+}
+
+// ---- the job in progress ----------------------------------------------------------------------
+
+void Level1::SaveJob(SavedJob& job) {
+  Level::SaveJob(job);
+  job.SetChoice("goods", goodsIndex);
+  job.SetChoice("decal", goods ? goods->decal : -1);
+  job.SetChoice("color", curColorIndex);
+  // The request too: the sale scene that drew it is not played again.
+  job.SetChoice("goodsRan", game ? game->goodsRan : 0);
+  job.SetChoice("colorRan", game ? game->colorRan : 0);
+  job.SetChoice("decalRan", game ? game->decalRan : 0);
+  job.AddCanvas("goods", goods ? goods->canvas() : nullptr);
+}
+
+bool Level1::RestoreJob(const SavedJob& job) {
+  const int index = job.Choice("goods", -1);
+  if (index < 0 || size_t(index) >= goodsList.size() || !goodsList[size_t(index)]) return false;
+  if (game) {
+    game->goodsRan = job.Choice("goodsRan", game->goodsRan);
+    game->colorRan = job.Choice("colorRan", game->colorRan);
+    game->decalRan = job.Choice("decalRan", game->decalRan);
+  }
+  if (m_goodsListUI) m_goodsListUI->setSelectedIndex(index);
+  SelectedGoods(index);
+  curColorIndex = job.Choice("color", curColorIndex);
+  const int decal = job.Choice("decal", -1);
+  if (m_decalListUI) m_decalListUI->setSelectedIndex(decal);
+  SelectedDecal(decal);
+  if (!Level::RestoreJob(job)) return false;
+  return job.RestoreCanvas("goods", goods ? goods->canvas() : nullptr);
 }
 
 std::vector<PaintCanvas*> Level1::PaintTargets() const {

@@ -25,6 +25,8 @@ class Level1 : public Level {
   void SelectedGoods(int index);
   void SelectedDecal(int index);
   GoodsRating RateGoods() const;  // the rating the goods shown now would get
+  void SaveJob(SavedJob& job) override;
+  bool RestoreJob(const SavedJob& job) override;
 
   Ref<ItemList> m_goodsListUI{};
   Ref<ItemList> m_decalListUI{};

@@ -4,6 +4,7 @@
 #include "platform/scene/component_registry.h"
 #include "ui/ad_loading.h"
 #include "ui/ui_back_key.h"
+#include "ui/ui_confirm_dialog.h"
 #include "ui/ui_control.h"
 #include "ui/ui_coin_fly_anim.h"
 #include "ui/ui_end_anim.h"
@@ -44,6 +45,7 @@ void RegisterGameUIComponents() {
   ComponentRegistry::instance().Register<StoreIcon>("StoreIcon");
   ComponentRegistry::instance().Register<ScreensCheck>("ScreensCheck");
   ComponentRegistry::instance().Register<UIBackKey>("UIBackKey");
+  ComponentRegistry::instance().Register<UIConfirmDialog>("UIConfirmDialog");
   ComponentRegistry::instance().Register<PhotoSaver>("PhotoSaver");
 }
 

@@ -2,12 +2,15 @@
 
 #include "core/app.h"
 #include "core/game.h"
+#include "levels/saved_job.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
 #include "platform/scene/fields.h"
 #include "platform/ui/event_system.h"
 #include "platform/core/input.h"
 #include "ui/screen_sound.h"
+#include "ui/ui_confirm_dialog.h"
 
 namespace sp {
 
@@ -17,6 +20,8 @@ void UITitle::DescribeFields(Fields<UITitle>& f) {
   f.Field("m_levelButtons", &UITitle::m_levelButtons);
   f.Field("m_players", &UITitle::m_players);
   f.Field("m_settingsUI", &UITitle::m_settingsUI);
+  f.Field("m_resetConfirmUI", &UITitle::m_resetConfirmUI);
+  f.Field("m_continueUI", &UITitle::m_continueUI);
   f.Method("ChooseLevel", &UITitle::ChooseLevel);
   f.Method("ResetPlayer", &UITitle::ResetPlayer);
   f.Method("Next", &UITitle::Next);
@@ -34,6 +39,17 @@ void UITitle::OnCreated() {
 void UITitle::OnFirstFrame() {
   setPage(0);
   SetStatus(Status::Idle0);
+  OfferSavedJob();
+}
+
+// A job is only left on disk when its level never ended: the app was killed in the background.
+void UITitle::OfferSavedJob() {
+  if (!m_continueUI || !game) return;
+  std::optional<SavedJob> job = SavedJob::Read();
+  if (!job) return;
+  auto saved = std::make_shared<SavedJob>(std::move(*job));
+  Log::Info("Offering to continue the saved job: level {}, step {}", saved->level, saved->step);
+  m_continueUI->Ask([game = game, saved] { if (game) game->ContinueJob(saved); }, [] { SavedJob::Discard(); });
 }
 
 void UITitle::setPage(int value) {
@@ -82,7 +98,13 @@ void UITitle::ChooseLevel(int i) {
 
 void UITitle::ResetPlayer() {
   PlayScreenSound(&AudioClipList::mouseDownSound);
-  if (playerStatus && OnCharacterPage()) playerStatus->ResetAll();
+  if (!playerStatus || !OnCharacterPage()) return;
+  // The look of the page shown when the question is answered is the one asked about.
+  auto reset = [self = Ref<UITitle>(this)] {
+    if (self && self->playerStatus && self->OnCharacterPage()) self->playerStatus->ResetAll();
+  };
+  if (m_resetConfirmUI) m_resetConfirmUI->Ask(reset);
+  else reset();
 }
 
 void UITitle::ShowSettingUI() {
@@ -91,7 +113,9 @@ void UITitle::ShowSettingUI() {
 }
 
 void UITitle::OnFrame() {
-  const bool paused = game && game->IsPause();
+  // A question over the title takes the taps; they poke no one behind it.
+  const bool asking = (m_continueUI && m_continueUI->open()) || (m_resetConfirmUI && m_resetConfirmUI->open());
+  const bool paused = (game && game->IsPause()) || asking;
   if (!paused && Input::pointerDown() && !EventSystem::currentSelectedGameObject() && OnCharacterPage()) {
     SetStatus(Status::Hit, HIT_START);
     PlayScreenSound(&AudioClipList::hitSound);

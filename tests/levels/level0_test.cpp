@@ -118,12 +118,14 @@ TEST_F(DressUp, ResetTouchesOnlyThePaintOfItsStep) {
   StrokeOn(neck);
   ASSERT_NE(Pixels(neck), neckAtLoad) << "the stroke reached the scarf";
   ASSERT_TRUE(f.h.Tap(kCtl + "ResetButton"));
+  ASSERT_TRUE(f.h.Tap("Screens/ResetConfirm/Card/Yes"));  // a reset asks first
   EXPECT_EQ(Pixels(neck), neckAtLoad);
   EXPECT_EQ(Pixels(model->bodyRenderer()), skinPainted) << "step 4 reset leaves the skin";
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(f.h.Tap(kCtl + "PrevButton"));
   ASSERT_EQ(level->step(), 1);
   EXPECT_FALSE(neck->sceneObject().activeInHierarchy());
   ASSERT_TRUE(f.h.Tap(kCtl + "ResetButton"));
+  ASSERT_TRUE(f.h.Tap("Screens/ResetConfirm/Card/Yes"));  // a reset asks first
   EXPECT_EQ(Pixels(model->bodyRenderer()), skinAtLoad);
 }
 

@@ -287,6 +287,9 @@ struct WorkshopResult : Workshop, ::testing::WithParamInterface<RatingRun> {
       case Act::Reset:
         if (level->step() != 1 && level->step() != 2) ToStep(1);
         ASSERT_TRUE(f.h.Tap(kCtl + (a.kind == Act::Undo ? "UndoButton" : "ResetButton")));
+        if (a.kind == Act::Reset) {
+          ASSERT_TRUE(f.h.Tap("Screens/ResetConfirm/Card/Yes"));  // a reset asks first
+        }
         break;
     }
   }

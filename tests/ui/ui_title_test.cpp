@@ -91,6 +91,8 @@ TEST_F(Title, EveryPageWearsItsOwnCharactersSavedLook) {
   title()->setPage(1);
   title()->ResetPlayer();
   h.RunFrames(1);
+  ASSERT_TRUE(h.Tap("Screens/ResetConfirm/Card/Yes"));  // a reset asks first
+  h.RunFrames(1);
   EXPECT_EQ(game->curNeckDecorationIndex(), -1);
   EXPECT_NE(BodyColor("Player1"), Color(1, 0, 0, 1));
   auto saved = game->curSkinTexture();
