@@ -21,8 +21,9 @@ class AudioManager : public Behaviour {
   static constexpr const char* PLAY_EFFECT_AT_POINT_NAME = "Play effect at point (AudioManager)";
   static constexpr const char* PLAY_MUSIC_NAME = "Play music (AudioManager)";
   static constexpr const char* PLAY_MUSIC_AT_POINT_NAME = "Play music at point (AudioManager)";
-  // Low enough that music under a click and fireworks at full level stays below -1 dBFS.
-  static constexpr float MUSIC_VOLUME = 0.15f;
+  // The loop peaks near -21 dBFS at this volume: under a click and fireworks (each at most -8 dBFS)
+  // the mix stays below -1 dBFS, and it never drops below -45 dBFS on its own.
+  static constexpr float MUSIC_VOLUME = 0.2f;
   static constexpr float DUCK_GAIN = 0.2512f;  // -12 dB
 
   // Once; the object goes when the sound ends. Under positionTransform (the scene root when null).
