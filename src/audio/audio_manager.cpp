@@ -34,13 +34,20 @@ void AudioManager::OnFirstFrame() {
   m_music = PlayMusic(list->music(), &transform(), MUSIC_VOLUME);
 }
 
-void AudioManager::OnFrame() {
-  if (m_music) m_music->setVolume(MUSIC_VOLUME * (ducked() ? DUCK_GAIN : 1.0f));
-}
+void AudioManager::OnFrame() { UpdateMusic(); }
 
 void AudioManager::OnAppPause(bool paused) {
+  m_appPaused = paused;
+  UpdateMusic();
+}
+
+// A full-screen ad pauses the app as it covers it; that is the ad's time, not the background, so
+// the music goes on under it, ducked.
+void AudioManager::UpdateMusic() {
   if (!m_music) return;
-  if (paused) m_music->Stop();
+  m_music->setVolume(MUSIC_VOLUME * (ducked() ? DUCK_GAIN : 1.0f));
+  const bool play = !m_appPaused || AdsManager::instance().adState == 1;
+  if (!play) m_music->Stop();
   else if (!m_music->isPlaying()) m_music->Play();
 }
 

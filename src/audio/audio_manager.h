@@ -21,9 +21,9 @@ class AudioManager : public Behaviour {
   static constexpr const char* PLAY_EFFECT_AT_POINT_NAME = "Play effect at point (AudioManager)";
   static constexpr const char* PLAY_MUSIC_NAME = "Play music (AudioManager)";
   static constexpr const char* PLAY_MUSIC_AT_POINT_NAME = "Play music at point (AudioManager)";
-  // The loop peaks near -21 dBFS at this volume: under a click and fireworks (each at most -8 dBFS)
-  // the mix stays below -1 dBFS, and it never drops below -45 dBFS on its own.
-  static constexpr float MUSIC_VOLUME = 0.2f;
+  // The loop peaks near -12 dBFS at this volume: under a click and fireworks (each at most -10 dBFS)
+  // the mix stays below -1 dBFS, and even ducked it stays above -45 dBFS.
+  static constexpr float MUSIC_VOLUME = 0.55f;
   static constexpr float DUCK_GAIN = 0.2512f;  // -12 dB
 
   // Once; the object goes when the sound ends. Under positionTransform (the scene root when null).
@@ -65,11 +65,13 @@ class AudioManager : public Behaviour {
   Task DestroyAudioSourceOnComplete(Ref<AudioSource> audioSource);
   static void ApplyMute(bool music, bool value);
   void PlayClick();
+  void UpdateMusic();  // its volume and whether it plays
 
   bool m_musicMute{false};
   bool m_effectsMute{false};
   Ref<AudioSource> m_music{};
   int m_ducks{0};
+  bool m_appPaused{false};
 };
 
 }  // namespace sp

@@ -88,7 +88,7 @@ TEST_F(GameAudio, MusicIsDuckedWhileAnAdOrAVideoShows) {
   EXPECT_TRUE(music->isPlaying());
 }
 
-TEST_F(GameAudio, MusicStopsWhileTheAppIsInTheBackground) {
+TEST_F(GameAudio, MusicStopsWhileTheAppIsInTheBackgroundButNotUnderAnAd) {
   AudioSource* music = Audio()->musicSource();
   ASSERT_NE(music, nullptr);
   DesktopOverlay::SetAppPaused(true);
@@ -97,6 +97,18 @@ TEST_F(GameAudio, MusicStopsWhileTheAppIsInTheBackground) {
   DesktopOverlay::SetAppPaused(false);
   h.RunFrames(1);
   EXPECT_TRUE(music->isPlaying());
+
+  // A full-screen ad covers the app, which hears a pause first: the music goes on under it, ducked.
+  DesktopOverlay::SetAppPaused(true);
+  AdsManager::instance().adState = 1;
+  h.RunFrames(2);
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_FLOAT_EQ(music->volume(), AudioManager::MUSIC_VOLUME * AudioManager::DUCK_GAIN);
+  AdsManager::instance().adState = 2;
+  DesktopOverlay::SetAppPaused(false);
+  h.RunFrames(1);
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_FLOAT_EQ(music->volume(), AudioManager::MUSIC_VOLUME);
 }
 
 TEST(GameAudioRestart, TheSettingsSwitchesSurviveARestart) {
