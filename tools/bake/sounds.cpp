@@ -90,7 +90,7 @@ void NoiseBurst(Samples& s, Noise& rng, float start, float length, float low, fl
 // Same loudness for every effect: the loudest 50 ms window is brought to a fixed level, and the
 // peak is held at -10 dBFS, so two effects at once over the music (at its in-game volume, peaking
 // near -12 dBFS) still sum below -1 dBFS in the mixer.
-void Level(Samples& s, float targetRms = 0.1f, float maxPeak = 0.31f) {
+void Level(Samples& s, float targetRms = 0.14f, float maxPeak = 0.31f) {
   const size_t w = kRate / 20;
   double best = 0.0;
   for (size_t i = 0; i + w <= s.size() || i == 0; i += w / 2) {
