@@ -15,6 +15,7 @@ void AudioClipList::DescribeFields(Fields<AudioClipList>& f) {
   f.Field("m_penSound", &AudioClipList::m_penSound);
   f.Field("m_fireworksSound", &AudioClipList::m_fireworksSound);
   f.Field("m_photo", &AudioClipList::m_photo);
+  f.Field("m_music", &AudioClipList::m_music);
 }
 
 }  // namespace sp

@@ -24,6 +24,7 @@ class AudioClipList : public Behaviour {
   const std::shared_ptr<AudioClip>& penSound() const { return m_penSound; }
   const std::shared_ptr<AudioClip>& fireworksSound() const { return m_fireworksSound; }
   const std::shared_ptr<AudioClip>& photo() const { return m_photo; }
+  const std::shared_ptr<AudioClip>& music() const { return m_music; }  // the loop of the whole run
 
  private:
   std::shared_ptr<AudioClip> m_winSound{};
@@ -38,6 +39,7 @@ class AudioClipList : public Behaviour {
   std::shared_ptr<AudioClip> m_penSound{};
   std::shared_ptr<AudioClip> m_fireworksSound{};
   std::shared_ptr<AudioClip> m_photo{};
+  std::shared_ptr<AudioClip> m_music{};
 };
 
 }  // namespace sp

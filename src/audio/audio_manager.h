@@ -1,6 +1,9 @@
 #pragma once
 // One-shot effects and looping music, each on a scene object of its own, and the two persistent
-// mute switches: music mutes every looping source, effects every non-looping one.
+// mute switches: music mutes every music source, effects every other one (the spray and pen loops
+// included), also those made after the switch. It plays the game's music loop for the whole run,
+// lower while an ad or a video shows and stopped while the app is in the background, and it is
+// the one place every button click sounds from.
 #include <memory>
 
 #include "platform/audio/audio_clip.h"
@@ -18,6 +21,10 @@ class AudioManager : public Behaviour {
   static constexpr const char* PLAY_EFFECT_AT_POINT_NAME = "Play effect at point (AudioManager)";
   static constexpr const char* PLAY_MUSIC_NAME = "Play music (AudioManager)";
   static constexpr const char* PLAY_MUSIC_AT_POINT_NAME = "Play music at point (AudioManager)";
+  // The loop peaks near -12 dBFS at this volume: under a click and fireworks (each at most -10 dBFS)
+  // the mix stays below -1 dBFS, and even ducked it stays above -45 dBFS.
+  static constexpr float MUSIC_VOLUME = 0.55f;
+  static constexpr float DUCK_GAIN = 0.2512f;  // -12 dB
 
   // Once; the object goes when the sound ends. Under positionTransform (the scene root when null).
   AudioSource* PlayEffect(const std::shared_ptr<AudioClip>& clip, Transform* positionTransform, float volume = 1);
@@ -28,13 +35,24 @@ class AudioManager : public Behaviour {
   AudioSource* PlayMusic(const std::shared_ptr<AudioClip>& clip, Transform* positionTransform, float volume = 1);
   AudioSource* PlayMusic(const std::shared_ptr<AudioClip>& clip, Vector3 position, float volume = 1);
 
-  void SetMusicMute(bool value);    // stores the flag and mutes or unmutes every looping source shown now
-  void SetEffectsMute(bool value);  // the same for every non-looping source
+  void SetMusicMute(bool value);    // stores the flag and mutes or unmutes every music source
+  void SetEffectsMute(bool value);  // the same for every other source
   bool musicMute() const { return m_musicMute; }
   bool effectsMute() const { return m_effectsMute; }
 
+  // The run's music loop, or null when the clip list has none.
+  AudioSource* musicSource() const { return m_music.get(); }
+  // While any duck is held (or a full-screen ad shows) the music plays 12 dB lower.
+  void AddDuck() { ++m_ducks; }
+  void RemoveDuck();
+  bool ducked() const;
+
  protected:
   void OnCreated() override;
+  void OnDestroyed() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
+  void OnAppPause(bool paused) override;
 
  private:
   static bool GetLocalMusicMute();
@@ -45,10 +63,15 @@ class AudioManager : public Behaviour {
   AudioSource* Play(const char* name, Transform* parent, const Vector3* position, const std::shared_ptr<AudioClip>& clip,
                     float volume, bool loop);
   Task DestroyAudioSourceOnComplete(Ref<AudioSource> audioSource);
-  static void ApplyMute(bool loop, bool value);
+  static void ApplyMute(bool music, bool value);
+  void PlayClick();
+  void UpdateMusic();  // its volume and whether it plays
 
   bool m_musicMute{false};
   bool m_effectsMute{false};
+  Ref<AudioSource> m_music{};
+  int m_ducks{0};
+  bool m_appPaused{false};
 };
 
 }  // namespace sp

@@ -18,9 +18,11 @@ AudioManager* Audio() { return App::instance() ? App::instance()->audioManager()
 
 void UISettings::DescribeFields(Fields<UISettings>& f) {
   f.Field("m_buttonSound", &UISettings::m_buttonSound);
+  f.Field("m_buttonMusic", &UISettings::m_buttonMusic);
   f.Field("m_privacyButton", &UISettings::m_privacyButton);
   f.Field("m_mousePainter", &UISettings::m_mousePainter);
   f.Method("SetMute", &UISettings::SetMute);
+  f.Method("SetMusicMute", &UISettings::SetMusicMute);
   f.Method("Close", &UISettings::Close);
   f.Method("BackTitle", &UISettings::BackTitle);
   f.Method("ShowPrivacyOptions", &UISettings::ShowPrivacyOptions);
@@ -36,6 +38,7 @@ void UISettings::OnEnabled() {
   SetPause(true);
   if (m_mousePainter) m_mousePainter->mouseEnabled = false;
   if (m_buttonSound) m_buttonSound->GotoAndStop(Audio() && Audio()->effectsMute() ? 1 : 0);
+  if (m_buttonMusic) m_buttonMusic->GotoAndStop(Audio() && Audio()->musicMute() ? 1 : 0);
 }
 
 void UISettings::OnDisabled() {
@@ -49,6 +52,12 @@ void UISettings::SetMute() {
   if (!m_buttonSound) return;
   m_buttonSound->NextFrame();
   if (Audio()) Audio()->SetEffectsMute(m_buttonSound->CurFrame() == 1);
+}
+
+void UISettings::SetMusicMute() {
+  if (!m_buttonMusic) return;
+  m_buttonMusic->NextFrame();
+  if (Audio()) Audio()->SetMusicMute(m_buttonMusic->CurFrame() == 1);
 }
 
 void UISettings::Close() {

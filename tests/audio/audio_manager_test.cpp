@@ -35,9 +35,11 @@ class AudioManagerTest : public ::testing::Test {
   }
   AudioManager* MakeManager() { return SceneObject::Create("AudioManager")->AddComponent<AudioManager>(); }
   static std::shared_ptr<AudioClip> Clip(double seconds) { return AudioClip::FromSamples("click", test::Silence(seconds), 1, 48000); }
-  AudioSource* SceneSource(bool loop) {
-    auto* s = SceneObject::Create(loop ? "music" : "effect")->AddComponent<AudioSource>();
+  // A source as a scene configures it: a looping effect (the spray) unless marked as music.
+  AudioSource* SceneSource(bool loop, bool music = false) {
+    auto* s = SceneObject::Create(music ? "music" : loop ? "spray" : "effect")->AddComponent<AudioSource>();
     s->setLoop(loop);
+    s->setMusic(music);
     s->setClip(Clip(2));
     s->Play();
     return s;
@@ -105,28 +107,87 @@ TEST_F(AudioManagerTest, EachOperationMakesItsNamedObject) {
   EXPECT_TRUE(music) << "music stays";
 }
 
-TEST_F(AudioManagerTest, EffectsMuteLeavesLoopingSourcesAudibleAndMusicMuteTheOthers) {
+TEST_F(AudioManagerTest, EffectsMuteCoversLoopingEffectsAndMusicMuteOnlyMusic) {
   AudioManager* manager = MakeManager();
-  AudioSource* music = SceneSource(true);
+  AudioSource* music = SceneSource(true, true);
+  AudioSource* spray = SceneSource(true);
   AudioSource* effect = SceneSource(false);
   AudioSource* hidden = SceneSource(false);
   hidden->sceneObject().SetActive(false);
 
   manager->SetEffectsMute(true);
   EXPECT_TRUE(effect->mute());
+  EXPECT_TRUE(spray->mute()) << "a looping effect is still an effect";
   EXPECT_FALSE(music->mute());
+  EXPECT_TRUE(music->audible());
   EXPECT_TRUE(music->isPlaying());
-  EXPECT_FALSE(hidden->mute()) << "only sources shown at the switch";
+  EXPECT_FALSE(hidden->audible()) << "hidden at the switch, silenced all the same";
   EXPECT_TRUE(manager->PlayEffect(Clip(1), nullptr)->mute()) << "a later effect takes the flag";
-  EXPECT_FALSE(manager->PlayMusic(Clip(1), nullptr)->mute());
+  EXPECT_TRUE(manager->PlayMusic(Clip(1), nullptr)->audible());
 
   manager->SetEffectsMute(false);
   manager->SetMusicMute(true);
   EXPECT_TRUE(music->mute());
+  EXPECT_FALSE(music->audible());
   EXPECT_FALSE(effect->mute()) << "an effect still playing is unmuted with the rest";
+  EXPECT_TRUE(spray->audible());
   EXPECT_TRUE(effect->isPlaying());
   EXPECT_EQ(Preferences::instance().GetInt("AudioManager_musicMute"), 1);
   EXPECT_EQ(Preferences::instance().GetInt("AudioManager_EffectsMute"), 0);
+}
+
+TEST_F(AudioManagerTest, EachSwitchSilencesItsGroupsSourcesMadeAfterIt) {
+  AudioManager* manager = MakeManager();
+  manager->SetEffectsMute(true);
+  // Made after the switch, as a level's spray and pen loops are when the level loads.
+  AudioSource* spray = SceneSource(true);
+  AudioSource* effect = SceneSource(false);
+  AudioSource* music = SceneSource(true, true);
+  EXPECT_FALSE(spray->mute()) << "its own setting is left as configured";
+  EXPECT_FALSE(spray->audible());
+  EXPECT_FALSE(effect->audible());
+  EXPECT_TRUE(music->audible());
+
+  manager->SetEffectsMute(false);
+  manager->SetMusicMute(true);
+  AudioSource* laterMusic = SceneSource(true, true);
+  EXPECT_FALSE(laterMusic->audible());
+  EXPECT_TRUE(SceneSource(true)->audible());
+  EXPECT_TRUE(spray->audible());
+}
+
+TEST_F(AudioManagerTest, SwitchesSurviveARestart) {
+  struct Case {
+    bool music;
+    bool effects;
+  };
+  for (Case c : {Case{true, false}, Case{false, true}, Case{true, true}, Case{false, false}}) {
+    AudioManager* before = MakeManager();
+    before->SetMusicMute(c.music);
+    before->SetEffectsMute(c.effects);
+    SceneObject::DestroyNow(&before->sceneObject());
+    Preferences::instance().Close();
+    ASSERT_TRUE(Preferences::instance().Open(dir.path()));
+
+    AudioManager* after = MakeManager();
+    EXPECT_EQ(after->musicMute(), c.music);
+    EXPECT_EQ(after->effectsMute(), c.effects);
+    EXPECT_EQ(after->PlayMusic(Clip(1), nullptr)->audible(), !c.music);
+    EXPECT_EQ(SceneSource(true)->audible(), !c.effects) << "the spray loop follows the sound switch";
+    SceneObject::DestroyNow(&after->sceneObject());
+  }
+}
+
+TEST_F(AudioManagerTest, WithoutAMusicClipOneWarningAndTheGameGoesOn) {
+  AudioManager* manager = MakeManager();
+  for (int i = 0; i < 5; ++i) engine.Step(kFrame);
+  int warnings = 0;
+  for (auto& line : Log::Lines()) warnings += line.level == LogLevel::Warning;
+  EXPECT_EQ(warnings, 1);
+  EXPECT_TRUE(test::Logged({"music"}));
+  EXPECT_EQ(manager->musicSource(), nullptr);
+  EXPECT_FALSE(AnyErrorLogged());
+  EXPECT_TRUE(manager->PlayEffect(Clip(1), nullptr)->isPlaying());
 }
 
 TEST_F(AudioManagerTest, FirstRunStoresBothFlagsAsZero) {

@@ -16,10 +16,11 @@ namespace {
 const char* kSettings = R"([
   {"name": "Painter", "components": [{"type": "MousePainter"}]},
   {"name": "Settings", "active": false, "components": [{"type": "RectTransform"},
-    {"type": "UISettings", "m_buttonSound": "Canvas/Settings/Sound", "m_privacyButton": "Canvas/Settings/Privacy",
+    {"type": "UISettings", "m_buttonSound": "Canvas/Settings/Sound", "m_buttonMusic": "Canvas/Settings/Music", "m_privacyButton": "Canvas/Settings/Privacy",
      "m_mousePainter": "Canvas/Painter"}],
    "children": [
     {"name": "Sound", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Clip", "m_sprites": ["on.png", "off.png"]}]},
+    {"name": "Music", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Clip", "m_sprites": ["on.png", "off.png"]}]},
     {"name": "Privacy", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]}]}
 ])";
 
@@ -50,23 +51,36 @@ TEST_F(Settings, TheGameIsPausedAndPaintingOffExactlyWhileTheScreenIsShown) {
   EXPECT_FALSE(game->IsPause());
 }
 
-TEST_F(Settings, TheSoundButtonTogglesOnlyTheEffectsAndMirrorsTheStoredFlag) {
-  audio->SetMusicMute(false);
-  audio->SetEffectsMute(false);
-  Show("Canvas/Settings");
-  auto* sound = Get<Clip>("Canvas/Settings/Sound");
-  h.RunFrames(1);
-  EXPECT_EQ(sound->CurFrame(), 0);
-  settings->SetMute();
-  EXPECT_TRUE(audio->effectsMute());
-  EXPECT_FALSE(audio->musicMute());
-  EXPECT_EQ(h.prefs().GetInt(AudioManager::EFFECTS_MUTE_KEY), 1);
-  settings->Close();
-  Show("Canvas/Settings");
-  EXPECT_EQ(sound->CurFrame(), 1) << "reopened, it shows the stored flag";
-  settings->SetMute();
-  EXPECT_FALSE(audio->effectsMute());
-  EXPECT_EQ(sound->CurFrame(), 0);
+TEST_F(Settings, EachSwitchTogglesOnlyItsOwnFlagAndMirrorsTheStoredFlag) {
+  struct Case {
+    const char* button;
+    bool music;
+    const char* key;
+  };
+  const Case cases[] = {{"Canvas/Settings/Sound", false, AudioManager::EFFECTS_MUTE_KEY},
+                        {"Canvas/Settings/Music", true, AudioManager::MUSIC_MUTE_KEY}};
+  for (const Case& c : cases) {
+    auto press = [&] { c.music ? settings->SetMusicMute() : settings->SetMute(); };
+    auto own = [&] { return c.music ? audio->musicMute() : audio->effectsMute(); };
+    auto other = [&] { return c.music ? audio->effectsMute() : audio->musicMute(); };
+    audio->SetMusicMute(false);
+    audio->SetEffectsMute(false);
+    Show("Canvas/Settings");
+    auto* clip = Get<Clip>(c.button);
+    h.RunFrames(1);
+    EXPECT_EQ(clip->CurFrame(), 0) << c.button;
+    press();
+    EXPECT_TRUE(own()) << c.button;
+    EXPECT_FALSE(other()) << c.button;
+    EXPECT_EQ(h.prefs().GetInt(c.key), 1) << c.button;
+    settings->Close();
+    Show("Canvas/Settings");
+    EXPECT_EQ(clip->CurFrame(), 1) << c.button << ": reopened, it shows the stored flag";
+    press();
+    EXPECT_FALSE(own()) << c.button;
+    EXPECT_EQ(clip->CurFrame(), 0) << c.button;
+    settings->Close();
+  }
 }
 
 TEST_F(Settings, ThePrivacyButtonStaysOffWhileNoPrivacyOptionsAreRequired) {

@@ -1,5 +1,5 @@
 // The twelve sound effects of the clip list and the looping music track, synthesised. Effects are
-// levelled to the same loudness and kept under full scale; the music loops without a click.
+// levelled to the same loudness with room for overlaps in the mixer; the music loops without a click.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -88,8 +88,9 @@ void NoiseBurst(Samples& s, Noise& rng, float start, float length, float low, fl
 }
 
 // Same loudness for every effect: the loudest 50 ms window is brought to a fixed level, and the
-// peak is held below full scale.
-void Level(Samples& s, float targetRms = 0.2f, float maxPeak = 0.89f) {
+// peak is held at -10 dBFS, so two effects at once over the music (at its in-game volume, peaking
+// near -12 dBFS) still sum below -1 dBFS in the mixer.
+void Level(Samples& s, float targetRms = 0.14f, float maxPeak = 0.31f) {
   const size_t w = kRate / 20;
   double best = 0.0;
   for (size_t i = 0; i + w <= s.size() || i == 0; i += w / 2) {

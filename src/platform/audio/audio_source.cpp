@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/audio_listener.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/scene/fields.h"
@@ -29,6 +30,7 @@ void AudioSource::DescribeFields(Fields<AudioSource>& f) {
   f.Field("volume", &AudioSource::m_volume);
   f.Field("loop", &AudioSource::m_loop);
   f.Field("mute", &AudioSource::m_mute);
+  f.Field("music", &AudioSource::m_music);
   f.Field("playOnAwake", &AudioSource::m_playOnAwake);
 }
 
@@ -38,6 +40,10 @@ void AudioSource::setClip(std::shared_ptr<AudioClip> clip) {
   if (clip == m_clip) return;
   m_clip = std::move(clip);
   m_playing = false;
+}
+
+bool AudioSource::audible() const {
+  return !m_mute && !(m_music ? AudioListener::musicMute() : AudioListener::effectsMute());
 }
 
 void AudioSource::setVolume(float volume) { m_volume = std::clamp(volume, 0.0f, 1.0f); }

@@ -27,6 +27,9 @@ class AudioSource : public Component {
   void setLoop(bool loop) { m_loop = loop; }
   bool mute() const { return m_mute; }            // silent, but the position keeps running
   void setMute(bool mute) { m_mute = mute; }
+  bool music() const { return m_music; }  // in the music group, else an effect (looping or not)
+  void setMusic(bool music) { m_music = music; }
+  bool audible() const;                   // neither muted itself nor by its group's mute
   bool playOnAwake() const { return m_playOnAwake; }  // play whenever the source is activated
   void setPlayOnAwake(bool play) { m_playOnAwake = play; }
 
@@ -48,6 +51,7 @@ class AudioSource : public Component {
   float m_volume{1};
   bool m_loop{false};
   bool m_mute{false};
+  bool m_music{false};
   bool m_playOnAwake{true};
   bool m_playing{false};
   double m_startTime{0};  // Time::unscaledTime() at Play

@@ -102,7 +102,7 @@ struct SdlMixerAudio::Impl {
   }
 
   static int Level(const AudioSource& s) {
-    if (s.mute()) return 0;
+    if (!s.audible()) return 0;
     return int(std::lround(s.volume() * AudioListener::volume() * MIX_MAX_VOLUME));
   }
 

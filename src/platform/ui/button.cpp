@@ -1,8 +1,19 @@
 #include "platform/ui/button.h"
 
+#include "platform/core/run_reset.h"
 #include "platform/scene/fields.h"
 
 namespace sp {
+
+namespace {
+Button::ClickHook& Hook() {
+  static Button::ClickHook hook;
+  return hook;
+}
+[[maybe_unused]] const bool kResetHook = RunReset::Add([] { Hook() = {}; });
+}  // namespace
+
+void Button::SetClickHook(ClickHook hook) { Hook() = std::move(hook); }
 
 Graphic* Button::targetGraphic() const {
   if (Graphic* g = m_targetGraphic.get()) return g;
@@ -42,7 +53,10 @@ void Button::PointerUp() {
 
 // A listener may destroy the button, and with it the event; Event::Raise stops safely then.
 void Button::Click() {
-  if (m_interactable && isActiveAndEnabled()) Raise(*this, m_onClick, onClick);
+  if (!m_interactable || !isActiveAndEnabled()) return;
+  Ref<Button> alive(this);
+  if (Hook()) Hook()(*this);
+  if (alive) Raise(*this, m_onClick, onClick);
 }
 
 void Button::OnEnabled() { UpdateTint(); }

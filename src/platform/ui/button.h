@@ -3,8 +3,10 @@
 // graphic; releasing over it raises onClick. Pointer down and up are raised for every press; the
 // up goes to the button that took the press wherever the pointer is released.
 // While not interactable it ignores the pointer and shows its disabled tint.
+// Every click first goes to the one click hook, which the game sets to play its click sound.
 // Scene files bind "onClick", "onPointerDown" and "onPointerUp" to lists of bindings (binding.h);
 // those run before the listeners code added to the events of the same name.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,9 @@ class Button : public Component {
   void Click();
 
   const std::vector<Binding>& clickBindings() const { return m_onClick; }
+
+  using ClickHook = std::function<void(Button&)>;
+  static void SetClickHook(ClickHook hook);  // empty: none; runs before the button's own listeners
 
   // m_interactable, m_targetGraphic, m_normalColor, m_pressedColor, m_disabledColor, onClick, onPointerDown, onPointerUp
   static void DescribeFields(Fields<Button>& f);
