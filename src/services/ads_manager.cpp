@@ -177,8 +177,7 @@ void AdsManager::DestroyAd(std::unique_ptr<FullScreenAd>& ad) {
 }
 
 void AdsManager::FullScreenOpened(bool callShow) {
-  adState = 1;
-  AudioListener::setVolume(0);
+  adState = 1;  // the music ducks under it (AudioManager); the game is not silenced
   if (callShow && onAdShow) onAdShow();
 }
 

@@ -293,7 +293,7 @@ TEST_F(AdsRules, EmptyBannerIdNeverLoadsAndSaysNothing) {
   EXPECT_TRUE(Log::Lines().empty());
 }
 
-TEST_F(AdsRules, FullScreenAdsSilenceTheOutputButLeaveTheMuteFlags) {
+TEST_F(AdsRules, FullScreenAdsDuckTheMusicAndLeaveTheMuteFlags) {
   StartAds();
   AudioManager* audio = App::instance()->audioManager();
   audio->SetEffectsMute(true);
@@ -302,9 +302,11 @@ TEST_F(AdsRules, FullScreenAdsSilenceTheOutputButLeaveTheMuteFlags) {
   ad->Open();
   Frame();
   EXPECT_EQ(ads().adState, 1);
-  EXPECT_EQ(AudioListener::volume(), 0);
+  EXPECT_TRUE(audio->ducked()) << "the music plays 12 dB lower under the ad";
+  EXPECT_EQ(AudioListener::volume(), 1) << "rather than the whole game going silent";
   ad->Close();
   Frame();
+  EXPECT_FALSE(audio->ducked());
   EXPECT_EQ(AudioListener::volume(), 1);
   EXPECT_TRUE(audio->effectsMute());
   EXPECT_EQ(h.prefs().GetInt(AudioManager::EFFECTS_MUTE_KEY, 0), 1) << "the stored flag too";
