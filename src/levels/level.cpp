@@ -151,6 +151,7 @@ void Level::TrackStroke() {
   if (m_stroking) {
     m_stroking = false;
     history->EndStroke();
+    OnStrokeEnded();
   }
   const std::vector<PaintCanvas*> targets = PaintTargets();
   if (!history->Watching(targets)) history->Watch(targets);
