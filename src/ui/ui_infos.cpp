@@ -4,6 +4,7 @@
 
 #include "core/app.h"
 #include "core/game.h"
+#include "levels/level.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/scene/fields.h"
@@ -77,7 +78,8 @@ void UIInfos::OpenSettings() {
 }
 
 void UIInfos::BackTitle(const GameMsg&) {
-  if (game) game->ToTitle();
+  // On the title itself there is nowhere to go back to.
+  if (game && game->level) game->ToTitle();
 }
 
 }  // namespace sp
