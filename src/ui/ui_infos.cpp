@@ -4,7 +4,6 @@
 
 #include "core/app.h"
 #include "core/game.h"
-#include "levels/level.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/scene/fields.h"
@@ -18,6 +17,8 @@ namespace sp {
 void UIInfos::DescribeFields(Fields<UIInfos>& f) {
   f.Field("m_settingsUI", &UIInfos::m_settingsUI);
   f.Field("m_coinText", &UIInfos::m_coinText);
+  f.Field("m_countUp", &UIInfos::m_countUp);
+  f.Field("m_backTitle", &UIInfos::m_backTitle);
   f.Method("OpenSettings", &UIInfos::OpenSettings);
 }
 
@@ -45,7 +46,7 @@ void UIInfos::OnDisabled() {
 
 void UIInfos::UpdateText(const GameMsg&) {
   const int coin = Preferences::instance().GetInt("coin");
-  if (coin > m_shownCoin && isActiveAndEnabled()) {
+  if (m_countUp && coin > m_shownCoin && isActiveAndEnabled()) {
     CountUpFrom(m_shownCoin);
     return;
   }
@@ -78,8 +79,7 @@ void UIInfos::OpenSettings() {
 }
 
 void UIInfos::BackTitle(const GameMsg&) {
-  // On the title itself there is nowhere to go back to.
-  if (game && game->level) game->ToTitle();
+  if (game && m_backTitle) game->ToTitle();
 }
 
 }  // namespace sp

@@ -1,7 +1,7 @@
 #pragma once
 // The HUD's coin counter and settings button. Also where a level hears "backTitleUI" (the
-// settings screen's back-to-title button) and returns to the title. While shown, the counter
-// counts up to a grown balance on real time, so coins are seen to land even while paused.
+// settings screen's back-to-title button) and returns to the title. Where coins are seen to land,
+// the counter counts up to a grown balance on real time, so it moves even while paused.
 #include <string>
 
 #include "core/game_msg.h"
@@ -16,7 +16,7 @@ class UISettings;
 
 class UIInfos : public Behaviour {
  public:
-  static void DescribeFields(Fields<UIInfos>& f);  // m_settingsUI, m_coinText; operation OpenSettings
+  static void DescribeFields(Fields<UIInfos>& f);  // m_settingsUI, m_coinText, m_countUp, m_backTitle; operation OpenSettings
 
   // Below 10000 the balance itself, otherwise whole ten-thousands followed by "w" (12345 is "1w").
   static std::string FormatCoin(int coin);
@@ -40,6 +40,8 @@ class UIInfos : public Behaviour {
   Ref<UISettings> m_settingsUI{};
   Ref<Text> m_coinText{};
   Ref<Game> game{};
+  bool m_countUp{false};    // count up to a grown balance instead of showing it at once
+  bool m_backTitle{true};   // "backTitleUI" returns to the title; off on the title itself
   int m_shownCoin{0};
   int m_fromCoin{0};
   int m_targetCoin{0};
