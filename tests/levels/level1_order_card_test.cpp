@@ -232,7 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(VerdictCase{false, false, true, 0, "Nice try!", "再接再厉！"},
                                          VerdictCase{true, false, true, 1, "Great job!", "太棒了！"},
                                          VerdictCase{true, true, true, 2, "Perfect!", "完美！"}),
-                       ::testing::Values("en", "zh")));
+                       ::testing::Values("en", "zh")),
+    [](const auto& info) { return "Rate" + std::to_string(std::get<0>(info.param).rate) + "_" + std::get<1>(info.param); });
 
 }  // namespace
 }  // namespace sp
