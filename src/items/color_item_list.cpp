@@ -6,6 +6,7 @@
 #include "core/game.h"
 #include "items/click_effect.h"
 #include "items/item.h"
+#include "items/palette_names.h"
 #include "platform/core/log.h"
 #include "platform/scene/clone.h"
 #include "platform/scene/fields.h"
@@ -57,12 +58,16 @@ void ColorItemList::InitItems() {
     item->setCoin(unlockCoins);
     item->setSelected(i == curSelectedIndex);
     item->index = i;
-    // Each swatch names its own place in the palette for screen readers.
-    if (auto* label = copy->GetComponent<AccessibleLabel>())
-      label->setLabels(label->label(false) + " " + std::to_string(i + 1), label->label(true) + " " + std::to_string(i + 1));
+    // Each swatch says its color's name to screen readers.
+    if (auto* label = copy->GetComponent<AccessibleLabel>()) label->setLabels(PaletteNames::Name(i, false), PaletteNames::Name(i, true));
     item->selectedCallback = [this](Item* it) { SelecteItem(it); };
     m_items.emplace_back(item);
   }
+}
+
+void ColorItemList::MarkRequested(int index) {
+  for (auto& it : m_items)
+    if (it) it->setBadge(it->index == index);
 }
 
 void ColorItemList::Announce() {

@@ -21,6 +21,7 @@ class ColorItemList : public Behaviour {
 
   void Init(Game* game, const std::vector<Color>& colors);  // after selectedCallback is set
   void SelecteItem(Item* item);
+  void MarkRequested(int index);  // badges that color only (-1: none); after Init
 
   BrushType m_brushType{BrushType::Spray};
   Ref<Item> m_itemTemplate{};

@@ -11,6 +11,8 @@ void Item::DescribeFields(Fields<Item>& f) {
   f.Field("m_blueEdge", &Item::m_blueEdge);
   f.Field("m_lock", &Item::m_lock);
   f.Field("m_colorSkin", &Item::m_colorSkin);
+  f.Field("m_icon", &Item::m_icon);
+  f.Field("m_badge", &Item::m_badge);
   f.Method("OnClick", &Item::OnClick);
 }
 
@@ -39,6 +41,12 @@ bool Item::selected() const { return m_blueEdge && m_blueEdge->activeSelf(); }
 
 void Item::setSelected(bool value) {
   if (m_blueEdge) m_blueEdge->SetActive(value);
+}
+
+bool Item::badge() const { return m_badge && m_badge->activeSelf(); }
+
+void Item::setBadge(bool value) {
+  if (m_badge) m_badge->SetActive(value);
 }
 
 }  // namespace sp

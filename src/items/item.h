@@ -1,6 +1,6 @@
 #pragma once
 // One tappable entry of a palette or an item list: frame, selection highlight, lock marker with its
-// price, and for colors a tinted swatch.
+// price, the badge of the buyer's request, and for colors a tinted swatch.
 #include <functional>
 
 #include "platform/core/component.h"
@@ -13,7 +13,7 @@ class Image;
 
 class Item : public Behaviour {
  public:
-  static void DescribeFields(Fields<Item>& f);  // m_whiteEdge, m_blueEdge, m_lock, m_colorSkin; OnClick
+  static void DescribeFields(Fields<Item>& f);  // m_whiteEdge, m_blueEdge, m_lock, m_colorSkin, m_icon, m_badge; OnClick
 
   void OnClick();  // bound to the item's button
 
@@ -25,11 +25,15 @@ class Item : public Behaviour {
   void setCoin(int value);     // the marker shows the frame of its price: 200 → 0 ... 500 → 3
   bool selected() const;
   void setSelected(bool value);
+  bool badge() const;
+  void setBadge(bool value);  // marks the entry the buyer asked for, when there is a badge
 
   Ref<SceneObject> m_whiteEdge{};
   Ref<SceneObject> m_blueEdge{};
   Ref<SceneObject> m_lock{};  // carries a Clip; may be absent
   Ref<Image> m_colorSkin{};
+  Ref<Image> m_icon{};  // the entry's picture; may be absent
+  Ref<SceneObject> m_badge{};  // may be absent
   int index{0};
   std::function<void(Item*)> selectedCallback{};
 

@@ -62,6 +62,17 @@ void ItemList::HideEntriesBeyond(int contentCount) {
   }
 }
 
+Item* ItemList::ItemOf(int number) const {
+  const int s = isGoods() ? number : number + 1;
+  return number >= 0 && s < int(m_items.size()) ? m_items[size_t(s)].get() : nullptr;
+}
+
+void ItemList::MarkRequested(int number) {
+  Item* requested = ItemOf(number);
+  for (auto& it : m_items)
+    if (it) it->setBadge(it.get() == requested);
+}
+
 void ItemList::SelecteItem(Item* item) {
   PlayClickEffect();
   if (!item || !game) return;

@@ -23,6 +23,8 @@ class ItemList : public Behaviour {
   // Entries the content cannot back (more than `contentCount` goods or decorations) are a scene
   // error: each is logged and hidden, so it can never be chosen.
   void HideEntriesBeyond(int contentCount);
+  Item* ItemOf(int number) const;       // the entry of a goods or decoration number; none for -1 or past the list
+  void MarkRequested(int number);       // badges that entry only (-1: none)
 
   ItemType m_itemType{ItemType::DecorationNeck};
   std::vector<Ref<Item>> m_items{};

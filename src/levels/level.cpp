@@ -165,6 +165,7 @@ void Level::TrackStroke() {
     m_stroking = false;
     m_painted = true;
     history->EndStroke();
+    OnStrokeEnded();
   }
   const std::vector<PaintCanvas*> targets = PaintTargets();
   if (!history->Watching(targets)) history->Watch(targets);

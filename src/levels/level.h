@@ -87,6 +87,7 @@ class Level : public Behaviour {
   void OnFrame() override;
   void OnAppPause(bool paused) override;
   virtual std::vector<PaintCanvas*> PaintTargets() const { return {}; }  // canvases a stroke may land on now
+  virtual void OnStrokeEnded() {}  // after a stroke's end was recorded in the history
   void SetBrushColor(Color color, int paletteIndex);
   void SetPaintTool(int brush, float size);  // the painter takes brush `brush`, its stamp and size
   void ShowUndo(bool show);

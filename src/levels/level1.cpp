@@ -6,7 +6,9 @@
 #include "core/game.h"
 #include "items/click_effect.h"
 #include "items/color_item_list.h"
+#include "items/item.h"
 #include "items/item_list.h"
+#include "items/palette_names.h"
 #include "levels/goods.h"
 #include "levels/saved_job.h"
 #include "painting/color_brush.h"
@@ -17,6 +19,10 @@
 #include "platform/render/camera.h"
 #include "platform/render/texture.h"
 #include "platform/scene/fields.h"
+#include "platform/ui/accessible_label.h"
+#include "platform/ui/image.h"
+#include "ui/ui_level_end.h"
+#include "ui/ui_order_card.h"
 
 namespace sp {
 
@@ -34,11 +40,13 @@ void Level1::DescribeFields(Fields<Level1>& f) {
   f.Field("m_resetButton", &Level1::m_resetButton);
   f.Field("m_controlUI", &Level1::m_controlUI);
   f.Field("m_endEffect", &Level1::m_endEffect);
+  f.Field("m_orderCard", &Level1::m_orderCard);
   f.Field("m_decalList", &Level1::m_decalList);
   f.Field("m_goodsArray", &Level1::m_goodsArray);
   f.Method("Next", &Level1::Next);
   f.Method("Prev", &Level1::Prev);
   f.Method("ResetGoods", &Level1::ResetGoods);
+  f.Method("Undo", &Level1::Undo);
 }
 
 void Level1::OnCreated() {
@@ -60,6 +68,51 @@ void Level1::OnFirstFrame() {
   Level::OnFirstFrame();
   setStep(0);
   SelectedGoods(0);
+  MarkRequest();
+  if (m_orderCard) FillOrderCard(*m_orderCard);
+  RefreshOrderCard();
+}
+
+void Level1::MarkRequest() {
+  const BuyerRequest r = request();
+  if (m_goodsListUI) m_goodsListUI->MarkRequested(r.goods);
+  if (m_decalListUI) m_decalListUI->MarkRequested(r.decal);
+  if (m_sprayListUI) m_sprayListUI->MarkRequested(r.color);
+  if (m_penListUI) m_penListUI->MarkRequested(r.color);
+}
+
+namespace {
+// The card names and pictures a list entry as the list does.
+void FillFromEntry(UIOrderCard& card, UIOrderCard::Part part, const Item* entry, bool wanted) {
+  const AccessibleLabel* label = entry ? entry->sceneObject().GetComponent<AccessibleLabel>() : nullptr;
+  card.SetPart(part, wanted, label ? label->label(false) : "", label ? label->label(true) : "");
+  if (wanted) card.SetPicture(part, entry && entry->m_icon ? entry->m_icon->sprite() : nullptr);
+}
+}  // namespace
+
+void Level1::FillOrderCard(UIOrderCard& card) const {
+  const BuyerRequest r = request();
+  FillFromEntry(card, UIOrderCard::GOODS, m_goodsListUI ? m_goodsListUI->ItemOf(r.goods) : nullptr, r.goods >= 0);
+  FillFromEntry(card, UIOrderCard::DECAL, m_decalListUI ? m_decalListUI->ItemOf(r.decal) : nullptr, r.decal >= 0);
+  card.SetPart(UIOrderCard::COLOR, r.color >= 0, PaletteNames::Name(r.color, false), PaletteNames::Name(r.color, true));
+  if (r.color >= 0 && game && size_t(r.color) < game->colors.size()) card.SetTint(UIOrderCard::COLOR, game->colors[size_t(r.color)]);
+}
+
+void Level1::ShowRating(UIOrderCard& card, const GoodsRating& rating) {
+  card.SetDone(UIOrderCard::GOODS, rating.goods);
+  card.SetDone(UIOrderCard::COLOR, rating.color);
+  card.SetDone(UIOrderCard::DECAL, rating.decal);
+}
+
+void Level1::RefreshOrderCard() {
+  if (m_orderCard) ShowRating(*m_orderCard, RateGoods());
+}
+
+void Level1::OnStrokeEnded() { RefreshOrderCard(); }
+
+void Level1::Undo() {
+  Level::Undo();
+  RefreshOrderCard();
 }
 
 void Level1::SelectedGoods(int index) {
@@ -71,6 +124,7 @@ void Level1::SelectedGoods(int index) {
   goodsIndex = index;
   canvasObj = &goods->sceneObject();
   for (size_t i = 0; i < goodsList.size(); ++i) Show(goodsList[i], int(i) == index);
+  RefreshOrderCard();
 }
 
 void Level1::SelectedSprayColor(int index, Color color) {
@@ -88,6 +142,7 @@ void Level1::SelectedDecal(int index) {
   }
   goods->SetDecal(texture);
   goods->decal = texture ? index : -1;
+  RefreshOrderCard();
 }
 
 GoodsRating Level1::RateGoods() const {
@@ -130,6 +185,10 @@ void Level1::Next() {
   const GoodsRating rating = RateGoods();
   rates = {rating.goods, rating.color, rating.decal};
   Log::Info("{}", rating.LogLine(request()));
+  if (UIOrderCard* verdict = m_missionCompletedUI ? m_missionCompletedUI->verdict() : nullptr) {
+    FillOrderCard(*verdict);
+    ShowRating(*verdict, rating);
+  }
   if (goods) {
     goods->HidePlatform();
     goods->transform().setEulerAngles(Vector3(0, 0, 0));
@@ -169,6 +228,7 @@ void Level1::ResetGoods() {
     if (!self) return;
     if (self->goods) self->goods->ResetPaint();
     self->history->Clear();
+    self->RefreshOrderCard();
   });
 }
 
@@ -201,7 +261,9 @@ bool Level1::RestoreJob(const SavedJob& job) {
   if (m_decalListUI) m_decalListUI->setSelectedIndex(decal);
   SelectedDecal(decal);
   if (!Level::RestoreJob(job)) return false;
-  return job.RestoreCanvas("goods", goods ? goods->canvas() : nullptr);
+  const bool restored = job.RestoreCanvas("goods", goods ? goods->canvas() : nullptr);
+  RefreshOrderCard();
+  return restored;
 }
 
 std::vector<PaintCanvas*> Level1::PaintTargets() const {

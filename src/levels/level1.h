@@ -12,6 +12,7 @@ namespace sp {
 
 class Goods;
 class ItemList;
+class UIOrderCard;
 
 class Level1 : public Level {
  public:
@@ -24,6 +25,7 @@ class Level1 : public Level {
   void ResetGoods();
   void SelectedGoods(int index);
   void SelectedDecal(int index);
+  void Undo();                     // the last stroke back, and the order card follows
   GoodsRating RateGoods() const;  // the rating the goods shown now would get
   void SaveJob(SavedJob& job) override;
   bool RestoreJob(const SavedJob& job) override;
@@ -33,6 +35,7 @@ class Level1 : public Level {
   Ref<SceneObject> m_resetButton{};
   Ref<SceneObject> m_controlUI{};
   Ref<SceneObject> m_endEffect{};
+  Ref<UIOrderCard> m_orderCard{};  // the request in sight until the finish; may be absent
   std::vector<Custom::TextureArray> m_decalList{};
   std::vector<Custom::GoodsArray> m_goodsArray{};
   std::vector<Ref<Goods>> goodsList{};
@@ -44,11 +47,16 @@ class Level1 : public Level {
   void OnCreated() override;
   void OnFirstFrame() override;
   std::vector<PaintCanvas*> PaintTargets() const override;
+  void OnStrokeEnded() override;
 
  private:
   Task DelayShowCompletedUI();
   Task DelayPlayPhotoSound();
   BuyerRequest request() const;
+  void FillOrderCard(UIOrderCard& card) const;  // what the buyer asked for
+  static void ShowRating(UIOrderCard& card, const GoodsRating& rating);
+  void MarkRequest();
+  void RefreshOrderCard();  // ticks follow the rating rule
 };
 
 }  // namespace sp

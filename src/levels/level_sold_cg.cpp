@@ -9,6 +9,7 @@
 #include "core/game_settings.h"
 #include "items/click_effect.h"
 #include "items/item_type.h"
+#include "items/palette_names.h"
 #include "levels/player_status.h"
 #include "painting/brush_type.h"
 #include "platform/core/log.h"
@@ -27,6 +28,7 @@ void LevelSoldCG::DescribeFields(Fields<LevelSoldCG>& f) {
   f.Field("m_tips", &LevelSoldCG::m_tips);
   f.Field("m_goods", &LevelSoldCG::m_goods);
   f.Field("m_decal", &LevelSoldCG::m_decal);
+  f.Field("m_colorName", &LevelSoldCG::m_colorName);
   f.Field("m_goodsPrice", &LevelSoldCG::m_goodsPrice);
   f.Field("m_decalPrice", &LevelSoldCG::m_decalPrice);
   f.Field("m_goodsList", &LevelSoldCG::m_goodsList);
@@ -128,6 +130,10 @@ void LevelSoldCG::InitGoods() {
     m_goods->sceneObject().SetActive(goods >= 0);
     if (goods >= 0) m_goods->setSprite(Picture(m_goodsList, goods));
     if (color >= 0 && size_t(color) < game->colors.size()) m_goods->setColor(game->colors[size_t(color)]);
+  }
+  if (m_colorName) {
+    m_colorName->sceneObject().SetActive(color >= 0);
+    m_colorName->setText(PaletteNames::Name(color, PaletteNames::Chinese()));
   }
   if (m_decal) {
     m_decal->sceneObject().SetActive(decal >= 0);

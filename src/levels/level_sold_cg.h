@@ -15,6 +15,7 @@ namespace sp {
 
 class Game;
 class Image;
+class Text;
 class PlayerStatus;
 
 class LevelSoldCG : public Behaviour {
@@ -37,6 +38,7 @@ class LevelSoldCG : public Behaviour {
   Ref<SceneObject> m_tips{};
   Ref<Image> m_goods{};
   Ref<Image> m_decal{};
+  Ref<Text> m_colorName{};  // names the requested color; may be absent
   Ref<SceneObject> m_goodsPrice{};  // price tag beside the goods picture: a locked goods or color
   Ref<SceneObject> m_decalPrice{};  // price tag beside the decal picture
   std::vector<Custom::SpriteArray> m_goodsList{};

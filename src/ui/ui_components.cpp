@@ -22,6 +22,7 @@
 #include "ui/ui_adapter.h"
 #include "ui/ui_lange_adapter.h"
 #include "ui/ui_level_end.h"
+#include "ui/ui_order_card.h"
 
 namespace sp {
 
@@ -36,6 +37,7 @@ void RegisterGameUIComponents() {
   ComponentRegistry::instance().Register<UIEndAnim>("UIEndAnim");
   ComponentRegistry::instance().Register<UIGameOver>("UIGameOver");
   ComponentRegistry::instance().Register<UIInfos>("UIInfos");
+  ComponentRegistry::instance().Register<UIOrderCard>("UIOrderCard");
   ComponentRegistry::instance().Register<UILevelCompleted>("UILevelCompleted");
   ComponentRegistry::instance().Register<UILevelFailed>("UILevelFailed");
   ComponentRegistry::instance().Register<UIRewardCoin>("UIRewardCoin");

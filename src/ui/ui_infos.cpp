@@ -1,8 +1,11 @@
 #include "ui/ui_infos.h"
 
+#include <algorithm>
+
 #include "core/app.h"
 #include "core/game.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "platform/scene/fields.h"
 #include "platform/storage/preferences.h"
 #include "platform/ui/text.h"
@@ -14,6 +17,8 @@ namespace sp {
 void UIInfos::DescribeFields(Fields<UIInfos>& f) {
   f.Field("m_settingsUI", &UIInfos::m_settingsUI);
   f.Field("m_coinText", &UIInfos::m_coinText);
+  f.Field("m_countUp", &UIInfos::m_countUp);
+  f.Field("m_backTitle", &UIInfos::m_backTitle);
   f.Method("OpenSettings", &UIInfos::OpenSettings);
 }
 
@@ -25,7 +30,9 @@ std::string UIInfos::FormatCoin(int coin) {
 void UIInfos::OnCreated() { game = App::instance() ? App::instance()->game() : nullptr; }
 
 void UIInfos::OnEnabled() {
-  UpdateText(GameMsg(GameMsg::UPDATE_INFO_TEXT, {}));
+  // Shown again: whatever changed meanwhile is simply the balance now.
+  m_targetCoin = Preferences::instance().GetInt("coin");
+  ShowCoin(m_targetCoin);
   if (!game) return;
   game->msgManager.Add(GameMsg::UPDATE_INFO_TEXT, MsgManager::Callback::Bind(this, &UIInfos::UpdateText));
   game->msgManager.Add(GameMsg::BACK_TITLE_UI, MsgManager::Callback::Bind(this, &UIInfos::BackTitle));
@@ -38,7 +45,32 @@ void UIInfos::OnDisabled() {
 }
 
 void UIInfos::UpdateText(const GameMsg&) {
-  if (m_coinText) m_coinText->setText(FormatCoin(Preferences::instance().GetInt("coin")));
+  const int coin = Preferences::instance().GetInt("coin");
+  if (m_countUp && coin > m_shownCoin && isActiveAndEnabled()) {
+    CountUpFrom(m_shownCoin);
+    return;
+  }
+  m_targetCoin = coin;
+  ShowCoin(coin);
+}
+
+void UIInfos::CountUpFrom(int coin) {
+  m_fromCoin = coin;
+  m_targetCoin = Preferences::instance().GetInt("coin");
+  m_countTime = 0;
+  ShowCoin(std::min(coin, m_targetCoin));
+}
+
+void UIInfos::OnFrame() {
+  if (!counting()) return;
+  m_countTime += Time::unscaledDeltaTime();
+  const float t = std::min(1.0f, m_countTime / COUNT_SECONDS);
+  ShowCoin(t >= 1 ? m_targetCoin : m_fromCoin + int(float(m_targetCoin - m_fromCoin) * t));
+}
+
+void UIInfos::ShowCoin(int coin) {
+  m_shownCoin = coin;
+  if (m_coinText) m_coinText->setText(FormatCoin(coin));
 }
 
 void UIInfos::OpenSettings() {
@@ -47,7 +79,7 @@ void UIInfos::OpenSettings() {
 }
 
 void UIInfos::BackTitle(const GameMsg&) {
-  if (game) game->ToTitle();
+  if (game && m_backTitle) game->ToTitle();
 }
 
 }  // namespace sp

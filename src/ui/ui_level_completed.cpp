@@ -12,9 +12,16 @@ void UILevelCompleted::DescribeFields(Fields<UILevelCompleted>& f) { f.Method("N
 
 void UILevelCompleted::NextLevel() {
   // Coins in flight from a watched ad are the player's; they land (and leave for the title) first.
-  if (auto* end = sceneObject().GetComponent<UILevelEnd>(); end && end->creditPending()) return;
-  sceneObject().SetActive(false);
-  if (App::instance() && App::instance()->game()) App::instance()->game()->NextLevel();
+  auto* end = sceneObject().GetComponent<UILevelEnd>();
+  if (end && end->creditPending()) return;
+  auto next = [self = Ref<UILevelCompleted>(this)] {
+    if (!self) return;
+    self->sceneObject().SetActive(false);
+    if (App::instance() && App::instance()->game()) App::instance()->game()->NextLevel();
+  };
+  // The coins just paid land on the counter before the level starts again.
+  if (end) end->Leave(next);
+  else next();
 }
 
 }  // namespace sp

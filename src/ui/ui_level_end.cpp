@@ -14,7 +14,10 @@
 #include "services/ads_manager.h"
 #include "ui/screen_sound.h"
 #include "ui/ui_coin_fly_anim.h"
+#include "ui/text_lange_adapter.h"
 #include "ui/ui_end_anim.h"
+#include "ui/ui_infos.h"
+#include "ui/ui_order_card.h"
 
 namespace sp {
 
@@ -27,6 +30,8 @@ void UILevelEnd::DescribeFields(Fields<UILevelEnd>& f) {
   f.Field("m_icon", &UILevelEnd::m_icon);
   f.Field("m_stars", &UILevelEnd::m_stars);
   f.Field("m_endAnim", &UILevelEnd::m_endAnim);
+  f.Field("m_bannerText", &UILevelEnd::m_bannerText);
+  f.Field("m_verdict", &UILevelEnd::m_verdict);
   f.Field("leveMoney", &UILevelEnd::leveMoney);
   f.Field("rate", &UILevelEnd::rate);
   f.Method("RequestReward", &UILevelEnd::RequestReward);
@@ -38,6 +43,7 @@ void UILevelEnd::OnCreated() { game = App::instance() ? App::instance()->game() 
 void UILevelEnd::OnEnabled() {
   if (m_coinFlyUI) m_coinFlyUI->sceneObject().SetActive(false);
   if (m_endAnim) m_endAnim->PlayEndAnim(true);
+  if (m_bannerText) m_bannerText->GotoFrame(rate);
   // The review prompt on the first and the twelfth completion, an interstitial on every other.
   const int shown = Preferences::instance().GetInt(RATE_KEY, 1);
   if ((shown == 1 || shown == 12) && game) game->ShowReview();
@@ -49,6 +55,24 @@ void UILevelEnd::OnFirstFrame() {
   if (m_icon && screenShot)
     m_icon->setSprite(Sprite::Create(screenShot, Rect{0, 0, float(screenShot->width()), float(screenShot->height())}, {0.5f, 0.5f}));
   StartTask(StarTask());
+  // The level paid as it completed; the counter shows those coins arriving.
+  if (UIInfos* c = counter(); c && game) c->CountUpFrom(game->coin() - leveMoney);
+}
+
+UIOrderCard* UILevelEnd::verdict() const { return m_verdict.get(); }
+
+UIInfos* UILevelEnd::counter() const { return m_coinInfo ? m_coinInfo->GetComponent<UIInfos>() : nullptr; }
+
+void UILevelEnd::Leave(std::function<void()> leave) {
+  if (m_leaving) return;
+  m_leaving = true;
+  StartTask(LeaveTask(std::move(leave)));
+}
+
+Task UILevelEnd::LeaveTask(std::function<void()> leave) {
+  const double start = Time::realtimeSinceStartup();
+  for (UIInfos* c = counter(); c && c->counting() && Time::realtimeSinceStartup() - start < LEAVE_WAIT; c = counter()) co_await NextFrame();
+  leave();
 }
 
 Task UILevelEnd::StarTask() {
@@ -57,7 +81,8 @@ Task UILevelEnd::StarTask() {
   if (m_starIndex < int(m_stars.size()) && m_stars[size_t(m_starIndex)]) m_stars[size_t(m_starIndex)]->GotoAndStop(1);
   ++m_starIndex;
   if (m_starIndex <= rate) StartTask(StarTask());
-  if (m_starIndex == 1) PlayScreenSound(&AudioClipList::winSound);
+  // A goods that missed everything asked for is no win to cheer.
+  if (m_starIndex == 1) PlayScreenSound(rate == 0 ? &AudioClipList::wrongSound : &AudioClipList::winSound);
 }
 
 int UILevelEnd::RewardAmount() const { return int(float(leveMoney) * (m_rewarder ? m_rewarder->Ratio() : 1.0f)); }
@@ -85,13 +110,14 @@ void UILevelEnd::RewardCoin() {
   m_creditPending = false;
   if (!game) return;
   game->setCoin(game->coin() + RewardAmount());
-  game->ToTitle();
+  Leave([g = game] { if (g) g->ToTitle(); });
 }
 
 void UILevelEnd::BackTitle() {
   if (m_creditPending) return;  // the coins in flight are the player's; they land first
+  if (m_leaving) return;
   PlayScreenSound(&AudioClipList::mouseDownSound);
-  if (game) game->ToTitle();
+  Leave([g = game] { if (g) g->ToTitle(); });
 }
 
 void UILevelEnd::OnDisabled() { StopAllTasks(); }

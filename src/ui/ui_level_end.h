@@ -1,7 +1,10 @@
 #pragma once
 // The level-completed screen. The level writes its three inputs, then shows the screen's object:
 // the screen shows the photo, lights rate + 1 stars on real time, credits leveMoney at once and
-// offers a rewarded ad that pays leveMoney times the meter's ratio when the coins land.
+// offers a rewarded ad that pays leveMoney times the meter's ratio when the coins land. The banner
+// and the verdict under the photo follow the rate; the screen is left only once the coin counter
+// has counted up to the balance.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,14 +18,18 @@ class Game;
 class Image;
 class Rewarder;
 class Text;
+class TextLangeAdapter;
 class Texture;
 class UICoinFlyAnim;
 class UIEndAnim;
+class UIInfos;
+class UIOrderCard;
 
 class UILevelEnd : public Behaviour {
  public:
   static constexpr float STAR_INTERVAL = 0.5f;  // real seconds between two stars
   static constexpr const char* RATE_KEY = "rate";  // completions so far, counted from 1
+  static constexpr float LEAVE_WAIT = 1.0f;        // real seconds leaving waits at most for the counter
 
   static void DescribeFields(Fields<UILevelEnd>& f);  // references below; operations RequestReward, BackTitle
 
@@ -37,6 +44,8 @@ class UILevelEnd : public Behaviour {
   int RewardAmount() const;        // leveMoney × the meter's ratio, truncated
   bool creditPending() const { return m_creditPending; }  // coins are flying and not yet credited
   int starIndex() const { return m_starIndex; }
+  UIOrderCard* verdict() const;  // the level fills it before showing the screen; may be none
+  void Leave(std::function<void()> leave);  // once the counter has counted up (at most LEAVE_WAIT); once only
 
  protected:
   void OnCreated() override;
@@ -48,6 +57,8 @@ class UILevelEnd : public Behaviour {
 
  private:
   Task StarTask();
+  Task LeaveTask(std::function<void()> leave);
+  UIInfos* counter() const;
 
   Ref<Rewarder> m_rewarder{};
   Ref<SceneObject> m_rewardButton{};
@@ -57,9 +68,12 @@ class UILevelEnd : public Behaviour {
   Ref<Image> m_icon{};
   std::vector<Ref<Clip>> m_stars{};
   Ref<UIEndAnim> m_endAnim{};  // the win banner, played when the screen opens; may be absent
+  Ref<TextLangeAdapter> m_bannerText{};  // one variant per rate; may be absent
+  Ref<UIOrderCard> m_verdict{};          // may be absent
   Ref<Game> game{};
   int m_starIndex{0};
   bool m_creditPending{false};
+  bool m_leaving{false};
   bool m_rewarded{false};  // the ad's reward was taken; later reports of the same reward are ignored
 };
 

@@ -79,6 +79,10 @@ TEST_F(BackKey, InALevelClosesTheTopmostDialogOrGoesBackToTheTitle) {
       ASSERT_TRUE(Shown(c.dialog)) << c.dialog;
     }
     PressBack();
+    // The completed screen leaves once its counter has counted the pay in.
+    if (c.screen == ScreensCheck::Completed) {
+      ASSERT_TRUE(h.RunUntil([&] { return TitleLoading(); }));
+    }
     if (c.dialog && !c.toTitle) {
       EXPECT_FALSE(Shown(c.dialog)) << c.dialog << " closes";
     }

@@ -193,6 +193,8 @@ TEST(CompletedScreenWithHouseAds, TheMultiplierWatchedToItsClosePaysOnceWhenTheC
 
   ASSERT_TRUE(f.h.RunUntil([&] { return f.game->coin() != credited; }));
   EXPECT_EQ(f.game->coin(), credited + extra);
+  // The counter counts the extra in, then the title loads.
+  ASSERT_TRUE(f.h.RunUntil([&] { return App::instance()->sceneLoader()->sceneObject().activeSelf(); }));
   ASSERT_TRUE(f.Settle());
   EXPECT_EQ(f.contentName(), "UI");
   f.h.RunFrames(30);
