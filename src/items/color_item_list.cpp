@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/game.h"
-#include "items/click_effect.h"
 #include "items/item.h"
 #include "items/palette_names.h"
 #include "platform/core/log.h"
@@ -80,7 +79,6 @@ void ColorItemList::OnEnabled() {
 }
 
 void ColorItemList::SelecteItem(Item* item) {
-  PlayClickEffect();
   if (!item || !game) return;
   const int i = item->index;
   if (!game->GetColorItemUnlock(int(m_brushType), i)) {

@@ -3,7 +3,6 @@
 #include "core/app.h"
 #include "core/game.h"
 #include "core/game_settings.h"
-#include "items/click_effect.h"
 #include "items/item.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -74,7 +73,6 @@ void ItemList::MarkRequested(int number) {
 }
 
 void ItemList::SelecteItem(Item* item) {
-  PlayClickEffect();
   if (!item || !game) return;
   const int s = item->index;
   if (!Unlocked(s)) {

@@ -1,7 +1,6 @@
 #include "levels/level0.h"
 
 #include "core/game.h"
-#include "items/click_effect.h"
 #include "items/color_item_list.h"
 #include "items/item_list.h"
 #include "levels/player.h"
@@ -97,7 +96,6 @@ void Level0::setStep(int value) {
 }
 
 void Level0::Next() {
-  PlayClickEffect();
   setStep(step() + 1);
   if (step() >= MAX_STEP) {
     if (player) player->Save();
@@ -107,13 +105,11 @@ void Level0::Next() {
 }
 
 void Level0::Prev() {
-  PlayClickEffect();
   setStep(step() - 1);
   Interstitial();
 }
 
 void Level0::ResetPlayer() {
-  PlayClickEffect();
   if (!player || (m_step >= 2 && m_step <= 3)) return;
   // The step is read again on the answer: the one asked about is the one shown.
   AskReset([self = Ref<Level0>(this)] {
@@ -132,7 +128,6 @@ bool Level0::ClosePanel() {
 
 void Level0::HideTips() {
   Show(m_tips, false);
-  PlayClickEffect();
 }
 
 namespace {

@@ -4,7 +4,6 @@
 #include "audio/audio_manager.h"
 #include "core/app.h"
 #include "core/game.h"
-#include "items/click_effect.h"
 #include "items/color_item_list.h"
 #include "items/item.h"
 #include "items/item_list.h"
@@ -176,7 +175,6 @@ void Level1::setStep(int value) {
 
 void Level1::Next() {
   setStep(step() + 1);
-  PlayClickEffect();
   if (step() < MAX_STEP) {
     Interstitial();
     return;
@@ -216,14 +214,12 @@ Task Level1::DelayShowCompletedUI() {
 }
 
 void Level1::Prev() {
-  PlayClickEffect();
   setStep(step() - 1);
   Interstitial();
 }
 
 void Level1::ResetGoods() {
   if (m_step != 1 && m_step != 2) return;
-  PlayClickEffect();
   AskReset([self = Ref<Level1>(this)] {
     if (!self) return;
     if (self->goods) self->goods->ResetPaint();

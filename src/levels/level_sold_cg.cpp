@@ -7,7 +7,6 @@
 #include "core/app.h"
 #include "core/game.h"
 #include "core/game_settings.h"
-#include "items/click_effect.h"
 #include "items/item_type.h"
 #include "items/palette_names.h"
 #include "levels/player_status.h"
@@ -203,7 +202,6 @@ void LevelSoldCG::OnLateFrame() {
 }
 
 void LevelSoldCG::ToMakeGoods() {
-  PlayClickEffect();
   if (game) game->CreateLevel(false);
 }
 

@@ -15,7 +15,6 @@
 #include "platform/render/png_encoder.h"
 #include "platform/render/texture.h"
 #include "platform/scene/fields.h"
-#include "ui/screen_sound.h"
 #include "ui/text_lange_adapter.h"
 #include "ui/ui_level_end.h"
 
@@ -81,7 +80,6 @@ PhotoSaver::Result PhotoSaver::Write(std::vector<uint8_t> rgba, int width, int h
 }
 
 void PhotoSaver::SavePhoto() {
-  PlayScreenSound(&AudioClipList::mouseDownSound);
   if (m_pending.valid()) return;  // one save at a time; a second tap while writing adds nothing
   const Texture* photo = m_levelEnd ? m_levelEnd->screenShot.get() : nullptr;
   if (!photo || photo->width() <= 0 || photo->height() <= 0) {

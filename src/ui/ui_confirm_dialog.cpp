@@ -5,7 +5,6 @@
 #include "painting/mouse_painter.h"
 #include "platform/core/scene_object.h"
 #include "platform/scene/fields.h"
-#include "ui/screen_sound.h"
 
 namespace sp {
 
@@ -28,7 +27,6 @@ void UIConfirmDialog::No() { Answer(false); }
 
 void UIConfirmDialog::Answer(bool yes) {
   if (!open()) return;  // a second tap in the same frame answers nothing
-  PlayScreenSound(&AudioClipList::mouseDownSound);
   // Taken out first: the answer may ask again or unload the scene with this dialog in it.
   std::function<void()> answer = std::move(yes ? m_yes : m_no);
   m_yes = nullptr;

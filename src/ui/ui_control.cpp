@@ -8,7 +8,6 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/scene/fields.h"
-#include "ui/screen_sound.h"
 
 namespace sp {
 
@@ -49,7 +48,6 @@ void UIControl::SetButtonsActive(const GameMsg& msg) {
 void UIControl::ShowStore() {
   // Hiding a level past its last step would end the finish that opens its end screen.
   if (game && game->level && game->level->finishing()) return;
-  PlayScreenSound(&AudioClipList::mouseDownSound);
   if (m_mainCamera) m_mainCamera->SetActive(false);
   if (game && game->level) game->level->sceneObject().SetActive(false);
   sceneObject().SetActive(false);

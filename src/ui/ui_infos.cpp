@@ -9,7 +9,6 @@
 #include "platform/scene/fields.h"
 #include "platform/storage/preferences.h"
 #include "platform/ui/text.h"
-#include "ui/screen_sound.h"
 #include "ui/ui_settings.h"
 
 namespace sp {
@@ -74,7 +73,6 @@ void UIInfos::ShowCoin(int coin) {
 }
 
 void UIInfos::OpenSettings() {
-  PlayScreenSound(&AudioClipList::mouseDownSound);
   if (m_settingsUI) m_settingsUI->sceneObject().SetActive(true);
 }
 

@@ -116,7 +116,6 @@ void UILevelEnd::RewardCoin() {
 void UILevelEnd::BackTitle() {
   if (m_creditPending) return;  // the coins in flight are the player's; they land first
   if (m_leaving) return;
-  PlayScreenSound(&AudioClipList::mouseDownSound);
   Leave([g = game] { if (g) g->ToTitle(); });
 }
 

@@ -11,7 +11,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "services/ads_manager.h"
-#include "ui/screen_sound.h"
 #include "ui/ui_coin_fly_anim.h"
 
 namespace sp {
@@ -63,7 +62,6 @@ void UIRewardCoin::RewardCoin() {
 
 void UIRewardCoin::Close() {
   if (m_creditPending) return;  // the coins in flight land first, then the dialog closes itself
-  PlayScreenSound(&AudioClipList::mouseDownSound);
   Hide();
 }
 

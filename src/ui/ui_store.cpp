@@ -5,7 +5,6 @@
 #include "levels/level.h"
 #include "platform/core/scene_object.h"
 #include "platform/scene/fields.h"
-#include "ui/screen_sound.h"
 
 namespace sp {
 
@@ -17,7 +16,6 @@ void UIStore::DescribeFields(Fields<UIStore>& f) {
 }
 
 void UIStore::Close() {
-  PlayScreenSound(&AudioClipList::mouseDownSound);
   sceneObject().SetActive(false);
   if (m_storeModel) m_storeModel->SetActive(false);
   if (m_mainCamera) m_mainCamera->SetActive(true);

@@ -81,23 +81,19 @@ void UITitle::SetStatus(Status status, float normalizedTime) {
 
 void UITitle::Next() {
   setPage(m_page + 1);
-  PlayScreenSound(&AudioClipList::mouseDownSound);
 }
 
 void UITitle::Prev() {
   setPage(m_page - 1);
-  PlayScreenSound(&AudioClipList::mouseDownSound);
 }
 
 void UITitle::ChooseLevel(int i) {
-  PlayScreenSound(&AudioClipList::mouseDownSound);
   if (!game) return;
   game->gameLevel = i;
   game->CreateLevel(i == 1);
 }
 
 void UITitle::ResetPlayer() {
-  PlayScreenSound(&AudioClipList::mouseDownSound);
   if (!playerStatus || !OnCharacterPage()) return;
   // The look of the page shown when the question is answered is the one asked about.
   auto reset = [self = Ref<UITitle>(this)] {
