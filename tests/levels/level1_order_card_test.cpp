@@ -109,6 +109,7 @@ TEST_F(OrderCard, TicksFollowTheRatingRuleThroughEveryChange) {
 
   Stroke();
   ASSERT_TRUE(f.h.Tap(kCtl + "ResetButton"));
+  ASSERT_TRUE(f.h.Tap("Screens/ResetConfirm/Card/Yes"));  // a reset asks first
   ExpectCardFollowsRating("the paint reset");
   EXPECT_FALSE(card->done(UIOrderCard::COLOR));
 
