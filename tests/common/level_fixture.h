@@ -31,6 +31,18 @@ class LevelFixture {
     game->CreateLevel(sold);
     return Settle();
   }
+  // Boots to the title, then opens the workshop straight away with this request.
+  bool OpenWorkshop(int goodsRan, int colorRan, int decalRan) {
+    if (!h.started()) return false;
+    game = App::instance()->game();
+    if (!Settle()) return false;
+    game->goodsRan = goodsRan;
+    game->colorRan = colorRan;
+    game->decalRan = decalRan;
+    game->gameLevel = 1;
+    game->CreateLevel(false);
+    return Settle() && contentName() == "Level1";
+  }
   // Frames until the scene asked for is in and has run a frame.
   bool Settle() {
     h.RunFrames(1);

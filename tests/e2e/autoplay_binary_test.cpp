@@ -3,6 +3,8 @@
 // unlock and leaves no damaged saved look.
 #include <gtest/gtest.h>
 
+#include "common/game_process.h"
+
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -40,23 +42,8 @@ const std::vector<std::string> kPictures{
     "16-purchase.png"};
 const std::vector<std::string> kLooks{"SkinTextures/Skin0.png", "DecorationTextures/Neck0.png", "DecorationTextures/Head0.png"};
 
-pid_t Launch(const std::string& args, const std::string& output) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    // Leaks are the in-process play-through's to find; here the leak checker's own stop-the-world
-    // can fail on a loaded machine and turn a good run's exit code into 1.
-    const std::string cmd = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" exec " + std::string(SPRAYSHOP_GAME_EXE) + " " + args + " > " + output + " 2>&1";
-    execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  return pid;
-}
-
-int ExitCode(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using sp::test::ExitCode;
+using sp::test::Launch;
 
 int Sprayshop(const std::string& args, const std::string& output) { return ExitCode(Launch(args, output)); }
 

@@ -2,6 +2,8 @@
 // start offers the job, "Yes" puts the canvas back pixel for pixel, "No" throws it away.
 #include <gtest/gtest.h>
 
+#include "common/game_process.h"
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,21 +34,8 @@ const std::string kPaintThenPause =
 const std::string kYes = "70 down 173 565\n71 up 173 565\n";
 const std::string kNo = "70 down 368 565\n71 up 368 565\n";
 
-pid_t Launch(const std::string& args, const std::string& output) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const std::string cmd = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" exec " + std::string(SPRAYSHOP_GAME_EXE) + " " + args + " > " + output + " 2>&1";
-    execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  return pid;
-}
-
-int ExitCode(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using sp::test::ExitCode;
+using sp::test::Launch;
 
 // The job file and its canvas as decoded pixels and raw labels.
 struct Canvas {

@@ -28,15 +28,7 @@ struct Workshop : ::testing::Test {
 
   void Open(int goodsRan = 1, int colorRan = 5, int decalRan = 1) {
     ASSERT_TRUE(f.h.started()) << f.h.error();
-    f.game = App::instance()->game();
-    ASSERT_TRUE(f.Settle());
-    f.game->goodsRan = goodsRan;
-    f.game->colorRan = colorRan;
-    f.game->decalRan = decalRan;
-    f.game->gameLevel = 1;
-    f.game->CreateLevel(false);
-    ASSERT_TRUE(f.Settle());
-    ASSERT_EQ(f.contentName(), "Level1");
+    ASSERT_TRUE(f.OpenWorkshop(goodsRan, colorRan, decalRan));
     level = f.Get<Level1>("Level1");
     ASSERT_NE(level, nullptr);
   }
