@@ -28,6 +28,7 @@ class Input {
   static bool pointerHeld() { return s_held && !s_swallowed; }
   static Vector2 pointerPosition() { return s_position; }
   static bool GetKeyDown(Key key);  // pressed this frame, unless an overlay took the frame
+  static bool appPaused() { return s_appPaused; }  // the window or a script sent the app to the background
 
   // Outside input: the window's event pump, input scripts and the demo player. Pause and resume
   // reach Engine::SetAppPaused at once (a repeat of the current state is dropped), quit reaches

@@ -32,6 +32,31 @@ void DeploymentSettings::DescribeFields(Fields<DeploymentSettings>& f) {
   f.Field("storeLinks", &DeploymentSettings::storeLinks);
 }
 
+namespace {
+// Takes the pacing keys out of `doc`, so the strict read below never sees them; each bad one is
+// said once and keeps its default.
+AdPacing TakeAdPacing(nlohmann::json& doc, const std::string& path) {
+  AdPacing pacing;
+  if (!doc.is_object()) return pacing;
+  auto number = [&](const char* key, double& out, double lo, double hi) {
+    auto it = doc.find(key);
+    if (it == doc.end()) return;
+    if (it->is_number() && it->get<double>() >= lo && it->get<double>() <= hi) out = it->get<double>();
+    else Log::Warning("{}: the deployment setting {} must be a number from {} to {}; the default {} is used.", path, key, lo, hi, out);
+    doc.erase(it);
+  };
+  number("interstitialGapSeconds", pacing.interstitialGapSeconds, 0, 3600);
+  number("appOpenMinBackgroundSeconds", pacing.appOpenMinBackgroundSeconds, 0, 86400);
+  number("rewardedLoadTimeoutSeconds", pacing.rewardedLoadTimeoutSeconds, 1, 120);
+  if (auto it = doc.find("interstitialOnStepButtons"); it != doc.end()) {
+    if (it->is_boolean()) pacing.interstitialOnStepButtons = it->get<bool>();
+    else Log::Warning("{}: the deployment setting interstitialOnStepButtons must be true or false; the default true is used.", path);
+    doc.erase(it);
+  }
+  return pacing;
+}
+}  // namespace
+
 const DeploymentSettings& DeploymentSettings::instance() { return g_settings; }
 
 void DeploymentSettings::OverrideCatalogueBaseUrl(std::string url) { g_settings.catalogueBaseUrl = std::move(url); }
@@ -49,6 +74,7 @@ bool DeploymentSettings::Load(const std::string& path) {
   r.objectPath = "settings";
   r.errors = &errors;
   DeploymentSettings loaded;
+  loaded.adPacing = TakeAdPacing(doc, path);
   if (doc.is_discarded()) errors.push_back(path + ": not valid JSON");
   else ReadRecord(doc, loaded, r);
   if (!errors.empty()) {

@@ -22,6 +22,14 @@ struct StoreLinkSettings {
   static void DescribeFields(Fields<StoreLinkSettings>& f);
 };
 
+// How often full-screen ads may come; a publisher tunes them here without a build.
+struct AdPacing {
+  double interstitialGapSeconds{30};       // after any full-screen ad, before the next interstitial
+  double appOpenMinBackgroundSeconds{30};  // a shorter trip to the background brings no app-open ad
+  bool interstitialOnStepButtons{true};    // the workshop's and dress-up's step buttons may show one
+  double rewardedLoadTimeoutSeconds{8};    // a reward dialog waits this long for a video, then says none came
+};
+
 struct DeploymentSettings {
   std::string packageIdentifier{"com.sprayshop.game"};
   std::string adsApplicationId;
@@ -30,6 +38,7 @@ struct DeploymentSettings {
   std::string catalogueBaseUrl;  // may hold {assets}: the assets folder of this run
   std::vector<std::string> storeHosts;
   StoreLinkSettings storeLinks;
+  AdPacing adPacing;  // read key by key: a bad value falls back to its default alone
   static void DescribeFields(Fields<DeploymentSettings>& f);
 
   static const DeploymentSettings& instance();

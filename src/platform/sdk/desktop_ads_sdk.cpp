@@ -39,7 +39,7 @@ class HouseAd : public FullScreenAd, public std::enable_shared_from_this<HouseAd
   bool nonPersonalised{false};
   IntentBridge* intents{nullptr};
 
-  bool CanShowAd() const override { return !m_shown && m_life && !DesktopOverlay::instance().showing(); }
+  bool CanShowAd() const override { return !m_shown && m_life; }
   void Show(std::function<void(Reward)> onUserEarnedReward) override;
   void Destroy() override {
     if (m_life && m_showing) DesktopOverlay::instance().Close();
@@ -47,14 +47,14 @@ class HouseAd : public FullScreenAd, public std::enable_shared_from_this<HouseAd
   }
 
  private:
-  void Build();
+  void Build(SceneObject* root);
   void Post(std::function<void()> fn) {
     std::weak_ptr<const void> alive = m_life;
     ServiceQueue::instance().Post(alive, std::move(fn));
   }
   std::shared_ptr<const void> m_life{std::make_shared<int>(0)};
   bool m_shown{false};
-  bool m_showing{false};
+  bool m_showing{false};  // its overlay is up (it may first wait behind another)
   double m_left{0};
   std::function<void(Reward)> m_earned{};
 };
@@ -62,20 +62,22 @@ class HouseAd : public FullScreenAd, public std::enable_shared_from_this<HouseAd
 void HouseAd::Show(std::function<void(Reward)> onUserEarnedReward) {
   if (!CanShowAd()) return;
   m_shown = true;
-  m_showing = true;
   m_earned = std::move(onUserEarnedReward);
   m_left = format == AdFormat::Rewarded ? DesktopAdsSdk::kRewardedSeconds : DesktopAdsSdk::kShortSeconds;
-  Build();
-  // As on a phone: the ad's activity covers the game, which hears a pause first.
-  ServiceQueue::instance().Post([] { DesktopOverlay::SetAppPaused(true); });
-  Post([this] { if (auto fn = OnAdFullScreenContentOpened) fn(); });
+  std::weak_ptr<HouseAd> weak = shared_from_this();
+  DesktopOverlay::instance().Show(DesktopOverlay::Kind::Ad, format == AdFormat::Rewarded ? "RewardedAd" : format == AdFormat::AppOpen ? "AppOpenAd" : "InterstitialAd",
+                                  Color(0.1f, 0.07f, 0.2f, 0.97f), [weak](SceneObject* root) {
+                                    auto ad = weak.lock();
+                                    if (!ad || !ad->m_life) return DesktopOverlay::instance().Close();  // destroyed while it waited
+                                    ad->m_showing = true;
+                                    ad->Build(root);
+                                    ad->Post([raw = ad.get()] { if (auto fn = raw->OnAdFullScreenContentOpened) fn(); });
+                                  });
 }
 
-void HouseAd::Build() {
+void HouseAd::Build(SceneObject* root) {
   using O = DesktopOverlay;
   const bool rewarded = format == AdFormat::Rewarded;
-  SceneObject* root = O::instance().Open(rewarded ? "RewardedAd" : format == AdFormat::AppOpen ? "AppOpenAd" : "InterstitialAd",
-                                         Color(0.1f, 0.07f, 0.2f, 0.97f));
   const std::string link = GooglePlayWebPage(playWebHost) + PercentEncode(creative.package);
   auto open = [this, link] {
     if (intents) intents->StartActivity(Intent{IntentBridge::ACTION_VIEW, link, ""});
@@ -124,9 +126,8 @@ void HouseAd::Build() {
       auto ad = weak.lock();
       if (!ad) return;
       ad->m_showing = false;
-      DesktopOverlay::instance().Close();
       ad->Post([raw = ad.get()] { if (auto fn = raw->OnAdFullScreenContentClosed) fn(); });
-      ServiceQueue::instance().Post([] { DesktopOverlay::SetAppPaused(false); });
+      DesktopOverlay::instance().Close();
     });
     O::instance().SetBackButton(close);
   });

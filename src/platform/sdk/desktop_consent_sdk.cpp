@@ -79,7 +79,6 @@ void DesktopConsentSdk::LoadAndShowConsentFormIfRequired(Done dismissed) {
     ServiceQueue::instance().Post([d = std::move(dismissed)] { d(std::nullopt); });
     return;
   }
-  DesktopOverlay::SetAppPaused(true);
   ShowConsentDialog(std::move(dismissed));
 }
 
@@ -90,11 +89,10 @@ void DesktopConsentSdk::ShowConsentDialog(Done dismissed) {
     m_status = Status::Obtained;
     m_personalised = m_measurement = personalised;
     Save();
-    DesktopOverlay::instance().Close();
-    DesktopOverlay::SetAppPaused(false);
     ServiceQueue::instance().Post([shared] { (*shared)(std::nullopt); });
+    DesktopOverlay::instance().Close();
   };
-  SceneObject* root = O::instance().Open("ConsentDialog", DesktopOverlay::kBackdrop);
+  O::instance().Show(O::Kind::Consent, "ConsentDialog", DesktopOverlay::kBackdrop, [=, this](SceneObject* root) {
   SceneObject* panel = O::Panel(root, {0, 0}, {940, 1120});
   O::Label(panel, O::Tr("We value your privacy", "我们重视您的隐私"), {0, 420}, {820, 110}, 64, DesktopOverlay::kInk);
   O::Label(panel,
@@ -108,6 +106,7 @@ void DesktopConsentSdk::ShowConsentDialog(Done dismissed) {
                  Color(1, 1, 1, 1), [this, shared] { ShowPrivacyDialog(true, *shared); });
   O::LabelButton(panel, "DoNotConsent", "button_wide_orange.png", O::Tr("Do not consent", "不同意"), {0, -380}, {700, 160},
                  Color(1, 1, 1, 1), [answer] { answer(false); });
+  });
 }
 
 void DesktopConsentSdk::ShowPrivacyOptionsForm(Done dismissed) {
@@ -115,7 +114,6 @@ void DesktopConsentSdk::ShowPrivacyOptionsForm(Done dismissed) {
     ServiceQueue::instance().Post([d = std::move(dismissed)] { d(FormError{"Privacy options are not required in this region."}); });
     return;
   }
-  DesktopOverlay::SetAppPaused(true);
   ShowPrivacyDialog(false, std::move(dismissed));
 }
 
@@ -123,7 +121,8 @@ void DesktopConsentSdk::ShowPrivacyDialog(bool fromConsent, Done dismissed) {
   using O = DesktopOverlay;
   // Switches start from the stored answer; from the consent dialog, from "on" as a fresh choice.
   auto state = std::make_shared<std::pair<bool, bool>>(fromConsent ? std::pair{true, true} : std::pair{m_personalised, m_measurement});
-  SceneObject* root = O::instance().Open("PrivacyOptions", DesktopOverlay::kBackdrop);
+  auto shared = std::make_shared<Done>(std::move(dismissed));
+  auto build = [=, this](SceneObject* root) {
   SceneObject* panel = O::Panel(root, {0, 0}, {940, 1000});
   O::Label(panel, O::Tr("Privacy options", "隐私设置"), {0, 360}, {820, 110}, 64, DesktopOverlay::kInk);
   struct Row {
@@ -155,18 +154,19 @@ void DesktopConsentSdk::ShowPrivacyDialog(bool fromConsent, Done dismissed) {
       paint();
     });
   }
-  auto shared = std::make_shared<Done>(std::move(dismissed));
   Button* close = O::LabelButton(panel, "Close", "button_wide_green.png", O::Tr("Close", "关闭"), {0, -300}, {600, 160}, Color(1, 1, 1, 1),
                  [this, state, shared] {
                    m_status = Status::Obtained;
                    m_personalised = state->first;
                    m_measurement = state->second;
                    Save();
-                   DesktopOverlay::instance().Close();
-                   DesktopOverlay::SetAppPaused(false);
                    ServiceQueue::instance().Post([shared] { (*shared)(std::nullopt); });
+                   DesktopOverlay::instance().Close();
                  });
   O::instance().SetBackButton(close);
+  };
+  if (fromConsent) O::instance().Replace("PrivacyOptions", DesktopOverlay::kBackdrop, build);
+  else O::instance().Show(O::Kind::Consent, "PrivacyOptions", DesktopOverlay::kBackdrop, build);
 }
 
 }  // namespace sp

@@ -1,8 +1,11 @@
 #include "platform/sdk/desktop_overlay.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/device/device.h"
+#include "platform/sdk/service_queue.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/assets.h"
 #include "platform/ui/accessible_label.h"
@@ -34,17 +37,33 @@ DesktopOverlay& DesktopOverlay::instance() {
 
 bool DesktopOverlay::showing() const { return m_root && m_root->activeSelf(); }
 
-SceneObject* DesktopOverlay::Open(const std::string& name, Color backdrop) {
-  Close();
-  SceneObject* root = SceneObject::Create(name);
+void DesktopOverlay::Show(Kind kind, const std::string& name, Color backdrop, Build build) {
+  Waiting w{kind, name, backdrop, std::move(build)};
+  if (showing()) {
+    auto later = std::find_if(m_waiting.begin(), m_waiting.end(), [kind](const Waiting& o) { return o.kind > kind; });
+    m_waiting.insert(later, std::move(w));
+    return;
+  }
+  // As on a phone: the system's activity covers the game, which hears a pause first.
+  ServiceQueue::instance().Post([] { SetAppPaused(true); });
+  Open(std::move(w));
+}
+
+void DesktopOverlay::Replace(const std::string& name, Color backdrop, Build build) {
+  TearDown();
+  Open({Kind::Consent, name, backdrop, std::move(build)});
+}
+
+void DesktopOverlay::Open(Waiting next) {
+  SceneObject* root = SceneObject::Create(next.name);
   auto* canvas = root->AddComponent<Canvas>();
   canvas->setSortingOrder(kSortingOrder);
   canvas->setReferenceResolution({1080, 1920});
   SceneObject* back = SceneObject::Create("Backdrop", &root->transform());
   Stretch(back->AddComponent<RectTransform>());
-  back->AddComponent<Image>()->setColor(backdrop);  // takes every press the dialog's buttons do not
+  back->AddComponent<Image>()->setColor(next.backdrop);  // takes every press the dialog's buttons do not
   m_root = root;
-  return root;
+  next.build(root);
 }
 
 SceneObject* DesktopOverlay::Find(const std::string& name) const {
@@ -66,6 +85,24 @@ void DesktopOverlay::Back() {
 }
 
 void DesktopOverlay::Close() {
+  const bool wasShowing = showing();
+  TearDown();
+  if (!wasShowing) return;
+  if (!m_waiting.empty()) {
+    Waiting next = std::move(m_waiting.front());
+    m_waiting.erase(m_waiting.begin());
+    Open(std::move(next));
+    return;
+  }
+  ServiceQueue::instance().Post([] { SetAppPaused(false); });
+}
+
+void DesktopOverlay::CloseAll() {
+  m_waiting.clear();
+  TearDown();
+}
+
+void DesktopOverlay::TearDown() {
   m_tick = nullptr;
   m_back = nullptr;
   if (SceneObject* root = m_root.get()) {

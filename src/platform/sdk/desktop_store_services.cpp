@@ -43,8 +43,8 @@ void DesktopReviewSdk::RequestReviewFlow(std::function<void(ReviewErrorCode, Rev
 
 void DesktopReviewSdk::LaunchReviewFlow(ReviewInfo, std::function<void()> done) {
   using O = DesktopOverlay;
-  DesktopOverlay::SetAppPaused(true);
-  SceneObject* root = O::instance().Open("ReviewDialog", DesktopOverlay::kBackdrop);
+  auto shared = std::make_shared<std::function<void()>>(std::move(done));
+  O::instance().Show(O::Kind::Review, "ReviewDialog", DesktopOverlay::kBackdrop, [shared](SceneObject* root) {
   SceneObject* panel = O::Panel(root, {0, 0}, {940, 820});
   O::Label(panel, O::Tr("Enjoying Spray Shop?", "喜欢喷漆小店吗？"), {0, 270}, {840, 100}, 60, DesktopOverlay::kInk);
   O::Label(panel, O::Tr("Tap a star to rate it.", "点击星星为它评分。"), {0, 170}, {840, 70}, 40, DesktopOverlay::kDim);
@@ -62,14 +62,13 @@ void DesktopReviewSdk::LaunchReviewFlow(ReviewInfo, std::function<void()> done) 
       for (int k = 0; k < 5; ++k) (*stars)[size_t(k)]->setSprite(Assets::Load<Sprite>(k <= i ? "sprites/ui/star_on.png" : "sprites/ui/star_off.png"));
     });
   }
-  auto shared = std::make_shared<std::function<void()>>(std::move(done));
   Button* close = O::LabelButton(panel, "Close", "button_wide_blue.png", O::Tr("Close", "关闭"), {0, -240}, {560, 150}, Color(1, 1, 1, 1), [rating, shared] {
     if (*rating > 0) Log::Info("Review dialog closed with {} stars", *rating);
-    DesktopOverlay::instance().Close();
-    DesktopOverlay::SetAppPaused(false);
     ServiceQueue::instance().Post([shared] { (*shared)(); });
+    DesktopOverlay::instance().Close();
   });
   O::instance().SetBackButton(close);
+  });
 }
 
 // ---- update -------------------------------------------------------------------------------
@@ -81,17 +80,15 @@ void DesktopUpdateSdk::RequestAppUpdateInfo(std::function<void(bool, AppUpdateIn
 
 void DesktopUpdateSdk::StartUpdate(AppUpdateInfo, AppUpdateOptions, std::function<void()> done) {
   using O = DesktopOverlay;
-  DesktopOverlay::SetAppPaused(true);
-  SceneObject* root = O::instance().Open("UpdateDialog", DesktopOverlay::kBackdrop);
+  auto shared = std::make_shared<std::function<void()>>(std::move(done));
+  O::instance().Show(O::Kind::Update, "UpdateDialog", DesktopOverlay::kBackdrop, [this, shared](SceneObject* root) {
   SceneObject* panel = O::Panel(root, {0, 0}, {940, 900});
   O::Label(panel, O::Tr("Update available", "有可用更新"), {0, 300}, {840, 100}, 60, DesktopOverlay::kInk);
   O::Label(panel, O::Tr("A new version of Spray Shop is ready, with fresh colours and goods.", "喷漆小店有新版本了，带来新的颜色和商品。"),
            {0, 140}, {800, 180}, 42, DesktopOverlay::kDim, TextAnchor::UpperCenter);
-  auto shared = std::make_shared<std::function<void()>>(std::move(done));
   auto finish = [shared] {
-    DesktopOverlay::instance().Close();
-    DesktopOverlay::SetAppPaused(false);
     ServiceQueue::instance().Post([shared] { (*shared)(); });
+    DesktopOverlay::instance().Close();
   };
   O::LabelButton(panel, "Update", "button_wide_green.png", O::Tr("Update", "更新"), {0, -130}, {600, 160}, Color(1, 1, 1, 1),
                  [this, finish] {
@@ -100,6 +97,7 @@ void DesktopUpdateSdk::StartUpdate(AppUpdateInfo, AppUpdateOptions, std::functio
                  });
   O::instance().SetBackButton(
       O::LabelButton(panel, "Later", "button_wide_orange.png", O::Tr("Later", "以后再说"), {0, -310}, {600, 160}, Color(1, 1, 1, 1), finish));
+  });
 }
 
 // ---- tracking and links -------------------------------------------------------------------

@@ -9,13 +9,14 @@
 namespace sp {
 
 ServiceSystem::~ServiceSystem() {
+  DesktopOverlay::instance().CloseAll();
   ServiceQueue::instance().Clear();
-  DesktopOverlay::instance().Close();
 }
 
 void ServiceSystem::OnServiceCompletions() {
   ServiceQueue::instance().Deliver();
-  DesktopOverlay::instance().Tick(Time::unscaledDeltaTime());
+  // A house ad's countdown stands still while the app is in the background.
+  if (!Input::appPaused()) DesktopOverlay::instance().Tick(Time::unscaledDeltaTime());
 }
 
 bool ServiceSystem::OnOverlayPointer() {
