@@ -15,6 +15,7 @@
 #include "platform/paint/paint_brush.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
+#include "platform/device/deployment_settings.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "platform/scene/fields.h"
@@ -152,8 +153,10 @@ void Level::ShowUndo(bool show) {
   if (m_undoButton) m_undoButton->SetActive(show);
 }
 
-// Step buttons offer an interstitial at most every 30 seconds.
-void Level::Interstitial() { AdsManager::instance().ShowInterstitial(30); }
+// Step buttons offer an interstitial, unless the deployment turns that off; the gap keeps them rare.
+void Level::Interstitial() {
+  if (DeploymentSettings::instance().adPacing.interstitialOnStepButtons) AdsManager::instance().ShowInterstitial(AdsManager::InterstitialGap());
+}
 
 void Level::TrackStroke() {
   if (!mousePainter) return;

@@ -50,6 +50,8 @@ AdsManager::AdsManager() {
   badPlacementId = s.adUnitIds.bad;
 }
 
+int AdsManager::InterstitialGap() { return int(DeploymentSettings::instance().adPacing.interstitialGapSeconds); }
+
 bool AdsManager::CanRequestAds() const { return PlatformServices::consent().canRequestAds(); }
 
 // ---- consent ------------------------------------------------------------------------------

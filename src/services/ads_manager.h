@@ -48,6 +48,7 @@ class AdsManager {
   std::string radPlacementId;
   std::string badPlacementId;  // empty as deployed: the banner never loads
 
+  static int InterstitialGap();  // seconds, from the deployment settings
   bool CanRequestAds() const;
   void Init(bool isAuthorized);
   void OnAppActive(bool pause);  // pause: true when the app goes to the background

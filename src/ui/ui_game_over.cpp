@@ -17,7 +17,7 @@ void UIGameOver::DescribeFields(Fields<UIGameOver>& f) {
 
 void UIGameOver::OnCreated() { game = App::instance() ? App::instance()->game() : nullptr; }
 
-void UIGameOver::OnFirstFrame() { AdsManager::instance().ShowInterstitial(30, nullptr, nullptr); }
+void UIGameOver::OnFirstFrame() { AdsManager::instance().ShowInterstitial(AdsManager::InterstitialGap()); }
 
 void UIGameOver::RequestReward() {
   AdsManager::instance().ShowRewardAd([self = Ref<UIGameOver>(this)] { if (self) self->OnRewardCallback(); }, nullptr, nullptr);

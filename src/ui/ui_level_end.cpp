@@ -47,7 +47,7 @@ void UILevelEnd::OnEnabled() {
   // The review prompt on the first and the twelfth completion, an interstitial on every other.
   const int shown = Preferences::instance().GetInt(RATE_KEY, 1);
   if ((shown == 1 || shown == 12) && game) game->ShowReview();
-  else AdsManager::instance().ShowInterstitial(30, nullptr, nullptr);
+  else AdsManager::instance().ShowInterstitial(AdsManager::InterstitialGap());
   Preferences::instance().SetInt(RATE_KEY, shown + 1);
 }
 

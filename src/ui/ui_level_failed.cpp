@@ -15,7 +15,7 @@ void UILevelFailed::DescribeFields(Fields<UILevelFailed>& f) {
 }
 
 void UILevelFailed::OnEnabled() {
-  AdsManager::instance().ShowInterstitial(30, nullptr, nullptr);
+  AdsManager::instance().ShowInterstitial(AdsManager::InterstitialGap());
   if (m_endAnim) m_endAnim->PlayEndAnim(false);
 }
 
