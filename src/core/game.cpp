@@ -20,6 +20,7 @@
 #include "platform/storage/preferences.h"
 #include "services/ads_manager.h"
 #include "services/analytics_manager.h"
+#include "services/app_update_man.h"
 #include "services/google_in_app_review.h"
 #include "services/store_kit_mgr.h"
 
@@ -133,11 +134,19 @@ void Game::OnFirstFrame() {
 void Game::OnFrame() { AdsManager::instance().Update(); }
 
 void Game::OnAppPause(bool pause) {
+  // Our own forms cover the game as the review does; coming back from one is no return to the app.
+  if (pause && CoveredByOwnForm()) isShowNativeView = true;
   if (!isShowNativeView) {
     AdsManager::instance().OnAppActive(pause);
   } else if (!pause) {
     isShowNativeView = false;
   }
+}
+
+bool Game::CoveredByOwnForm() {
+  if (AdsManager::instance().IsShowingForm()) return true;
+  auto* update = sceneObject().GetComponent<AppUpdateMan>();
+  return update && update->updating();
 }
 
 void Game::InitNative(bool isAuthorized) {

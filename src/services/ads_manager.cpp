@@ -57,7 +57,8 @@ bool AdsManager::CanRequestAds() const { return PlatformServices::consent().canR
 // ---- consent ------------------------------------------------------------------------------
 
 void AdsManager::Init(bool isAuthorized) {
-  _isAuthorizedConsent = isAuthorized;
+  m_trackingAuthorized = isAuthorized;
+  _isAuthorizedConsent = isAuthorized && PlatformServices::consent().personalisedAdsAllowed();
   if (CanRequestAds()) InitAds();  // consent from an earlier run: no need to wait for the update
   InitConsent();
 }
@@ -81,9 +82,12 @@ void AdsManager::InitConsent() {
       InitAds();
       return;
     }
+    ++m_formsOpen;
     PlatformServices::consent().LoadAndShowConsentFormIfRequired([this, alive](std::optional<FormError> showError) {
       if (alive.expired()) return;
+      --m_formsOpen;
       UpdatePrivacyButton();
+      if (_isInitialized.has_value()) PassConsent();  // the SDK already runs on an older answer
       InitAds();
       if (showError) Log::Info("==================UMP.Update.showError:{}", showError->message);
       else Log::Info("================UMP.Update.showSuccess");
@@ -106,9 +110,17 @@ void AdsManager::UpdatePrivacyButton() {
 
 void AdsManager::ShowPrivacyOptionsForm() {
   std::weak_ptr<int> alive = m_life;
+  ++m_formsOpen;
   PlatformServices::consent().ShowPrivacyOptionsForm([this, alive](std::optional<FormError> showError) {
     if (alive.expired()) return;
+    --m_formsOpen;
     UpdatePrivacyButton();
+    if (_isInitialized.has_value()) {
+      // A changed answer applies at once, to the networks, the SDK and analytics alike.
+      PassConsent();
+      Log::Info("Ads consent changed: personalised {}, measurement {}", _isAuthorizedConsent ? "yes" : "no",
+                PlatformServices::consent().measurementAllowed() ? "yes" : "no");
+    }
     if (showError) Log::Info("================UMP.ShowPrivacy.error:{}", showError->message);
     else Log::Info("================UMP.ShowPrivacy.success");
   });
@@ -131,20 +143,9 @@ void AdsManager::InitAds() {
   _isInitialized = false;
   iadTime = radTime = NowUtcSeconds();
 
-  const std::string consent = _isAuthorizedConsent ? "true" : "false";
-  MediationConsent& m = PlatformServices::mediation();
-  m.Set({"AppLovin", "HasUserConsent", consent});
-  m.Set({"AppLovin", "DoNotSell", "true"});
-  m.Set({"ironSource", "Consent", consent});
-  m.Set({"ironSource", "MetaData do_not_sell", "true"});
-  m.Set({"EngineAds", "gdpr.consent", consent});
-  m.Set({"EngineAds", "privacy.consent", consent});
-  m.Set({"Chartboost", "GDPR", "NonBehavioral"});
-  m.Set({"Chartboost", "CCPA", "OptInSale"});
-  m.Set({"LiftoffMonetize", "GDPRStatus v1.0.0", consent});
-  m.Set({"LiftoffMonetize", "CCPAStatus", "true"});
-  m.Set({"InMobi", "gdpr_consent_available", consent});
-  m.Set({"InMobi", "gdpr", _isAuthorizedConsent ? "1" : "0"});
+  PassConsent();
+  Log::Info("Ads consent: personalised {}, measurement {}", _isAuthorizedConsent ? "yes" : "no",
+            PlatformServices::consent().measurementAllowed() ? "yes" : "no");
 
   std::weak_ptr<int> alive = m_life;
   PlatformServices::ads().Initialize([this, alive](std::optional<InitializationStatus> initStatus) {
@@ -161,6 +162,26 @@ void AdsManager::InitAds() {
     LoadRad();
     LoadSad();
   });
+}
+
+void AdsManager::PassConsent() {
+  _isAuthorizedConsent = m_trackingAuthorized && PlatformServices::consent().personalisedAdsAllowed();
+  const bool yes = _isAuthorizedConsent;
+  const std::string consent = yes ? "true" : "false";
+  MediationConsent& m = PlatformServices::mediation();
+  m.Set({"AppLovin", "HasUserConsent", consent});
+  m.Set({"AppLovin", "DoNotSell", "true"});
+  m.Set({"ironSource", "Consent", consent});
+  m.Set({"ironSource", "MetaData do_not_sell", "true"});
+  m.Set({"EngineAds", "gdpr.consent", consent});
+  m.Set({"EngineAds", "privacy.consent", consent});
+  m.Set({"Chartboost", "GDPR", "NonBehavioral"});
+  m.Set({"Chartboost", "CCPA", yes ? "OptInSale" : "OptOutSale"});
+  m.Set({"LiftoffMonetize", "GDPRStatus v1.0.0", consent});
+  m.Set({"LiftoffMonetize", "CCPAStatus", consent});
+  m.Set({"InMobi", "gdpr_consent_available", consent});
+  m.Set({"InMobi", "gdpr", "1"});  // GDPR applies: InMobi then honours the refusal
+  PlatformServices::ads().SetPersonalisedAds(yes);
 }
 
 bool AdsManager::HasUnitId(const std::string& id, AdFormat format) {
@@ -200,6 +221,7 @@ void AdsManager::LoadSad() {
       AudioListener::setVolume(1);
       LoadSad();
       adState = 2;
+      iadTime = NowUtcSeconds();  // every full-screen ad restarts the interstitial gap
     };
   });
 }
@@ -215,9 +237,16 @@ void AdsManager::ShowSad() {
 }
 
 void AdsManager::OnAppActive(bool pause) {
-  if (pause || !canShowSplash) return;
+  if (pause) {
+    m_pausedAt = NowUtcSeconds();
+    return;
+  }
+  // A glance at another app is no return to this one: only a long background earns an app-open ad.
+  const bool away = m_pausedAt && NowUtcSeconds() - *m_pausedAt >= DeploymentSettings::instance().adPacing.appOpenMinBackgroundSeconds;
+  m_pausedAt.reset();
+  if (!canShowSplash) return;
   if (!sad) LoadSad();
-  else if (adState == 0) ShowSad();
+  else if (adState == 0 && away) ShowSad();
 }
 
 void AdsManager::Update() {
@@ -280,7 +309,7 @@ void AdsManager::LoadRad() {
       DestroyAd(rad);
       AudioListener::setVolume(1);
       LoadRad();
-      radTime = NowUtcSeconds();
+      radTime = iadTime = NowUtcSeconds();
       adState = 2;
       if (onAdClose) onAdClose();
       if (canReward) {

@@ -50,6 +50,7 @@ class AdsManager {
 
   static int InterstitialGap();  // seconds, from the deployment settings
   bool CanRequestAds() const;
+  bool IsShowingForm() const { return m_formsOpen > 0; }  // the consent or privacy form is up
   void Init(bool isAuthorized);
   void OnAppActive(bool pause);  // pause: true when the app goes to the background
   void Update();                 // once per frame
@@ -73,6 +74,7 @@ class AdsManager {
   void InitConsent();
   void InitAds();
   void UpdatePrivacyButton();
+  void PassConsent();  // the stored answer to the mediation networks and the SDK
   void LoadSad();
   void ShowSad();
   void LoadRad();
@@ -88,6 +90,9 @@ class AdsManager {
   int m_rewardPaid{0};     // the show whose reward was delivered
   bool m_missingIdLogged[4]{false, false, false, false};  // per AdFormat
   bool m_missingAppIdLogged{false};
+  bool m_trackingAuthorized{false};
+  int m_formsOpen{0};
+  std::optional<double> m_pausedAt;  // UTC seconds the app went to the background
   std::shared_ptr<int> m_life{std::make_shared<int>(0)};  // answers for an earlier run's manager are dropped
 };
 

@@ -38,6 +38,11 @@ std::string AnalyticsManager::SentEventName(std::string_view raw) {
 }
 
 void AnalyticsManager::LogEvent(const std::string& eventName) {
+  // No measurement consent (or none asked for yet where it is needed): the event goes nowhere.
+  if (!PlatformServices::consent().measurementAllowed()) {
+    Log::Info("{}", eventName);
+    return;
+  }
   const std::string sent = SentEventName(eventName);
   if (sent != eventName && g_reported.insert(eventName).second)
     Log::Warning("Analytics event name \"{}\" is not one the SDK accepts; it is sent as \"{}\".", eventName, sent);

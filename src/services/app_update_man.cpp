@@ -39,11 +39,13 @@ Task AppUpdateMan::CheckForUpdate() {
 Task AppUpdateMan::StartImmediateUpdate(AppUpdateInfo appUpdateInfoResult, AppUpdateOptions appUpdateOptions) {
   auto ended = std::make_shared<bool>(false);
   std::weak_ptr<bool> into = ended;
+  m_updating = true;
   appUpdateManager->StartUpdate(appUpdateInfoResult, appUpdateOptions, [into] {
     if (auto e = into.lock()) *e = true;
   });
   // The store's own update screen takes over meanwhile; its outcome is not ours to judge.
   while (!*ended) co_await NextFrame();
+  m_updating = false;
 }
 
 }  // namespace sp

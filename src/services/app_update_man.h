@@ -10,6 +10,7 @@ namespace sp {
 class AppUpdateMan : public Behaviour {
  public:
   void UpdateApp();  // checks again
+  bool updating() const { return m_updating; }  // the update screen covers the game
   UpdateSdk* appUpdateManager{nullptr};
 
  protected:
@@ -18,6 +19,7 @@ class AppUpdateMan : public Behaviour {
  private:
   Task CheckForUpdate();
   Task StartImmediateUpdate(AppUpdateInfo appUpdateInfoResult, AppUpdateOptions appUpdateOptions);
+  bool m_updating{false};
 };
 
 }  // namespace sp

@@ -132,7 +132,7 @@ TEST_F(AdsRules, AppOpenExpiresFourHoursAfterItsLoad) {
   ads().ShowInterstitial(30);
   auto sad = Loaded(AdFormat::AppOpen);
   EXPECT_NEAR(ads().sadTime - NowUtcSeconds(), 4 * 3600.0, 0.1);
-  SetNowUtcSecondsForTests(ads().sadTime - 1);
+  SetNowUtcSecondsForTests(ads().sadTime - 32);
   Resume();
   EXPECT_EQ(sad->shows, 1);
 
@@ -140,7 +140,7 @@ TEST_F(AdsRules, AppOpenExpiresFourHoursAfterItsLoad) {
   Frame(60);
   auto fresh = Loaded(AdFormat::AppOpen);
   ASSERT_TRUE(fresh);
-  SetNowUtcSecondsForTests(ads().sadTime);
+  SetNowUtcSecondsForTests(ads().sadTime - 31);
   const int loads = s.ads->loadCalls[int(AdFormat::AppOpen)];
   Resume();
   EXPECT_EQ(fresh->shows, 0);

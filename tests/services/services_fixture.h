@@ -29,8 +29,10 @@ struct ServicesFixture : ::testing::Test {
   AdsManager& ads() { return AdsManager::instance(); }
   Game& game() { return *App::instance()->game(); }
   void Frame(int n = 1) { h.RunFrames(n); }
-  void Resume() {
+  // A trip to the background of that many seconds on the UTC clock (long enough for an app-open ad).
+  void Resume(double seconds = 31) {
     h.runtime().engine().SetAppPaused(true);
+    SetNowUtcSecondsForTests(NowUtcSeconds() + seconds);
     h.runtime().engine().SetAppPaused(false);
   }
   // The game's first frame starts the ads; consent is answered and the SDK starts.

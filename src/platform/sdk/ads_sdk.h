@@ -65,6 +65,9 @@ class AdsSdk {
   virtual ~AdsSdk() = default;
   // No status (nullopt) means the SDK could not start.
   virtual void Initialize(std::function<void(std::optional<InitializationStatus>)> done) = 0;
+  // The request configuration: false asks for non-personalised ads only. Told before Initialize
+  // and again whenever the player's answer changes; ads shown from then on follow it.
+  virtual void SetPersonalisedAds(bool personalised) = 0;
   virtual void Load(AdFormat format, const std::string& adUnitId, LoadCallback done) = 0;  // an empty request
   virtual std::unique_ptr<BannerView> CreateBanner(const std::string& adUnitId, AdSize size, AdPosition position) = 0;
 };

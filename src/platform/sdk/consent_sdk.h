@@ -31,6 +31,9 @@ class ConsentSdk {
   virtual PrivacyOptionsRequirementStatus privacyOptionsRequirementStatus() const = 0;
   virtual bool canRequestAds() const = 0;
   virtual void Reset() = 0;  // forgets the stored consent
+  // What the stored answer allows. Both false where consent is needed and not (yet) given.
+  virtual bool personalisedAdsAllowed() const = 0;
+  virtual bool measurementAllowed() const = 0;
 };
 
 }  // namespace sp

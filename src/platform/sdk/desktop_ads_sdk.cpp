@@ -6,7 +6,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/texture.h"
-#include "platform/sdk/desktop_consent_sdk.h"
 #include "platform/sdk/desktop_overlay.h"
 #include "platform/sdk/intent_bridge.h"
 #include "platform/sdk/service_clock.h"
@@ -36,7 +35,7 @@ class HouseAd : public FullScreenAd, public std::enable_shared_from_this<HouseAd
   AdFormat format{AdFormat::Interstitial};
   HouseCreative creative{};
   std::string playWebHost{};
-  bool nonPersonalised{false};
+  std::shared_ptr<const bool> personalised{};  // the SDK's request configuration, read when the ad shows
   IntentBridge* intents{nullptr};
 
   bool CanShowAd() const override { return !m_shown && m_life; }
@@ -92,6 +91,7 @@ void HouseAd::Build(SceneObject* root) {
   O::Label(card, creative.title, {0, -370}, {880, 100}, 64, DesktopOverlay::kInk);
   O::LabelButton(card, "Install", "button_wide_green.png", O::Tr("Install", "安装"), {0, -530}, {560, 150}, Color(1, 1, 1, 1), open);
 
+  const bool nonPersonalised = !personalised || !*personalised;
   SceneObject* mark = O::Box(root, "AdMark", {-340, 860}, {nonPersonalised ? 360.0f : 140.0f, 80});
   mark->AddComponent<Image>()->setColor(Color(1, 0.78f, 0.3f, 1));
   O::Label(mark, nonPersonalised ? O::Tr("Ad · non-personalised", "广告 · 非个性化") : O::Tr("Ad", "广告"), {0, 0},
@@ -171,8 +171,10 @@ class HouseAdHandle : public FullScreenAd {
 }  // namespace
 
 DesktopAdsSdk::DesktopAdsSdk(double latency, double fill, std::vector<HouseCreative> creatives, std::string playWebHost,
-                             const DesktopConsentSdk* consent, IntentBridge* intents)
-    : m_latency(latency), m_fill(fill), m_creatives(std::move(creatives)), m_playWebHost(std::move(playWebHost)), m_consent(consent), m_intents(intents) {}
+                             IntentBridge* intents)
+    : m_latency(latency), m_fill(fill), m_creatives(std::move(creatives)), m_playWebHost(std::move(playWebHost)), m_intents(intents) {}
+
+void DesktopAdsSdk::SetPersonalisedAds(bool personalised) { *m_personalised = personalised; }
 
 std::vector<HouseCreative> DesktopAdsSdk::ReadCatalogue(const std::string& dir, const std::string& ownPackage) {
   std::vector<HouseCreative> out;
@@ -211,7 +213,7 @@ void DesktopAdsSdk::Load(AdFormat format, const std::string&, LoadCallback done)
   ad->format = format;
   ad->creative = creative;
   ad->playWebHost = m_playWebHost;
-  ad->nonPersonalised = m_consent && !m_consent->personalisedAds();
+  ad->personalised = m_personalised;
   ad->intents = m_intents;
   ServiceQueue::instance().Post([done = std::move(done), ad, filled] {
     if (filled) done(std::make_unique<HouseAdHandle>(ad), std::nullopt);

@@ -1,6 +1,7 @@
 #pragma once
 // House ads: the sample catalogue's other games, drawn full screen by the engine with an "Ad"
 // mark, a countdown and a close button when it ends. Loads take the configured latency and fill.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,6 @@
 
 namespace sp {
 
-class DesktopConsentSdk;
 class IntentBridge;
 
 struct HouseCreative {
@@ -23,8 +23,9 @@ class DesktopAdsSdk : public AdsSdk {
   static constexpr double kRewardedSeconds = 15;
 
   DesktopAdsSdk(double latency, double fill, std::vector<HouseCreative> creatives, std::string playWebHost,
-                const DesktopConsentSdk* consent, IntentBridge* intents);
+                IntentBridge* intents);
   void Initialize(std::function<void(std::optional<InitializationStatus>)> done) override;
+  void SetPersonalisedAds(bool personalised) override;
   void Load(AdFormat format, const std::string& adUnitId, LoadCallback done) override;
   std::unique_ptr<BannerView> CreateBanner(const std::string& adUnitId, AdSize size, AdPosition position) override;
 
@@ -35,7 +36,7 @@ class DesktopAdsSdk : public AdsSdk {
   double m_fill{1};
   std::vector<HouseCreative> m_creatives{};
   std::string m_playWebHost{};
-  const DesktopConsentSdk* m_consent{nullptr};
+  std::shared_ptr<bool> m_personalised{std::make_shared<bool>(false)};  // non-personalised until told
   IntentBridge* m_intents{nullptr};
 };
 

@@ -1,5 +1,7 @@
 #include "platform/sdk/desktop_consent_sdk.h"
 
+#include <filesystem>
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -27,21 +29,41 @@ DesktopConsentSdk::DesktopConsentSdk(std::string region, std::string dataDir)
   Load();
 }
 
+namespace {
+bool IsString(const nlohmann::json& doc, const char* key) { return doc.contains(key) && doc[key].is_string(); }
+bool IsBool(const nlohmann::json& doc, const char* key) { return doc.contains(key) && doc[key].is_boolean(); }
+}  // namespace
+
 void DesktopConsentSdk::Load() {
   if (!Files::Exists(m_path)) return;  // a first run: nothing answered yet
-  auto text = Files::ReadText(m_path);
-  if (!text) return;
-  auto doc = nlohmann::json::parse(*text, nullptr, false);
-  if (!doc.is_object()) {
-    Log::Warning("{} is not valid; consent will be asked again.", m_path);
+  std::string error;
+  auto text = Files::ReadText(m_path, &error);
+  if (!text) {
+    Log::Warning("{} could not be read ({}); consent will be asked again.", m_path, error);
     return;
   }
-  m_storedRegion = doc.value("region", std::string());
-  const std::string status = doc.value("status", std::string());
-  for (int s = 0; s < 4; ++s)
-    if (status == StatusName(s)) m_status = Status(s);
-  m_personalised = doc.value("personalisedAds", false);
-  m_measurement = doc.value("measurement", false);
+  auto doc = nlohmann::json::parse(*text, nullptr, false);
+  int status = -1;
+  if (doc.is_object() && IsString(doc, "status"))
+    for (int s = 0; s < 4; ++s)
+      if (doc["status"] == StatusName(s)) status = s;
+  if (status < 0 || !IsString(doc, "region") || !IsBool(doc, "personalisedAds") || !IsBool(doc, "measurement")) {
+    SetAside();
+    return;
+  }
+  m_storedRegion = doc["region"];
+  m_status = Status(status);
+  m_personalised = doc["personalisedAds"];
+  m_measurement = doc["measurement"];
+}
+
+void DesktopConsentSdk::SetAside() const {
+  // Kept for a person to look at, never read again; the newest bad copy replaces an older one.
+  const std::string aside = m_path + ".bad";
+  std::error_code ec;
+  std::filesystem::rename(m_path, aside, ec);
+  if (ec) Log::Warning("{} is not a consent answer and could not be moved aside ({}); consent will be asked again.", m_path, ec.message());
+  else Log::Warning("{} is not a consent answer; it was moved to {} and consent will be asked again.", m_path, aside);
 }
 
 void DesktopConsentSdk::Save() const {
@@ -67,6 +89,10 @@ PrivacyOptionsRequirementStatus DesktopConsentSdk::privacyOptionsRequirementStat
 
 bool DesktopConsentSdk::canRequestAds() const { return m_status == Status::Obtained || m_status == Status::NotRequired; }
 
+// Outside the EEA nothing needs asking; inside it only a stored answer allows anything.
+bool DesktopConsentSdk::personalisedAdsAllowed() const { return m_region != "eea" || (m_status == Status::Obtained && m_personalised); }
+bool DesktopConsentSdk::measurementAllowed() const { return m_region != "eea" || (m_status == Status::Obtained && m_measurement); }
+
 void DesktopConsentSdk::Reset() {
   m_status = Status::Unknown;
   m_storedRegion.clear();
@@ -83,16 +109,22 @@ void DesktopConsentSdk::LoadAndShowConsentFormIfRequired(Done dismissed) {
 }
 
 void DesktopConsentSdk::ShowConsentDialog(Done dismissed) {
-  using O = DesktopOverlay;
   auto shared = std::make_shared<Done>(std::move(dismissed));
-  auto answer = [this, shared](bool personalised) {
-    m_status = Status::Obtained;
-    m_personalised = m_measurement = personalised;
-    Save();
-    ServiceQueue::instance().Post([shared] { (*shared)(std::nullopt); });
-    DesktopOverlay::instance().Close();
-  };
-  O::instance().Show(O::Kind::Consent, "ConsentDialog", DesktopOverlay::kBackdrop, [=, this](SceneObject* root) {
+  DesktopOverlay::instance().Show(DesktopOverlay::Kind::Consent, "ConsentDialog", DesktopOverlay::kBackdrop,
+                                  [this, shared](SceneObject* root) { BuildConsentDialog(root, shared); });
+}
+
+void DesktopConsentSdk::Answer(bool personalised, bool measurement, const std::shared_ptr<Done>& dismissed) {
+  m_status = Status::Obtained;
+  m_personalised = personalised;
+  m_measurement = measurement;
+  Save();
+  ServiceQueue::instance().Post([dismissed] { (*dismissed)(std::nullopt); });
+  DesktopOverlay::instance().Close();
+}
+
+void DesktopConsentSdk::BuildConsentDialog(SceneObject* root, std::shared_ptr<Done> dismissed) {
+  using O = DesktopOverlay;
   SceneObject* panel = O::Panel(root, {0, 0}, {940, 1120});
   O::Label(panel, O::Tr("We value your privacy", "我们重视您的隐私"), {0, 420}, {820, 110}, 64, DesktopOverlay::kInk);
   O::Label(panel,
@@ -101,12 +133,11 @@ void DesktopConsentSdk::ShowConsentDialog(Done dismissed) {
                  "喷漆小店及其合作伙伴会使用您的数据，为您展示更合适的广告并衡量广告效果。您可以随时在设置中更改选择。"),
            {0, 190}, {800, 300}, 40, DesktopOverlay::kDim, TextAnchor::UpperCenter);
   O::LabelButton(panel, "Consent", "button_wide_green.png", O::Tr("Consent", "同意"), {0, -40}, {700, 160}, Color(1, 1, 1, 1),
-                 [answer] { answer(true); });
+                 [this, dismissed] { Answer(true, true, dismissed); });
   O::LabelButton(panel, "ManageOptions", "button_wide_blue.png", O::Tr("Manage options", "管理选项"), {0, -210}, {700, 160},
-                 Color(1, 1, 1, 1), [this, shared] { ShowPrivacyDialog(true, *shared); });
+                 Color(1, 1, 1, 1), [this, dismissed] { ShowPrivacyDialog(true, dismissed); });
   O::LabelButton(panel, "DoNotConsent", "button_wide_orange.png", O::Tr("Do not consent", "不同意"), {0, -380}, {700, 160},
-                 Color(1, 1, 1, 1), [answer] { answer(false); });
-  });
+                 Color(1, 1, 1, 1), [this, dismissed] { Answer(false, false, dismissed); });
 }
 
 void DesktopConsentSdk::ShowPrivacyOptionsForm(Done dismissed) {
@@ -114,17 +145,16 @@ void DesktopConsentSdk::ShowPrivacyOptionsForm(Done dismissed) {
     ServiceQueue::instance().Post([d = std::move(dismissed)] { d(FormError{"Privacy options are not required in this region."}); });
     return;
   }
-  ShowPrivacyDialog(false, std::move(dismissed));
+  ShowPrivacyDialog(false, std::make_shared<Done>(std::move(dismissed)));
 }
 
-void DesktopConsentSdk::ShowPrivacyDialog(bool fromConsent, Done dismissed) {
+void DesktopConsentSdk::ShowPrivacyDialog(bool fromConsent, std::shared_ptr<Done> dismissed) {
   using O = DesktopOverlay;
-  // Switches start from the stored answer; from the consent dialog, from "on" as a fresh choice.
-  auto state = std::make_shared<std::pair<bool, bool>>(fromConsent ? std::pair{true, true} : std::pair{m_personalised, m_measurement});
-  auto shared = std::make_shared<Done>(std::move(dismissed));
+  // A fresh choice starts with nothing allowed; from Settings the switches show the stored answer.
+  auto state = std::make_shared<std::pair<bool, bool>>(fromConsent ? std::pair{false, false} : std::pair{m_personalised, m_measurement});
   auto build = [=, this](SceneObject* root) {
-  SceneObject* panel = O::Panel(root, {0, 0}, {940, 1000});
-  O::Label(panel, O::Tr("Privacy options", "隐私设置"), {0, 360}, {820, 110}, 64, DesktopOverlay::kInk);
+  SceneObject* panel = O::Panel(root, {0, 0}, {940, 1160});
+  O::Label(panel, O::Tr("Privacy options", "隐私设置"), {0, 440}, {820, 110}, 64, DesktopOverlay::kInk);
   struct Row {
     const char* en;
     const char* zh;
@@ -132,8 +162,8 @@ void DesktopConsentSdk::ShowPrivacyDialog(bool fromConsent, Done dismissed) {
     bool std::pair<bool, bool>::*flag;
     float y;
   };
-  const Row rows[] = {{"Personalised ads", "个性化广告", "PersonalisedAds", &std::pair<bool, bool>::first, 170},
-                      {"Measurement", "效果衡量", "Measurement", &std::pair<bool, bool>::second, -10}};
+  const Row rows[] = {{"Personalised ads", "个性化广告", "PersonalisedAds", &std::pair<bool, bool>::first, 250},
+                      {"Measurement", "效果衡量", "Measurement", &std::pair<bool, bool>::second, 70}};
   for (const Row& row : rows) {
     O::Label(panel, O::Tr(row.en, row.zh), {-130, row.y}, {520, 120}, 46, DesktopOverlay::kInk, TextAnchor::MiddleLeft);
     auto flag = row.flag;
@@ -154,16 +184,20 @@ void DesktopConsentSdk::ShowPrivacyDialog(bool fromConsent, Done dismissed) {
       paint();
     });
   }
-  Button* close = O::LabelButton(panel, "Close", "button_wide_green.png", O::Tr("Close", "关闭"), {0, -300}, {600, 160}, Color(1, 1, 1, 1),
-                 [this, state, shared] {
-                   m_status = Status::Obtained;
-                   m_personalised = state->first;
-                   m_measurement = state->second;
-                   Save();
-                   ServiceQueue::instance().Post([shared] { (*shared)(std::nullopt); });
-                   DesktopOverlay::instance().Close();
-                 });
-  O::instance().SetBackButton(close);
+  O::LabelButton(panel, "SaveChoices", "button_wide_green.png", O::Tr("Save choices", "保存选择"), {0, -200}, {600, 160}, Color(1, 1, 1, 1),
+                 [this, state, dismissed] { Answer(state->first, state->second, dismissed); });
+  // Back stores nothing: to the first question when it came from there, else the form just closes.
+  Button* back = O::LabelButton(panel, "Back", "button_wide_blue.png", O::Tr("Back", "返回"), {0, -380}, {600, 160}, Color(1, 1, 1, 1),
+                                [this, fromConsent, dismissed] {
+                                  if (fromConsent) {
+                                    DesktopOverlay::instance().Replace("ConsentDialog", DesktopOverlay::kBackdrop,
+                                                                       [this, dismissed](SceneObject* r) { BuildConsentDialog(r, dismissed); });
+                                    return;
+                                  }
+                                  ServiceQueue::instance().Post([dismissed] { (*dismissed)(std::nullopt); });
+                                  DesktopOverlay::instance().Close();
+                                });
+  O::instance().SetBackButton(back);
   };
   if (fromConsent) O::instance().Replace("PrivacyOptions", DesktopOverlay::kBackdrop, build);
   else O::instance().Show(O::Kind::Consent, "PrivacyOptions", DesktopOverlay::kBackdrop, build);

@@ -11,7 +11,7 @@ void InstallDesktopServices(const DesktopServiceOptions& o) {
   auto consent = std::make_unique<DesktopConsentSdk>(o.consentRegion, o.dataDir);
   auto intents = std::make_unique<DesktopIntentBridge>(o.headless);
   auto ads = std::make_unique<DesktopAdsSdk>(o.adsLatency, o.adsFill, DesktopAdsSdk::ReadCatalogue(o.catalogueDir, o.ownPackage), o.playWebHost,
-                                             consent.get(), intents.get());
+                                             intents.get());
   auto update = std::make_unique<DesktopUpdateSdk>(o.updateAvailable, GooglePlayWebPage(o.playWebHost) + PercentEncode(o.ownPackage), intents.get());
   PlatformServices::Install({std::move(ads), std::move(consent), std::make_unique<DesktopMediationConsent>(),
                              std::make_unique<DesktopAnalyticsSdk>(o.dataDir + "/analytics.jsonl"), std::make_unique<DesktopReviewSdk>(),

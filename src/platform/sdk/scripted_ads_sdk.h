@@ -36,6 +36,7 @@ class ScriptedAdsSdk : public AdsSdk {
   };
 
   void Initialize(std::function<void(std::optional<InitializationStatus>)> done) override;
+  void SetPersonalisedAds(bool personalised) override { personalisedAds.push_back(personalised); }
   void Load(AdFormat format, const std::string& adUnitId, LoadCallback done) override;
   std::unique_ptr<BannerView> CreateBanner(const std::string& adUnitId, AdSize size, AdPosition position) override;
 
@@ -52,6 +53,7 @@ class ScriptedAdsSdk : public AdsSdk {
   std::vector<std::shared_ptr<ScriptedAd>> ads{};
   int loadCalls[4]{0, 0, 0, 0};  // per AdFormat
   int bannersCreated{0};
+  std::vector<bool> personalisedAds{};  // every request configuration the game set, in order
 };
 
 }  // namespace sp

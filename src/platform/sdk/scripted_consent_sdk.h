@@ -17,6 +17,8 @@ class ScriptedConsentSdk : public ConsentSdk {
   PrivacyOptionsRequirementStatus privacyOptionsRequirementStatus() const override { return requirement; }
   bool canRequestAds() const override { return canRequest; }
   void Reset() override { ++resets; }
+  bool personalisedAdsAllowed() const override { return personalised; }
+  bool measurementAllowed() const override { return measurement; }
 
   // Test side: each answers the oldest request of its kind at the next delivery.
   void CompleteUpdate(std::optional<FormError> error = std::nullopt);
@@ -25,6 +27,8 @@ class ScriptedConsentSdk : public ConsentSdk {
 
   bool canRequest{false};
   PrivacyOptionsRequirementStatus requirement{PrivacyOptionsRequirementStatus::Unknown};
+  bool personalised{true};
+  bool measurement{true};
   std::vector<ConsentRequestParameters> updates{};
   std::vector<Done> pendingUpdates{};
   std::vector<Done> pendingForms{};
