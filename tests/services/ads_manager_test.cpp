@@ -359,3 +359,191 @@ TEST_F(AdsRules, MissingApplicationIdMeansNoAdsAndOneLine) {
 
 }  // namespace
 }  // namespace sp
+
+namespace sp {
+namespace {
+
+using AdsRules = ServicesFixture;
+
+// ---- the player's answer reaches the networks, the SDK and analytics ------------------------
+
+std::vector<MediationConsentSetting> MediationFor(bool yes) {
+  const std::string c = yes ? "true" : "false";
+  return {{"AppLovin", "HasUserConsent", c},          {"AppLovin", "DoNotSell", "true"},
+          {"ironSource", "Consent", c},               {"ironSource", "MetaData do_not_sell", "true"},
+          {"EngineAds", "gdpr.consent", c},           {"EngineAds", "privacy.consent", c},
+          {"Chartboost", "GDPR", "NonBehavioral"},    {"Chartboost", "CCPA", yes ? "OptInSale" : "OptOutSale"},
+          {"LiftoffMonetize", "GDPRStatus v1.0.0", c}, {"LiftoffMonetize", "CCPAStatus", c},
+          {"InMobi", "gdpr_consent_available", c},    {"InMobi", "gdpr", "1"}};
+}
+
+struct AnswerCase {
+  const char* name;
+  bool personalised;
+  bool measurement;
+  const char* line;
+};
+
+class StoredAnswer : public AdsRules, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(StoredAnswer, DrivesTheNetworksTheSdkAndAnalyticsAtStart) {
+  const AnswerCase& c = GetParam();
+  s.consent->personalised = c.personalised;
+  s.consent->measurement = c.measurement;
+  StartAds();
+  EXPECT_EQ(s.mediation->settings, MediationFor(c.personalised));
+  EXPECT_EQ(s.ads->personalisedAds, std::vector<bool>{c.personalised}) << "told before the SDK starts";
+  EXPECT_TRUE(h.Logged(c.line)) << c.line;
+  game().CreateLevel(false);
+  EXPECT_EQ(s.analytics->events.size(), c.measurement ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoredAnswer,
+    ::testing::Values(AnswerCase{"all", true, true, "Ads consent: personalised yes, measurement yes"},
+                      AnswerCase{"refused", false, false, "Ads consent: personalised no, measurement no"},
+                      AnswerCase{"ads_only", true, false, "Ads consent: personalised yes, measurement no"},
+                      AnswerCase{"measurement_only", false, true, "Ads consent: personalised no, measurement yes"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdsRules, ASavedChangeInSettingsAppliesAtOnce) {
+  StartAds();
+  s.mediation->settings.clear();
+  ads().ShowPrivacyOptionsForm();
+  s.consent->personalised = s.consent->measurement = false;
+  s.consent->CompletePrivacyForm();
+  Frame();
+  EXPECT_EQ(s.mediation->settings, MediationFor(false));
+  EXPECT_EQ(s.ads->personalisedAds, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(h.Logged("Ads consent changed: personalised no, measurement no"));
+  game().CreateLevel(false);
+  EXPECT_TRUE(s.analytics->events.empty());
+
+  ads().ShowPrivacyOptionsForm();
+  s.consent->personalised = true;
+  s.consent->CompletePrivacyForm();
+  Frame();
+  EXPECT_EQ(s.ads->personalisedAds.back(), true) << "and back again";
+}
+
+TEST_F(AdsRules, NoTrackingPermissionMeansNoPersonalisationWhateverTheConsent) {
+  s.consent->canRequest = true;
+  ads().Init(false);
+  EXPECT_EQ(s.mediation->settings, MediationFor(false));
+  EXPECT_EQ(s.ads->personalisedAds, std::vector<bool>{false});
+}
+
+// ---- pacing: every full-screen ad restarts the interstitial gap ------------------------------
+
+class GapAfter : public AdsRules, public ::testing::WithParamInterface<AdFormat> {};
+
+TEST_P(GapAfter, TheNextInterstitialWaitsThirtySecondsFromItsClose) {
+  StartAds();
+  game().CreateLevel(false);
+  auto iad = Loaded(AdFormat::Interstitial);
+  SetNowUtcSecondsForTests(kT0 + 100);
+  std::shared_ptr<ScriptedAd> first;
+  switch (GetParam()) {
+    case AdFormat::AppOpen:
+      ads().ShowInterstitial(30);  // shows the loaded one: a later interstitial is needed below
+      iad->Open(), iad->Close();
+      Frame(60);
+      game().CreateLevel(false);
+      iad = Loaded(AdFormat::Interstitial);
+      first = Loaded(AdFormat::AppOpen);
+      SetNowUtcSecondsForTests(NowUtcSeconds() + 100);
+      Resume();
+      break;
+    case AdFormat::Rewarded:
+      first = Loaded(AdFormat::Rewarded);
+      ads().ShowRewardAd([] {});
+      break;
+    default:
+      first = iad;
+      ads().ShowInterstitial(30);
+      break;
+  }
+  ASSERT_TRUE(first);
+  ASSERT_EQ(first->shows, 1);
+  first->Open(), first->Close();
+  Frame();
+  const double closed = NowUtcSeconds();  // engine time moves on with each frame from here
+  if (GetParam() == AdFormat::Interstitial) {
+    game().CreateLevel(false);
+    iad = Loaded(AdFormat::Interstitial);
+  }
+  SetNowUtcSecondsForTests(closed + 29);
+  ads().ShowInterstitial(AdsManager::InterstitialGap());
+  EXPECT_EQ(iad->shows, 0);
+  SetNowUtcSecondsForTests(closed + 30);
+  ads().ShowInterstitial(AdsManager::InterstitialGap());
+  EXPECT_EQ(iad->shows, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, GapAfter, ::testing::Values(AdFormat::AppOpen, AdFormat::Rewarded, AdFormat::Interstitial),
+                         [](const auto& info) {
+                           return std::string(info.param == AdFormat::AppOpen ? "app_open" : info.param == AdFormat::Rewarded ? "rewarded" : "interstitial");
+                         });
+
+class BackgroundLength : public AdsRules, public ::testing::WithParamInterface<std::pair<double, int>> {};
+
+TEST_P(BackgroundLength, OnlyALongTripAwayBringsAnAppOpenAd) {
+  StartAds();
+  ads().ShowInterstitial(30);
+  auto sad = Loaded(AdFormat::AppOpen);
+  Resume(GetParam().first);
+  EXPECT_EQ(sad->shows, GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seconds, BackgroundLength,
+                         ::testing::Values(std::pair{0.0, 0}, std::pair{0.05, 0}, std::pair{29.9, 0}, std::pair{30.0, 1}, std::pair{600.0, 1}));
+
+enum class Form { Consent, Privacy, Update };
+class FormClosing : public AdsRules, public ::testing::WithParamInterface<Form> {};
+
+// The form covers the game (the desktop pauses it), the answer comes, then the game resumes.
+TEST_P(FormClosing, TheResumeItCausesShowsNoAppOpen) {
+  const Form form = GetParam();
+  s.update->holdStarts = true;
+  s.consent->canRequest = true;  // an earlier run's consent: the SDK starts before the update answers
+  Frame();
+  s.ads->CompleteInitialize(InitializationStatus{{"HouseAds", AdapterState::Ready}});
+  Frame();
+  ads().ShowInterstitial(30);
+  auto sad = Loaded(AdFormat::AppOpen);
+  ASSERT_TRUE(sad);
+  switch (form) {
+    case Form::Consent:
+      s.consent->canRequest = false;  // asked again this run
+      s.consent->CompleteUpdate();
+      Frame();
+      ASSERT_EQ(s.consent->pendingForms.size(), 1u);
+      break;
+    case Form::Privacy:
+      ads().ShowPrivacyOptionsForm();
+      break;
+    case Form::Update:
+      ASSERT_EQ(s.update->pendingInfo.size(), 1u);
+      s.update->CompleteInfo(true, UpdateAvailability::UpdateAvailable);
+      Frame(2);
+      ASSERT_EQ(s.update->pendingStarts.size(), 1u);
+      break;
+  }
+  h.runtime().engine().SetAppPaused(true);
+  SetNowUtcSecondsForTests(NowUtcSeconds() + 120);
+  if (form == Form::Consent) s.consent->CompleteForm();
+  if (form == Form::Privacy) s.consent->CompletePrivacyForm();
+  if (form == Form::Update) s.update->CompleteStart();
+  Frame();
+  h.runtime().engine().SetAppPaused(false);
+  EXPECT_EQ(sad->shows, 0);
+  Resume();
+  EXPECT_EQ(sad->shows, 1) << "the next long trip away is an ordinary one";
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, FormClosing, ::testing::Values(Form::Consent, Form::Privacy, Form::Update), [](const auto& info) {
+  return std::string(info.param == Form::Consent ? "consent" : info.param == Form::Privacy ? "privacy" : "update");
+});
+
+}  // namespace
+}  // namespace sp

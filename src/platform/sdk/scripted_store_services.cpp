@@ -35,7 +35,14 @@ void ScriptedReviewSdk::CompleteLaunch() {
 
 void ScriptedUpdateSdk::StartUpdate(AppUpdateInfo, AppUpdateOptions options, std::function<void()> done) {
   started.push_back(options);
-  ServiceQueue::instance().Post(std::move(done));
+  if (holdStarts) pendingStarts.push_back(std::move(done));
+  else ServiceQueue::instance().Post(std::move(done));
+}
+
+void ScriptedUpdateSdk::CompleteStart() {
+  if (pendingStarts.empty()) return;
+  ServiceQueue::instance().Post(std::move(pendingStarts.front()));
+  pendingStarts.erase(pendingStarts.begin());
 }
 
 void ScriptedUpdateSdk::CompleteInfo(bool succeeded, UpdateAvailability availability) {

@@ -44,9 +44,12 @@ class ScriptedUpdateSdk : public UpdateSdk {
   void RequestAppUpdateInfo(std::function<void(bool, AppUpdateInfo)> done) override { pendingInfo.push_back(std::move(done)); }
   void StartUpdate(AppUpdateInfo info, AppUpdateOptions options, std::function<void()> done) override;
   void CompleteInfo(bool succeeded, UpdateAvailability availability);
+  void CompleteStart();  // the held update screen ends
 
   std::vector<std::function<void(bool, AppUpdateInfo)>> pendingInfo{};
   std::vector<AppUpdateOptions> started{};
+  bool holdStarts{false};  // the update screen stays until CompleteStart
+  std::vector<std::function<void()>> pendingStarts{};
 };
 
 class ScriptedTrackingPrompt : public TrackingPrompt {
