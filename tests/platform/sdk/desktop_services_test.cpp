@@ -12,6 +12,7 @@
 #include "core/game.h"
 #include "platform/core/scene_object.h"
 #include "platform/sdk/desktop_overlay.h"
+#include "platform/sdk/platform_services.h"
 #include "platform/sdk/service_clock.h"
 #include "platform/storage/files.h"
 #include "platform/ui/text.h"
@@ -52,6 +53,14 @@ HarnessOptions Desktop(std::string region = "other", std::string dataDir = "", s
   return o;
 }
 
+// What the UI map says of the overlay's elements: the dialogs are built in code, so nothing but
+// their code gives an icon or a switch a name.
+std::optional<UiMapEntry> Entry(Harness& h, const std::string& name, bool text = false) {
+  for (const UiMapEntry& e : h.UiElements())
+    if ((e.kind == "text") == text && e.path.ends_with("/" + name)) return e;
+  return std::nullopt;
+}
+
 TEST(DesktopConsent, AskedOnTheFirstRunInTheEeaAndRememberedAfter) {
   test::TempDir dir;
   {
@@ -73,33 +82,159 @@ TEST(DesktopConsent, AskedOnTheFirstRunInTheEeaAndRememberedAfter) {
   EXPECT_TRUE(again.Logged("===============UMP.Update.CanRequestAds:true"));
 }
 
-TEST(DesktopConsent, ManageOptionsAndDoNotConsentStillServeNonPersonalisedAds) {
-  test::TempDir dir;
-  Harness h(Desktop("eea", dir.path(), "zh"));
-  ASSERT_TRUE(h.RunUntil([] { return OverlayName() == "ConsentDialog"; }));
+// ---- what the player chose is what is stored, told to the ads and obeyed by analytics --------
+
+std::vector<std::string> AnalyticsNames(const std::string& dataDir) {
+  std::vector<std::string> names;
+  std::ifstream in(dataDir + "/analytics.jsonl");
+  for (std::string line; std::getline(in, line);) names.push_back(nlohmann::json::parse(line)["name"]);
+  return names;
+}
+
+// The mark a house ad shown now wears: it follows what the game told the ads SDK.
+std::string HouseAdMark(Harness& h) {
+  auto ad = std::make_shared<std::unique_ptr<FullScreenAd>>();
+  PlatformServices::ads().Load(AdFormat::Interstitial, "probe", [ad](std::unique_ptr<FullScreenAd> loaded, std::optional<AdError>) { *ad = std::move(loaded); });
+  if (!h.RunUntil([ad] { return *ad != nullptr; })) return "no ad";
+  (*ad)->Show();
   h.RunFrames(2);
-  Shot(h, "consent_zh");
+  SceneObject* mark = Overlay().Find("AdMark");
+  Text* text = mark && !mark->children().empty() ? mark->children().front()->GetComponent<Text>() : nullptr;
+  const std::string said = text ? text->text() : "no mark";
+  (*ad)->Destroy();
+  h.RunFrames(2);
+  return said;
+}
+
+std::string YesNo(bool b) { return b ? "yes" : "no"; }
+
+struct ConsentAnswer {
+  const char* name;
+  std::vector<std::string> taps;  // on the first run's dialogs
+  bool personalised;
+  bool measurement;
+};
+
+class DesktopConsentAnswers : public ::testing::TestWithParam<ConsentAnswer> {};
+
+TEST_P(DesktopConsentAnswers, AreStoredToldToTheAdsAndObeyedByAnalyticsThisRunAndNext) {
+  const ConsentAnswer& c = GetParam();
+  const std::string line = "Ads consent: personalised " + YesNo(c.personalised) + ", measurement " + YesNo(c.measurement);
+  const std::string mark = c.personalised ? "Ad" : "Ad · non-personalised";
+  test::TempDir dir;
+  {
+    Harness h(Desktop("eea", dir.path()));
+    ASSERT_TRUE(h.RunUntil([] { return OverlayName() == "ConsentDialog"; }));
+    h.RunFrames(2);
+    AnalyticsManager::LogEvent("BeforeAnswer");
+    for (const std::string& tap : c.taps) {
+      ASSERT_TRUE(h.Tap(tap)) << tap;
+      h.RunFrames(2);
+    }
+    h.RunFrames(3);
+    EXPECT_FALSE(Overlay().showing());
+    auto saved = nlohmann::json::parse(*Files::ReadText(dir.path() + "/consent.json"));
+    EXPECT_EQ(saved["status"], "obtained");
+    EXPECT_EQ(saved["personalisedAds"], c.personalised);
+    EXPECT_EQ(saved["measurement"], c.measurement);
+    EXPECT_TRUE(h.Logged(line)) << line;
+    AnalyticsManager::LogEvent("AfterAnswer");
+    EXPECT_EQ(HouseAdMark(h), mark);
+  }
+  EXPECT_EQ(AnalyticsNames(dir.path()), c.measurement ? std::vector<std::string>{"AfterAnswer"} : std::vector<std::string>{})
+      << "nothing before the answer, nothing after a refusal";
+  Log::ClearLines();
+  Harness again(Desktop("eea", dir.path()));
+  ASSERT_TRUE(again.WaitForLog("Ads consent:"));
+  EXPECT_FALSE(Overlay().showing()) << "answered: not asked again";
+  EXPECT_TRUE(again.Logged(line)) << "the stored answer drives the next start";
+  EXPECT_EQ(HouseAdMark(again), mark);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DesktopConsentAnswers,
+    ::testing::Values(ConsentAnswer{"consent", {"Consent"}, true, true},
+                      ConsentAnswer{"do_not_consent", {"DoNotConsent"}, false, false},
+                      ConsentAnswer{"form_saved_as_it_opens", {"ManageOptions", "SaveChoices"}, false, false},
+                      ConsentAnswer{"form_ads_only", {"ManageOptions", "PersonalisedAds", "SaveChoices"}, true, false},
+                      ConsentAnswer{"form_measurement_only", {"ManageOptions", "Measurement", "SaveChoices"}, false, true},
+                      ConsentAnswer{"form_both_on", {"ManageOptions", "PersonalisedAds", "Measurement", "SaveChoices"}, true, true},
+                      ConsentAnswer{"form_back_button_then_refuse", {"ManageOptions", "PersonalisedAds", "Back", "DoNotConsent"}, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DesktopConsent, TheBackKeyOnTheFormReturnsToTheFirstQuestionAndStoresNothing) {
+  test::TempDir dir;
+  Harness h(Desktop("eea", dir.path()));
+  ASSERT_TRUE(h.RunUntil([] { return OverlayName() == "ConsentDialog"; }));
   ASSERT_TRUE(h.Tap("ManageOptions"));
   h.RunFrames(2);
-  ASSERT_EQ(OverlayName(), "PrivacyOptions");
-  EXPECT_NE(Texts().find("个性化广告"), std::string::npos);
-  ASSERT_TRUE(h.Tap("PersonalisedAds"));  // off
+  ASSERT_TRUE(h.Tap("PersonalisedAds"));
   h.RunFrames(2);
-  Shot(h, "privacy_zh");
-  ASSERT_TRUE(h.Tap("Close"));
-  h.RunFrames(3);
-  EXPECT_FALSE(Overlay().showing());
-  auto saved = nlohmann::json::parse(*Files::ReadText(dir.path() + "/consent.json"));
-  EXPECT_EQ(saved["status"], "obtained");
-  EXPECT_EQ(saved["personalisedAds"], false);
-  EXPECT_EQ(saved["measurement"], true);
-  AdsManager::instance().ShowRewardAd([] {});  // starts a load when none is there
-  h.RunSeconds(1.5);
-  ASSERT_TRUE(AdsManager::instance().IsRewardAdReady());
-  AdsManager::instance().ShowRewardAd([] {});
+  ASSERT_TRUE(h.Play("1 key back\n"));
+  h.RunFrames(4);
+  EXPECT_EQ(OverlayName(), "ConsentDialog");
+  EXPECT_NE(nlohmann::json::parse(*Files::ReadText(dir.path() + "/consent.json"))["status"], "obtained");
+  EXPECT_FALSE(AdsManager::instance()._isInitialized.has_value()) << "still waiting for the answer";
+  ASSERT_TRUE(h.Tap("ManageOptions"));
   h.RunFrames(2);
-  EXPECT_NE(Texts().find("非个性化"), std::string::npos);
+  EXPECT_EQ(Entry(h, "PersonalisedAds")->text, "Personalised ads: off") << "a fresh choice again";
+  ASSERT_TRUE(h.Tap("SaveChoices"));
+  ASSERT_TRUE(h.WaitForLog("Ads consent: personalised no, measurement no"));
+  EXPECT_TRUE(h.Logged("================UMP.Update.showSuccess"));
 }
+
+TEST(DesktopConsent, AChangeInSettingsAppliesAtOnceAndBackKeepsTheAnswer) {
+  test::TempDir dir;
+  Harness h(Desktop("eea", dir.path()));
+  ASSERT_TRUE(h.RunUntil([] { return OverlayName() == "ConsentDialog"; }));
+  ASSERT_TRUE(h.Tap("Consent"));
+  ASSERT_TRUE(h.WaitForLog("Ads consent: personalised yes, measurement yes"));
+
+  AdsManager::instance().ShowPrivacyOptionsForm();
+  ASSERT_TRUE(h.RunUntil([] { return OverlayName() == "PrivacyOptions"; }));
+  h.RunFrames(2);
+  EXPECT_EQ(Entry(h, "PersonalisedAds")->text, "Personalised ads: on") << "from Settings the form shows the stored answer";
+  ASSERT_TRUE(h.Tap("PersonalisedAds"));
+  h.RunFrames(2);
+  ASSERT_TRUE(h.Play("1 key back\n"));
+  h.RunFrames(4);
+  EXPECT_FALSE(Overlay().showing());
+  EXPECT_EQ(nlohmann::json::parse(*Files::ReadText(dir.path() + "/consent.json"))["personalisedAds"], true) << "back stores nothing";
+  EXPECT_TRUE(h.Logged("================UMP.ShowPrivacy.success"));
+  EXPECT_EQ(HouseAdMark(h), "Ad");
+
+  AdsManager::instance().ShowPrivacyOptionsForm();
+  ASSERT_TRUE(h.RunUntil([] { return OverlayName() == "PrivacyOptions"; }));
+  h.RunFrames(2);
+  ASSERT_TRUE(h.Tap("PersonalisedAds"));
+  h.RunFrames(2);
+  ASSERT_TRUE(h.Tap("Measurement"));
+  h.RunFrames(2);
+  ASSERT_TRUE(h.Tap("SaveChoices"));
+  ASSERT_TRUE(h.WaitForLog("Ads consent changed: personalised no, measurement no"));
+  AnalyticsManager::LogEvent("AfterChange");
+  EXPECT_EQ(HouseAdMark(h), "Ad · non-personalised");
+  EXPECT_TRUE(AnalyticsNames(dir.path()).empty());
+}
+
+class UnreadableConsent : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(UnreadableConsent, IsMovedAsideAndConsentIsAskedAgain) {
+  test::TempDir dir;
+  ASSERT_TRUE(Files::WriteText(dir.path() + "/consent.json.bad", "an older bad copy"));
+  ASSERT_TRUE(Files::WriteText(dir.path() + "/consent.json", GetParam()));
+  Harness h(Desktop("eea", dir.path()));
+  ASSERT_TRUE(h.RunUntil([] { return OverlayName() == "ConsentDialog"; }));
+  EXPECT_TRUE(h.Logged("is not a consent answer; it was moved to"));
+  EXPECT_EQ(*Files::ReadText(dir.path() + "/consent.json.bad"), GetParam());
+  ASSERT_TRUE(h.Tap("DoNotConsent"));
+  ASSERT_TRUE(h.WaitForLog("Ads consent: personalised no, measurement no"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnreadableConsent,
+                         ::testing::Values("{not json", "[]", R"({"status": 3})",
+                                           R"({"region": "eea", "status": "obtained", "personalisedAds": "yes", "measurement": true})",
+                                           R"({"region": "eea", "status": "granted", "personalisedAds": true, "measurement": true})"));
 
 TEST(DesktopConsent, NoDialogOutsideTheEeaAndThePrivacyFormIsEnglishThere) {
   Harness h(Desktop("other"));
@@ -110,16 +245,35 @@ TEST(DesktopConsent, NoDialogOutsideTheEeaAndThePrivacyFormIsEnglishThere) {
   EXPECT_TRUE(h.Logged("================UMP.ShowPrivacy.error:Privacy options are not required in this region."));
 }
 
-TEST(DesktopConsent, PrivacyOptionsFormInEnglish) {
+struct FormWords {
+  const char* lang;
+  const char* personalised;
+  const char* off;
+  const char* save;
+};
+
+class PrivacyForm : public ::testing::TestWithParam<FormWords> {};
+
+TEST_P(PrivacyForm, OpensFromTheConsentDialogWithEverySwitchOff) {
+  const FormWords& w = GetParam();
   test::TempDir dir;
-  Harness h(Desktop("eea", dir.path()));
+  Harness h(Desktop("eea", dir.path(), w.lang));
   ASSERT_TRUE(h.RunUntil([] { return OverlayName() == "ConsentDialog"; }));
   ASSERT_TRUE(h.Tap("ManageOptions"));
   h.RunFrames(2);
-  Shot(h, "privacy_en");
-  EXPECT_NE(Texts().find("Personalised ads"), std::string::npos);
-  EXPECT_NE(Texts().find("Measurement"), std::string::npos);
+  Shot(h, std::string("privacy_") + w.lang);
+  EXPECT_NE(Texts().find(w.personalised), std::string::npos);
+  for (const char* state : {"PersonalisedAdsState", "MeasurementState"}) {
+    Text* word = Overlay().Find(state) ? Overlay().Find(state)->GetComponent<Text>() : nullptr;
+    ASSERT_TRUE(word) << state;
+    EXPECT_EQ(word->text(), w.off) << state;
+  }
+  EXPECT_NE(Texts().find(w.save), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, PrivacyForm,
+                         ::testing::Values(FormWords{"en", "Personalised ads", "Off", "Save choices"}, FormWords{"zh", "个性化广告", "关", "保存选择"}),
+                         [](const auto& info) { return std::string(info.param.lang); });
 
 HarnessOptions Coarse() {
   HarnessOptions o = Desktop();
@@ -248,13 +402,6 @@ TEST(DesktopDialogs, ReviewAndUpdateDialogs) {
   EXPECT_FALSE(game->isShowNativeView) << "the dialog's resume cleared it";
 }
 
-// What the UI map says of the overlay's elements: the dialogs are built in code, so nothing but
-// their code gives an icon or a switch a name.
-std::optional<UiMapEntry> Entry(Harness& h, const std::string& name, bool text = false) {
-  for (const UiMapEntry& e : h.UiElements())
-    if ((e.kind == "text") == text && e.path.ends_with("/" + name)) return e;
-  return std::nullopt;
-}
 
 void ExpectEveryControlNamed(Harness& h, const std::string& root) {
   int controls = 0;
@@ -272,8 +419,8 @@ struct DialogWords {
   const char* fiveStars;
   const char* personalisedOn;
   const char* personalisedOff;
-  const char* offWord;
-  const char* measurementOn;
+  const char* onWord;
+  const char* measurementOff;
   const char* creative;
 };
 
@@ -291,15 +438,15 @@ TEST_P(DesktopLabels, EveryControlOfTheDialogsSaysWhatItIsInTheRunsLanguage) {
   h.RunFrames(2);
   ExpectEveryControlNamed(h, "PrivacyOptions");
   ASSERT_TRUE(Entry(h, "PersonalisedAds") && Entry(h, "Measurement"));
-  EXPECT_EQ(Entry(h, "PersonalisedAds")->text, w.personalisedOn);
-  EXPECT_EQ(Entry(h, "Measurement")->text, w.measurementOn);
+  EXPECT_EQ(Entry(h, "PersonalisedAds")->text, w.personalisedOff);
+  EXPECT_EQ(Entry(h, "Measurement")->text, w.measurementOff);
   ASSERT_TRUE(h.Tap("PersonalisedAds"));
   h.RunFrames(2);
-  EXPECT_EQ(Entry(h, "PersonalisedAds")->text, w.personalisedOff) << "the label follows the switch";
+  EXPECT_EQ(Entry(h, "PersonalisedAds")->text, w.personalisedOn) << "the label follows the switch";
   ASSERT_TRUE(Entry(h, "PersonalisedAdsState", true));
-  EXPECT_EQ(Entry(h, "PersonalisedAdsState", true)->text, w.offWord) << "and so does the word a person reads";
+  EXPECT_EQ(Entry(h, "PersonalisedAdsState", true)->text, w.onWord) << "and so does the word a person reads";
   EXPECT_FALSE(Entry(h, "PersonalisedAdsState", true)->covered);
-  ASSERT_TRUE(h.Tap("Close"));
+  ASSERT_TRUE(h.Tap("SaveChoices"));
   h.RunFrames(3);
 
   App::instance()->game()->ShowReview();
@@ -322,9 +469,9 @@ TEST_P(DesktopLabels, EveryControlOfTheDialogsSaysWhatItIsInTheRunsLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DesktopLabels,
-                         ::testing::Values(DialogWords{"en", "1 star", "5 stars", "Personalised ads: on", "Personalised ads: off", "Off",
-                                                       "Measurement: on", "Open the ad"},
-                                           DialogWords{"zh", "1 星", "5 星", "个性化广告：开", "个性化广告：关", "关", "效果衡量：开", "打开广告"}),
+                         ::testing::Values(DialogWords{"en", "1 star", "5 stars", "Personalised ads: on", "Personalised ads: off", "On",
+                                                       "Measurement: off", "Open the ad"},
+                                           DialogWords{"zh", "1 星", "5 星", "个性化广告：开", "个性化广告：关", "开", "效果衡量：关", "打开广告"}),
                          [](const auto& info) { return std::string(info.param.lang); });
 
 }  // namespace
