@@ -184,7 +184,8 @@ void DesktopConsentSdk::ShowPrivacyDialog(bool fromConsent, std::shared_ptr<Done
       paint();
     });
   }
-  O::LabelButton(panel, "SaveChoices", "button_wide_green.png", O::Tr("Save choices", "保存选择"), {0, -200}, {600, 160}, Color(1, 1, 1, 1),
+  // Named "Close" as before: outside scripts tap it by that name.
+  O::LabelButton(panel, "Close", "button_wide_green.png", O::Tr("Save choices", "保存选择"), {0, -200}, {600, 160}, Color(1, 1, 1, 1),
                  [this, state, dismissed] { Answer(state->first, state->second, dismissed); });
   // Back stores nothing: to the first question when it came from there, else the form just closes.
   Button* back = O::LabelButton(panel, "Back", "button_wide_blue.png", O::Tr("Back", "返回"), {0, -380}, {600, 160}, Color(1, 1, 1, 1),

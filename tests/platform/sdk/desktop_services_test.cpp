@@ -155,10 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DesktopConsentAnswers,
     ::testing::Values(ConsentAnswer{"consent", {"Consent"}, true, true},
                       ConsentAnswer{"do_not_consent", {"DoNotConsent"}, false, false},
-                      ConsentAnswer{"form_saved_as_it_opens", {"ManageOptions", "SaveChoices"}, false, false},
-                      ConsentAnswer{"form_ads_only", {"ManageOptions", "PersonalisedAds", "SaveChoices"}, true, false},
-                      ConsentAnswer{"form_measurement_only", {"ManageOptions", "Measurement", "SaveChoices"}, false, true},
-                      ConsentAnswer{"form_both_on", {"ManageOptions", "PersonalisedAds", "Measurement", "SaveChoices"}, true, true},
+                      ConsentAnswer{"form_saved_as_it_opens", {"ManageOptions", "Close"}, false, false},
+                      ConsentAnswer{"form_ads_only", {"ManageOptions", "PersonalisedAds", "Close"}, true, false},
+                      ConsentAnswer{"form_measurement_only", {"ManageOptions", "Measurement", "Close"}, false, true},
+                      ConsentAnswer{"form_both_on", {"ManageOptions", "PersonalisedAds", "Measurement", "Close"}, true, true},
                       ConsentAnswer{"form_back_button_then_refuse", {"ManageOptions", "PersonalisedAds", "Back", "DoNotConsent"}, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -178,7 +178,7 @@ TEST(DesktopConsent, TheBackKeyOnTheFormReturnsToTheFirstQuestionAndStoresNothin
   ASSERT_TRUE(h.Tap("ManageOptions"));
   h.RunFrames(2);
   EXPECT_EQ(Entry(h, "PersonalisedAds")->text, "Personalised ads: off") << "a fresh choice again";
-  ASSERT_TRUE(h.Tap("SaveChoices"));
+  ASSERT_TRUE(h.Tap("Close"));
   ASSERT_TRUE(h.WaitForLog("Ads consent: personalised no, measurement no"));
   EXPECT_TRUE(h.Logged("================UMP.Update.showSuccess"));
 }
@@ -210,7 +210,7 @@ TEST(DesktopConsent, AChangeInSettingsAppliesAtOnceAndBackKeepsTheAnswer) {
   h.RunFrames(2);
   ASSERT_TRUE(h.Tap("Measurement"));
   h.RunFrames(2);
-  ASSERT_TRUE(h.Tap("SaveChoices"));
+  ASSERT_TRUE(h.Tap("Close"));
   ASSERT_TRUE(h.WaitForLog("Ads consent changed: personalised no, measurement no"));
   AnalyticsManager::LogEvent("AfterChange");
   EXPECT_EQ(HouseAdMark(h), "Ad · non-personalised");
@@ -446,7 +446,7 @@ TEST_P(DesktopLabels, EveryControlOfTheDialogsSaysWhatItIsInTheRunsLanguage) {
   ASSERT_TRUE(Entry(h, "PersonalisedAdsState", true));
   EXPECT_EQ(Entry(h, "PersonalisedAdsState", true)->text, w.onWord) << "and so does the word a person reads";
   EXPECT_FALSE(Entry(h, "PersonalisedAdsState", true)->covered);
-  ASSERT_TRUE(h.Tap("SaveChoices"));
+  ASSERT_TRUE(h.Tap("Close"));
   h.RunFrames(3);
 
   App::instance()->game()->ShowReview();
