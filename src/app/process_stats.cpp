@@ -10,7 +10,7 @@ namespace sp {
 double MillisecondsSinceProcessStart() {
   // Field 22 of /proc/self/stat: the start, in clock ticks since boot. The command name (field 2)
   // may hold spaces, so read on from its closing parenthesis.
-  std::FILE* f = std::fopen("/proc/self/stat", "r");
+  std::FILE* f = std::fopen("/proc/self/stat", "re");
   if (!f) return 0;
   char buffer[1024] = {};
   const size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
@@ -36,7 +36,7 @@ double PeakResidentMegabytes() {
 }
 
 double ResidentMegabytes() {
-  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  std::FILE* f = std::fopen("/proc/self/statm", "re");
   if (!f) return 0;
   unsigned long long size = 0, resident = 0;
   const bool ok = std::fscanf(f, "%llu %llu", &size, &resident) == 2;

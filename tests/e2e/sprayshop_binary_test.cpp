@@ -51,6 +51,7 @@ using sp::test::ReadFile;
 
 const std::string kStroke = std::string(SPRAYSHOP_SOURCE_DIR) + "/tests/e2e/paint_check_stroke.txt";
 const std::string kConsent = std::string(SPRAYSHOP_SOURCE_DIR) + "/tests/e2e/consent_first_run.txt";
+const std::string kConsentThenUpdate = std::string(SPRAYSHOP_SOURCE_DIR) + "/tests/e2e/consent_then_update.txt";
 const std::string kFastSwipe = std::string(SPRAYSHOP_SOURCE_DIR) + "/tests/e2e/paint_check_fast_swipe.txt";
 const std::string kSkinStroke = std::string(SPRAYSHOP_SOURCE_DIR) + "/tests/e2e/skin_check_stroke.txt";
 const std::string kShopReward = std::string(SPRAYSHOP_SOURCE_DIR) + "/tests/e2e/title_shop_reward.txt";
@@ -238,6 +239,17 @@ TEST_F(Binary, AConsentAnsweredByAScriptIsNotAskedAgain) {
   EXPECT_NE(second.output.find("UMP.Update.CanRequestAds:true"), std::string::npos) << second.output;
   std::filesystem::remove(dir + "-asked.json");
   std::filesystem::remove(dir + "-again.json");
+}
+
+// A first run in the EEA with a store update offered: the update waits behind the consent dialog,
+// both are answered and the ads start.
+TEST_F(Binary, ConsentAndUpdateDialogsBothGetTheirTurn) {
+  Outcome r = Sprayshop("--headless --consent-region eea --update-available --fixed-step 0.0166667 --frames 200 --data-dir " + dir +
+                        " --replay " + kConsentThenUpdate);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("UMP.Update.showSuccess"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Adapter: HouseAds is initialized."), std::string::npos) << "the ads started\n" << r.output;
+  EXPECT_NE(ReadFile(dir + "/consent.json").find("\"status\": \"obtained\""), std::string::npos);
 }
 
 // The title script as its header tells a person to run it: the binary must replay what the tests replay.

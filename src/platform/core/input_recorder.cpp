@@ -13,7 +13,7 @@ InputRecorder::~InputRecorder() { Stop(); }
 
 bool InputRecorder::Start(const std::string& path, int windowWidth, int windowHeight, std::string* error, const std::vector<std::string>& options) {
   Stop();
-  m_file = std::fopen(path.c_str(), "wb");
+  m_file = std::fopen(path.c_str(), "wbe");
   if (!m_file) {
     if (error) *error = "--record " + path + ": the file cannot be written (" + std::strerror(errno) + "); expected a writable file path";
     return false;

@@ -40,7 +40,7 @@ void Log::Write(LogLevel level, std::string_view text) {
 
 bool Log::OpenFile(const std::string& path) {
   CloseFile();
-  FILE* f = std::fopen(path.c_str(), "a");
+  FILE* f = std::fopen(path.c_str(), "ae");
   if (!f) std::fprintf(stderr, "[error] Cannot open the log file %s\n", path.c_str());
   std::lock_guard lock(g_mutex);
   g_file = f;

@@ -46,7 +46,7 @@ void MemoryStats::ReturnFreeMemory() {
 uint64_t MemoryStats::reservedBytes() {
 #if defined(__linux__)
   long pages = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+  if (FILE* f = std::fopen("/proc/self/statm", "re")) {
     if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
     std::fclose(f);
   }

@@ -1,5 +1,7 @@
 #include "platform/render/image_decoder.h"
 
+#include <fmt/format.h>
+
 #include <cstring>
 
 // Kept private to this file so other users of stb in the program cannot clash with it.
@@ -16,13 +18,24 @@
 
 namespace sp {
 
-bool ImageDecoder::Decode(std::span<const uint8_t> bytes, DecodedImage& out, std::string* error) {
+std::optional<ImageSize> ImageDecoder::ReadSize(std::span<const uint8_t> bytes) {
+  if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return std::nullopt;
+  int w = 0, h = 0, n = 0;
+  if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n)) return std::nullopt;
+  return ImageSize{w, h};
+}
+
+bool ImageDecoder::Decode(std::span<const uint8_t> bytes, DecodedImage& out, std::string* error, int maxSide) {
   if (bytes.empty()) {
     if (error) *error = "the file is empty";
     return false;
   }
   if (bytes.size() > size_t(INT32_MAX)) {
     if (error) *error = "the file is too large";
+    return false;
+  }
+  if (const auto size = ReadSize(bytes); size && (size->width > maxSide || size->height > maxSide)) {
+    if (error) *error = fmt::format("it claims {} x {} pixels, over the {} a side allowed here", size->width, size->height, maxSide);
     return false;
   }
   int w = 0, h = 0, n = 0;

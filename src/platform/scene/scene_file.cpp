@@ -3,27 +3,24 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/scene/component_registry.h"
+#include "platform/storage/files.h"
 
 namespace sp {
 
 namespace {
 
 std::optional<nlohmann::json> ParseFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  auto text = Files::ReadText(path);  // close-on-exec, like every file the game opens
+  if (!text) {
     if (error) *error = fmt::format("{}: no such scene file", path);
     return std::nullopt;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
+  auto doc = nlohmann::json::parse(*text, nullptr, false);
   if (doc.is_discarded()) {
     if (error) *error = fmt::format("{}: not valid JSON", path);
     return std::nullopt;

@@ -6,6 +6,9 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/socket.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +42,11 @@ struct Transfer {
   SteadyClock::time_point lastDriven{};
   char errorText[CURL_ERROR_SIZE]{};
 };
+
+// Sockets close on exec, so a browser the game starts holds none of its connections.
+curl_socket_t OpenSocket(void*, curlsocktype, curl_sockaddr* address) {
+  return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+}
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
@@ -160,9 +168,30 @@ struct CurlClient::Impl {
   }
 };
 
+namespace {
+// libcurl makes its wake-up socket pair without the close-on-exec flag; mark whatever the init opened.
+CURLM* CloseOnExecMulti() {
+  // By what each descriptor points at: the listing's own descriptor is among those listed.
+  auto listing = [] {
+    std::vector<std::pair<int, std::string>> fds;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd", ec))
+      fds.emplace_back(std::atoi(e.path().filename().c_str()), std::filesystem::read_symlink(e.path(), ec).string());
+    return fds;
+  };
+  const auto before = listing();
+  CURLM* multi = curl_multi_init();
+  for (const auto& fd : listing()) {
+    if (std::find(before.begin(), before.end(), fd) != before.end()) continue;
+    if (const int flags = ::fcntl(fd.first, F_GETFD); flags >= 0) ::fcntl(fd.first, F_SETFD, flags | FD_CLOEXEC);
+  }
+  return multi;
+}
+}  // namespace
+
 CurlClient::CurlClient() : m_impl(std::make_unique<Impl>()) {
   if (!GlobalInit()) Log::Error("libcurl could not start; every web request fails this run.");
-  else m_impl->multi = curl_multi_init();
+  else m_impl->multi = CloseOnExecMulti();
 }
 
 CurlClient::~CurlClient() {
@@ -188,7 +217,7 @@ void CurlClient::Start(WebRequest& r) {
   t->cap = r.maxBytes();
   if (r.m_kind == WebRequestKind::File) {
     t->tempPath = r.m_path + ".download";
-    t->file = std::fopen(t->tempPath.c_str(), "wb");
+    t->file = std::fopen(t->tempPath.c_str(), "wbe");
     if (!t->file) {
       r.Finish(fmt::format("the file {} could not be created: {}", t->tempPath, std::strerror(errno)));
       return;
@@ -216,6 +245,7 @@ void CurlClient::Start(WebRequest& r) {
   curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
   curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+  curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, OpenSocket);
   if (curl_multi_add_handle(m_impl->multi, e) != CURLM_OK) {
     Transfer* raw = t.get();
     m_impl->transfers.push_back(std::move(t));
