@@ -93,8 +93,8 @@ class Game : public Behaviour {
   void OnAppPause(bool pause) override;
 
  private:
-  static SceneLoader* Loader();
-  bool CoveredByOwnForm();  // the consent, privacy or update form is up  // nullptr (and an error) without an App and its loader
+  static SceneLoader* Loader();  // nullptr (and an error) without an App and its loader
+  bool CoveredByOwnForm();       // the consent, privacy or update form is up
   void InitGame();
   BuyResult Buy(int price, const std::string& unlockKey);
   void CreatePath();

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
+#include <fstream>
 #include <map>
 #include <random>
 #include <regex>
@@ -123,7 +125,12 @@ TEST_F(AutoplayBinary, TheSameSeedAndClockGiveTheSamePicturesAndPreferences) {
 // the same frames and the same progress. The replay names no clock, seed
 // or region: the recording carries the ones its run started from, the autoplay's region included.
 TEST_F(AutoplayBinary, ARecordingOfTheVisitReplaysToTheSamePicturesAndPreferences) {
-  const std::string run = "--headless --window 270x480 --fixed-step 0.0666667";
+  // The visit's reward videos restart the interstitial gap; a short one lets a step button's
+  // interstitial come within the visit, as a publisher may set it.
+  auto settings = nlohmann::json::parse(ReadFile(std::string(SPRAYSHOP_BINARY_DIR) + "/config/deployment.json"));
+  settings["interstitialGapSeconds"] = 5;
+  std::ofstream(dir + "/deployment.json") << settings.dump(2);
+  const std::string run = "--headless --window 270x480 --fixed-step 0.0666667 --config " + dir + "/deployment.json";
   std::string shotsAt;
   for (int frame = 0; frame <= 1500; frame += 25) shotsAt += fmt::format(" --screenshot-at {}:SHOTS/{}.png", frame, frame);
   auto at = [&](const std::string& shots) { return std::regex_replace(shotsAt, std::regex("SHOTS"), shots); };
