@@ -37,6 +37,8 @@ void MousePainter::OnFrame() {
   ColorBrush* tool = brushObj.get();
   const bool pressed = Input::pointerDown(), released = Input::pointerUp();
   const Vector2 pointer = Input::pointerPosition();
+  // An overlay or the background took the finger: the stroke ends where it last painted.
+  if (Input::pointerCancelled() && isDown) EndStroke(tool);
   // Without a visible brush the pointer itself is the tip.
   const auto tip = [&] { return tool ? tool->brushPos() : pointer; };
   if (pressed) {

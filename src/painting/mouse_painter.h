@@ -6,7 +6,8 @@
 // half a stamp apart on the surface, so a fast swipe leaves a line, not a row of dots. A stroke
 // starts under the finger; a tap lays one stamp. A press the UI takes (any element the UI hit test
 // finds there: buttons, drag areas, camera bars, lists) is no stroke at all and leaves the brush
-// where it rests.
+// where it rests. A press cancelled by an overlay or the app's pause ends the stroke where it last
+// painted, and the finger paints again only after it lifts and presses anew.
 #include <functional>
 #include <memory>
 #include <vector>

@@ -1,11 +1,14 @@
 #include "painting/mouse_painter.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 
 #include "painting/painting_fixture.h"
+#include "platform/core/input_script.h"
+#include "platform/core/input_script_player.h"
 #include "platform/physics/box_collider.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -275,6 +278,38 @@ TEST_F(MousePainterTest, AStrokeWhoseReleaseWentUnseenPaintsNothingMore) {
   EXPECT_FALSE(painter->isDown);
   EXPECT_EQ(ChangedPixels(), painted);
   EXPECT_EQ(brush->transform().position(), left) << "the brush does not follow a finger that is up";
+}
+
+TEST_F(MousePainterTest, APauseEndsTheStrokeWhereItLastPaintedAndOnlyANewPressPaintsAgain) {
+  brush->m_brushType = BrushType::Spray;
+  SceneObject* effect = SceneObject::Create("Effect");
+  brush->m_sprayEffect = effect;
+  brush->m_sprayEffectPos = tip;
+  const auto at = [&](Vector2 uv) { return glm::round(WindowPoint(ScreenOfUv(uv) - tipOffset)); };
+  const Vector2 a = at({0.2f, 0.5f}), b = at({0.3f, 0.5f}), lift = at({0.8f, 0.5f}), held = at({0.5f, 0.8f}), again = at({0.5f, 0.2f});
+  // The move to `lift` comes in the frame the app goes to the background.
+  const std::string text = fmt::format(
+      "0 down {} {}\n1 move {} {}\n2 move {} {}\n2 pause\n4 move {} {}\n5 resume\n6 move {} {}\n7 up {} {}\n9 down {} {}\n",
+      a.x, a.y, b.x, b.y, lift.x, lift.y, held.x, held.y, held.x, held.y, held.x, held.y, again.x, again.y);
+  std::string error;
+  auto script = InputScript::Parse(text, "pause.txt", &error);
+  ASSERT_TRUE(script) << error;
+  engine.AddSystem(std::make_unique<InputScriptPlayer>(*script));
+  Frame(), Frame();
+  ASSERT_TRUE(painter->isDown);
+  ASSERT_TRUE(effect->activeSelf());
+  Frame();
+  EXPECT_FALSE(painter->isDown) << "the pause ends the stroke";
+  EXPECT_FALSE(effect->activeSelf()) << "and stops the spray";
+  EXPECT_TRUE(PaintedAt({0.3f, 0.5f}));
+  EXPECT_FALSE(PaintedAt({0.8f, 0.5f})) << "nothing is painted to where the finger was at the pause";
+  EXPECT_FALSE(PaintedAt({0.55f, 0.5f}));
+  const int painted = ChangedPixels();
+  for (int i = 0; i < 6; ++i) Frame();
+  EXPECT_EQ(ChangedPixels(), painted) << "the finger held across the resume, and its lift, paint nothing";
+  EXPECT_FALSE(effect->activeSelf());
+  Frame();
+  EXPECT_TRUE(PaintedAt({0.5f, 0.2f})) << "a new press paints";
 }
 
 TEST_F(MousePainterTest, FastSwipeLeavesAnUnbrokenLineWhateverTheFrameRate) {

@@ -138,6 +138,7 @@ void Engine::Step(float unscaledSeconds) {
   Compact();
   for (auto& s : m_systems) s->OnPresent();
   for (auto& s : m_systems) s->OnSwap();
+  Input::EndFrame();
 }
 
 void Engine::ProcessDestroys() {
@@ -189,6 +190,8 @@ void Engine::Compact() {
 }
 
 void Engine::SetAppPaused(bool paused) {
+  // A finger down when the app leaves or comes back paints no more: its stroke ends here.
+  Input::CancelPointer();
   // Rare, so walk the scenes: a behaviour without frame handlers still hears it.
   std::vector<Ref<Behaviour>> all;
   std::vector<const SceneObject*> stack;

@@ -83,7 +83,7 @@ class Engine {
   Scene* activeScene();  // where runtime-created objects go: the scene host's, or one of the engine's own
 
   void Step(float unscaledSeconds);
-  void SetAppPaused(bool paused);  // OnAppPause to every running behaviour
+  void SetAppPaused(bool paused);  // ends the press under way (Input::CancelPointer), then OnAppPause to every running behaviour
   void RequestQuit() { m_quit = true; }
   bool quitRequested() const { return m_quit; }
   void Shutdown();  // unloads every scene (disabled and destroyed handlers run) and ends all tasks

@@ -43,32 +43,52 @@ void Input::Feed(const InputEvent& fed) {
 }
 
 void Input::BeginFrame() {
+  s_inFrame = true;
   s_swallowed = false;
   s_down = false;
   s_up = false;
   s_backDown = false;
+  s_cancelled = false;
   for (const Event& e : s_queue) {
     if (e.kind == Kind::BackKey) {
       s_backDown = true;
       continue;
     }
+    if (e.kind == Kind::Cancel) {
+      if (s_held) s_down = s_up = s_held = false, s_cancelled = true;
+      continue;
+    }
     s_position = e.position;
-    if (e.kind == Kind::Press && !s_held) {
+    if (e.kind == Kind::Press && !s_fingerDown) {
+      s_fingerDown = true;
       s_down = true;
       s_held = true;
-    } else if (e.kind == Kind::Release && s_held) {
-      s_up = true;
+    } else if (e.kind == Kind::Release && s_fingerDown) {
+      // A finger whose press was cancelled lifts unheard.
+      s_fingerDown = false;
+      s_up = s_held;
       s_held = false;
     }
   }
   s_queue.clear();
 }
 
+void Input::EndFrame() { s_inFrame = false; }
+
+void Input::CancelPointer() {
+  if (!s_inFrame) {
+    s_queue.push_back({Kind::Cancel, s_position});
+    return;
+  }
+  // A press of this frame came after whatever cancels now: it is the player's answer to it.
+  if (s_held && !s_down) s_up = s_held = false, s_cancelled = true;
+}
+
 void Input::Swallow() { s_swallowed = true; }
 
 void Input::Reset() {
   s_queue.clear();
-  s_down = s_up = s_held = s_backDown = s_appPaused = s_swallowed = false;
+  s_down = s_up = s_held = s_fingerDown = s_cancelled = s_inFrame = s_backDown = s_appPaused = s_swallowed = false;
   s_position = {0, 0};
 }
 

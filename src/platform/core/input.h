@@ -26,6 +26,10 @@ class Input {
   static bool pointerDown() { return s_down && !s_swallowed; }  // pressed this frame
   static bool pointerUp() { return s_up && !s_swallowed; }      // released this frame
   static bool pointerHeld() { return s_held && !s_swallowed; }
+  // The press under way ended this frame without a release (an overlay came or went, the app paused
+  // or resumed): act as at a lift, but nothing happens at the lift point. A finger still down
+  // stays ignored until it lifts; the next press is a new one. Never taken by an overlay.
+  static bool pointerCancelled() { return s_cancelled; }
   static Vector2 pointerPosition() { return s_position; }
   static bool GetKeyDown(Key key);  // pressed this frame, unless an overlay took the frame
   static bool appPaused() { return s_appPaused; }  // the window or a script sent the app to the background
@@ -43,11 +47,16 @@ class Input {
   static void FeedMove(Vector2 position);
   static void FeedRelease(Vector2 position);
   static void BeginFrame();  // applies what was fed since the last frame
+  static void EndFrame();    // the frame is over: a cancel from now on waits for the next BeginFrame
+  // Ends the press under way (see pointerCancelled). Between frames it takes its place among the
+  // events fed, so those fed before it are cancelled with it; inside a frame it ends a press held
+  // since an earlier frame at once, and leaves one that began this frame.
+  static void CancelPointer();
   static void Swallow();     // an overlay took this frame's pointer and keys: they read as untouched until the next frame
   static void Reset();       // keeps the observer
 
  private:
-  enum class Kind { Press, Move, Release, BackKey };
+  enum class Kind { Press, Move, Release, BackKey, Cancel };
   struct Event {
     Kind kind{Kind::Move};
     Vector2 position{0, 0};
@@ -59,6 +68,9 @@ class Input {
   static inline bool s_down{false};
   static inline bool s_up{false};
   static inline bool s_held{false};
+  static inline bool s_fingerDown{false};  // as the window last said; held or not
+  static inline bool s_cancelled{false};
+  static inline bool s_inFrame{false};
   static inline bool s_backDown{false};
   static inline bool s_swallowed{false};
   static inline Vector2 s_position{0, 0};

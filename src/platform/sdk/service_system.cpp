@@ -21,7 +21,11 @@ void ServiceSystem::OnServiceCompletions() {
 
 bool ServiceSystem::OnOverlayPointer() {
   DesktopOverlay& overlay = DesktopOverlay::instance();
-  if (!overlay.showing()) return false;
+  // A finger down when an overlay opens or closes was pressed for what is gone: its press ends, and
+  // what it does next is nothing until it lifts.
+  if (overlay.showing() != m_overlayShown) Input::CancelPointer();
+  m_overlayShown = overlay.showing();
+  if (!m_overlayShown) return false;
   // The back key is the overlay's alone, as a phone's system activity takes it: never the screen's below.
   if (Input::GetKeyDown(Key::Back)) overlay.Back();
   // The overlay's canvas is above every other, and its backdrop covers the screen.

@@ -11,6 +11,9 @@ class ServiceSystem : public EngineSystem {
   void OnServiceCompletions() override;  // every SDK answer that is due, then the overlay's countdown
   // True while an overlay is up: it took the pointer, and the game's UI must not see it.
   bool OnOverlayPointer() override;
+
+ private:
+  bool m_overlayShown{false};  // at the last overlay pointer step
 };
 
 }  // namespace sp

@@ -82,8 +82,23 @@ void EventSystem::SetSelectedGameObject(SceneObject* object) { g.selected = obje
 bool EventSystem::IsPointerOverUI() { return g.overUI; }
 void EventSystem::Reset() { g = PointerState{}; }
 
+// The press ended without a release: everything that took it lets go, and nothing is clicked.
+void EventSystem::CancelPress() {
+  PointerState was = g;
+  g.pressed = nullptr;
+  g.area = nullptr;
+  g.dragTarget = nullptr;
+  g.dragging = false;
+  g.eligibleForClick = false;
+  if (Button* b = was.pressed.get()) b->PointerUp();
+  if (DragArea* a = was.area.get()) a->PointerUp();
+  if (was.dragging)
+    if (ScrollRect* s = was.dragTarget.get()) s->EndDrag();
+}
+
 void EventSystem::ProcessPointer() {
   const Vector2 pos = Input::pointerPosition();
+  if (Input::pointerCancelled()) CancelPress();
   if (Input::pointerDown()) {
     Graphic* hit = HitTest(pos);
     g.overUI = hit != nullptr;

@@ -50,6 +50,27 @@ TEST_F(ButtonTap, PressingAndReleasingElsewhereRaisesUpButNoClick) {
   EXPECT_EQ(image->tint(), Color(1, 1, 1, 1));
 }
 
+TEST_F(ButtonTap, APressThePauseCutsLetsGoWithoutAClickAndTheHeldFingerClicksNothing) {
+  for (bool resumeWhileHeld : {true, false}) {
+    SCOPED_TRACE(resumeWhileHeld ? "lifted after the resume" : "lifted in the background");
+    clicks = downs = ups = 0;
+    finger.Down(At(250, 510));
+    Input::Feed({InputEvent::Kind::Pause});
+    Step();
+    EXPECT_EQ(ups, 1) << "the button lets go at the pause";
+    EXPECT_FALSE(button->pressed());
+    if (resumeWhileHeld) Input::Feed({InputEvent::Kind::Resume});
+    finger.Move(At(260, 510));
+    finger.Up(At(260, 510));
+    if (!resumeWhileHeld) Input::Feed({InputEvent::Kind::Resume});
+    EXPECT_EQ(clicks, 0) << "a lift over the button after the pause is no click";
+    EXPECT_EQ(ups, 1);
+    finger.Tap(At(250, 510));
+    EXPECT_EQ(clicks, 1) << "the next tap is a new press";
+    EXPECT_EQ(downs, 2);
+  }
+}
+
 TEST_F(ButtonTap, ANonInteractableButtonIgnoresTheTap) {
   button->setInteractable(false);
   finger.Tap(At(250, 510));

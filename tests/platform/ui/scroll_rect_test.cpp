@@ -39,6 +39,22 @@ TEST_F(Strip, DraggingScrollsTheContentAndTakesTheClickAway) {
   EXPECT_EQ(clicks, 1) << "a tap without moving still clicks";
 }
 
+TEST_F(Strip, ADragThePauseCutsStopsWhereItWasAndTheHeldFingerMovesNothing) {
+  scroll->setInertia(false);
+  const Vector2 start = WindowPx({300, 500});
+  finger.Down(start);
+  for (int i = 1; i <= 5; ++i) finger.Move(start - Vector2(20.0f * float(i), 0));
+  Input::Feed({InputEvent::Kind::Pause});
+  Step();
+  const float cut = scroll->horizontalNormalizedPosition();
+  EXPECT_NEAR(cut, 0.25f, 1e-3f);
+  Input::Feed({InputEvent::Kind::Resume});
+  for (int i = 6; i <= 10; ++i) finger.Move(start - Vector2(20.0f * float(i), 0));
+  finger.Up(start - Vector2(200, 0));
+  EXPECT_NEAR(scroll->horizontalNormalizedPosition(), cut, 1e-4f) << "the finger held on after the pause drags nothing";
+  EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(Strip, ReleasedWithSpeedItGlidesOnSlowsDownAndStopsAtTheEnd) {
   scroll->setVelocity({-400, 0});
   Step(5);
