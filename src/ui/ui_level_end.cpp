@@ -4,6 +4,7 @@
 #include "core/game.h"
 #include "motion/clip.h"
 #include "motion/rewarder.h"
+#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/render/texture.h"
@@ -132,7 +133,10 @@ void UILevelEnd::OnRewardCallback() {
   if (m_rewarder) m_rewarder->setIsPause(true);
   if (m_rewardButton) m_rewardButton->SetActive(false);
   if (UIInfos* c = counter()) c->Hold();
-  if (game) game->setCoin(game->coin() + RewardAmount());
+  if (game) {
+    game->setCoin(game->coin() + RewardAmount());
+    Log::Info("Rewarded multiplier paid: {} coins, balance {}", RewardAmount(), game->coin());
+  }
   UICoinFlyAnim::Fly(m_coinFlyUI.get(), m_coinInfo.get(), [self = Ref<UILevelEnd>(this)] { if (self) self->RewardCoin(); });
 }
 

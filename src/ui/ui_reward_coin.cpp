@@ -6,6 +6,7 @@
 #include "core/game.h"
 #include "core/game_settings.h"
 #include "painting/mouse_painter.h"
+#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/scene/fields.h"
 #include "platform/ui/button.h"
@@ -71,7 +72,10 @@ void UIRewardCoin::OnRewardCallback() {
   SetWatchable(false);
   UIInfos* c = counter();
   if (c) c->Hold();
-  if (game) game->setCoin(game->coin() + GameSettings::REWARD_COIN);
+  if (game) {
+    game->setCoin(game->coin() + GameSettings::REWARD_COIN);
+    Log::Info("Reward coins paid: {} coins, balance {}", GameSettings::REWARD_COIN, game->coin());
+  }
   UICoinFlyAnim::Fly(m_coinFlyUI.get(), m_coinInfo.get(), [self = Ref<UIRewardCoin>(this)] { if (self) self->RewardCoin(); });
 }
 
