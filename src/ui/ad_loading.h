@@ -23,8 +23,6 @@ class AdLoading : public Behaviour {
   void Refresh();  // the owner opened: shown unless an ad can show, waiting afresh
   // Shows an ad through `watch` now, or once one loads within the timeout; otherwise `gaveUp`.
   void Request(std::function<void()> watch, std::function<void()> gaveUp);
-  bool waiting() const { return bool(m_watch); }
-  bool noVideo() const { return m_noVideo; }
   void OnRewardedVideoReady();
 
  protected:

@@ -28,7 +28,6 @@ class UIInfos : public Behaviour {
   // then counts up to the balance.
   void Hold() { m_held = true; }
   void Release();
-  bool held() const { return m_held; }
   bool counting() const { return m_shownCoin != m_targetCoin; }
   int shownCoin() const { return m_shownCoin; }
 
