@@ -44,6 +44,7 @@ void UIInfos::OnDisabled() {
 }
 
 void UIInfos::UpdateText(const GameMsg&) {
+  if (m_held) return;
   const int coin = Preferences::instance().GetInt("coin");
   if (m_countUp && coin > m_shownCoin && isActiveAndEnabled()) {
     CountUpFrom(m_shownCoin);
@@ -58,6 +59,12 @@ void UIInfos::CountUpFrom(int coin) {
   m_targetCoin = Preferences::instance().GetInt("coin");
   m_countTime = 0;
   ShowCoin(std::min(coin, m_targetCoin));
+}
+
+void UIInfos::Release() {
+  m_held = false;
+  if (isActiveAndEnabled() && Preferences::instance().GetInt("coin") > m_shownCoin) CountUpFrom(m_shownCoin);
+  else UpdateText(GameMsg(GameMsg::UPDATE_INFO_TEXT, {}));
 }
 
 void UIInfos::OnFrame() {

@@ -24,6 +24,10 @@ class UIInfos : public Behaviour {
   void OpenSettings();
   void UpdateText(const GameMsg& msg);
   void CountUpFrom(int coin);  // shows `coin` now and counts up to the balance
+  // Coins already credited are flying here: the counter keeps what it shows until they land,
+  // then counts up to the balance.
+  void Hold() { m_held = true; }
+  void Release();
   bool counting() const { return m_shownCoin != m_targetCoin; }
   int shownCoin() const { return m_shownCoin; }
 
@@ -42,6 +46,7 @@ class UIInfos : public Behaviour {
   Ref<Game> game{};
   bool m_countUp{false};    // count up to a grown balance instead of showing it at once
   bool m_backTitle{true};   // "backTitleUI" returns to the title; off on the title itself
+  bool m_held{false};
   int m_shownCoin{0};
   int m_fromCoin{0};
   int m_targetCoin{0};

@@ -4,14 +4,17 @@
 #include "core/game.h"
 #include "motion/clip.h"
 #include "motion/rewarder.h"
+#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/render/texture.h"
 #include "platform/scene/fields.h"
 #include "platform/storage/preferences.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "services/ads_manager.h"
+#include "ui/ad_loading.h"
 #include "ui/screen_sound.h"
 #include "ui/ui_coin_fly_anim.h"
 #include "ui/text_lange_adapter.h"
@@ -32,6 +35,7 @@ void UILevelEnd::DescribeFields(Fields<UILevelEnd>& f) {
   f.Field("m_endAnim", &UILevelEnd::m_endAnim);
   f.Field("m_bannerText", &UILevelEnd::m_bannerText);
   f.Field("m_verdict", &UILevelEnd::m_verdict);
+  f.Field("m_adLoading", &UILevelEnd::m_adLoading);
   f.Field("leveMoney", &UILevelEnd::leveMoney);
   f.Field("rate", &UILevelEnd::rate);
   f.Method("RequestReward", &UILevelEnd::RequestReward);
@@ -44,6 +48,7 @@ void UILevelEnd::OnEnabled() {
   if (m_coinFlyUI) m_coinFlyUI->sceneObject().SetActive(false);
   if (m_endAnim) m_endAnim->PlayEndAnim(true);
   if (m_bannerText) m_bannerText->GotoFrame(rate);
+  if (m_adLoading) m_adLoading->Refresh();
   // The review prompt on the first and the twelfth completion, an interstitial on every other.
   const int shown = Preferences::instance().GetInt(RATE_KEY, 1);
   if ((shown == 1 || shown == 12) && game) game->ShowReview();
@@ -92,24 +97,53 @@ void UILevelEnd::OnFrame() {
 }
 
 void UILevelEnd::RequestReward() {
+  if (m_rewarded) return;
   if (m_rewarder) m_rewarder->setIsPause(true);
-  AdsManager::instance().ShowRewardAd([self = Ref<UILevelEnd>(this)] { if (self) self->OnRewardCallback(); }, nullptr, nullptr);
+  auto watch = [self = Ref<UILevelEnd>(this)] {
+    if (self) AdsManager::instance().ShowRewardAd([self] { if (self) self->OnRewardCallback(); }, nullptr, nullptr);
+  };
+  if (!m_adLoading) {
+    watch();
+    return;
+  }
+  SetWatchable(false);
+  m_adLoading->Request([self = Ref<UILevelEnd>(this), watch] {
+    if (self) self->SetWatchable(true);
+    watch();
+  }, [self = Ref<UILevelEnd>(this)] { if (self) self->GaveUpWaiting(); });
 }
 
+// No video came: the player may try again, on a meter that moves again.
+void UILevelEnd::GaveUpWaiting() {
+  SetWatchable(true);
+  if (m_rewarder) m_rewarder->setIsPause(false);
+}
+
+void UILevelEnd::SetWatchable(bool value) {
+  if (auto* button = m_rewardButton ? m_rewardButton->GetComponent<Button>() : nullptr) button->setInteractable(value);
+}
+
+// Credited here, in the frame the reward arrives, so a kill while the coins fly loses nothing;
+// the flight only shows them arriving, and the counter counts them in when they land.
 void UILevelEnd::OnRewardCallback() {
   // An SDK may report one reward twice; the screen pays once.
   if (m_rewarded) return;
   m_rewarded = true;
   m_creditPending = true;
+  if (m_rewarder) m_rewarder->setIsPause(true);
   if (m_rewardButton) m_rewardButton->SetActive(false);
+  if (UIInfos* c = counter()) c->Hold();
+  if (game) {
+    game->setCoin(game->coin() + RewardAmount());
+    Log::Info("Rewarded multiplier paid: {} coins, balance {}", RewardAmount(), game->coin());
+  }
   UICoinFlyAnim::Fly(m_coinFlyUI.get(), m_coinInfo.get(), [self = Ref<UILevelEnd>(this)] { if (self) self->RewardCoin(); });
 }
 
 void UILevelEnd::RewardCoin() {
   if (!m_creditPending) return;
   m_creditPending = false;
-  if (!game) return;
-  game->setCoin(game->coin() + RewardAmount());
+  if (UIInfos* c = counter()) c->Release();
   Leave([g = game] { if (g) g->ToTitle(); });
 }
 

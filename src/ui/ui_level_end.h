@@ -1,7 +1,8 @@
 #pragma once
 // The level-completed screen. The level writes its three inputs, then shows the screen's object:
-// the screen shows the photo, lights rate + 1 stars on real time, credits leveMoney at once and
-// offers a rewarded ad that pays leveMoney times the meter's ratio when the coins land. The banner
+// the screen shows the photo, lights rate + 1 stars on real time, counts in leveMoney (credited by
+// the level) and offers a rewarded ad that pays leveMoney times the meter's ratio as the reward
+// arrives; the coins then fly to the counter, which counts them in when they land. The banner
 // and the verdict under the photo follow the rate; the screen is left only once the coin counter
 // has counted up to the balance.
 #include <functional>
@@ -13,6 +14,7 @@
 
 namespace sp {
 
+class AdLoading;
 class Clip;
 class Game;
 class Image;
@@ -37,12 +39,12 @@ class UILevelEnd : public Behaviour {
   int rate{0};                          // 0 to 2; rate + 1 stars are lit
   std::shared_ptr<Texture> screenShot;  // the photo; the screen owns it from here on
 
-  void RequestReward();     // freezes the meter, then asks for a rewarded ad
+  void RequestReward();     // freezes the meter, then asks for a rewarded ad (waiting for one to load)
   void BackTitle();         // click, then the title; the level's coins were credited on the first frame
-  void OnRewardCallback();  // the ad paid: the coins fly to the counter
-  void RewardCoin();        // the coins landed: credit the multiplied amount, then the title
+  void OnRewardCallback();  // the ad paid: credit the multiplied amount, and the coins fly
+  void RewardCoin();        // the coins landed: the counter counts them in, then the title
   int RewardAmount() const;        // leveMoney × the meter's ratio, truncated
-  bool creditPending() const { return m_creditPending; }  // coins are flying and not yet credited
+  bool creditPending() const { return m_creditPending; }  // credited coins are flying and not yet landed
   int starIndex() const { return m_starIndex; }
   UIOrderCard* verdict() const;  // the level fills it before showing the screen; may be none
   void Leave(std::function<void()> leave);  // once the counter has counted up (at most LEAVE_WAIT); once only
@@ -59,6 +61,8 @@ class UILevelEnd : public Behaviour {
   Task StarTask();
   Task LeaveTask(std::function<void()> leave);
   UIInfos* counter() const;
+  void SetWatchable(bool value);
+  void GaveUpWaiting();
 
   Ref<Rewarder> m_rewarder{};
   Ref<SceneObject> m_rewardButton{};
@@ -70,6 +74,7 @@ class UILevelEnd : public Behaviour {
   Ref<UIEndAnim> m_endAnim{};  // the win banner, played when the screen opens; may be absent
   Ref<TextLangeAdapter> m_bannerText{};  // one variant per rate; may be absent
   Ref<UIOrderCard> m_verdict{};          // may be absent
+  Ref<AdLoading> m_adLoading{};          // the indicator and the wait for a video; may be absent
   Ref<Game> game{};
   int m_starIndex{0};
   bool m_creditPending{false};

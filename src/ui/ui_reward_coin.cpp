@@ -6,12 +6,15 @@
 #include "core/game.h"
 #include "core/game_settings.h"
 #include "painting/mouse_painter.h"
+#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/scene/fields.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "services/ads_manager.h"
+#include "ui/ad_loading.h"
 #include "ui/ui_coin_fly_anim.h"
+#include "ui/ui_infos.h"
 
 namespace sp {
 
@@ -21,6 +24,7 @@ void UIRewardCoin::DescribeFields(Fields<UIRewardCoin>& f) {
   f.Field("m_coinInfo", &UIRewardCoin::m_coinInfo);
   f.Field("m_rewardButton", &UIRewardCoin::m_rewardButton);
   f.Field("m_mousePainter", &UIRewardCoin::m_mousePainter);
+  f.Field("m_adLoading", &UIRewardCoin::m_adLoading);
   f.Method("RequestReward", &UIRewardCoin::RequestReward);
   f.Method("Close", &UIRewardCoin::Close);
 }
@@ -30,6 +34,7 @@ void UIRewardCoin::OnCreated() { game = App::instance() ? App::instance()->game(
 void UIRewardCoin::OnEnabled() {
   if (m_mousePainter) m_mousePainter->mouseEnabled = false;
   SetWatchable(!m_creditPending);
+  if (m_adLoading) m_adLoading->Refresh();
 }
 
 // While the coins fly, a second tap on the button would play a whole ad that pays nothing.
@@ -43,22 +48,45 @@ void UIRewardCoin::OnFirstFrame() {
 
 void UIRewardCoin::RequestReward() {
   if (m_creditPending) return;
-  AdsManager::instance().ShowRewardAd([self = Ref<UIRewardCoin>(this)] { if (self) self->OnRewardCallback(); }, nullptr, nullptr);
+  auto watch = [self = Ref<UIRewardCoin>(this)] {
+    if (self) AdsManager::instance().ShowRewardAd([self] { if (self) self->OnRewardCallback(); }, nullptr, nullptr);
+  };
+  if (!m_adLoading) {
+    watch();
+    return;
+  }
+  // Waiting for a video, a second tap would only ask again; the button comes back when the wait ends.
+  SetWatchable(false);
+  auto ended = [self = Ref<UIRewardCoin>(this)] { if (self && !self->m_creditPending) self->SetWatchable(true); };
+  m_adLoading->Request([watch, ended] {
+    ended();
+    watch();
+  }, ended);
 }
 
+// Credited here, in the frame the reward arrives, so a kill while the coins fly loses nothing;
+// the flight only shows them arriving.
 void UIRewardCoin::OnRewardCallback() {
   if (m_creditPending) return;  // an SDK may report one reward twice
   m_creditPending = true;
   SetWatchable(false);
+  UIInfos* c = counter();
+  if (c) c->Hold();
+  if (game) {
+    game->setCoin(game->coin() + GameSettings::REWARD_COIN);
+    Log::Info("Reward coins paid: {} coins, balance {}", GameSettings::REWARD_COIN, game->coin());
+  }
   UICoinFlyAnim::Fly(m_coinFlyUI.get(), m_coinInfo.get(), [self = Ref<UIRewardCoin>(this)] { if (self) self->RewardCoin(); });
 }
 
 void UIRewardCoin::RewardCoin() {
   if (!m_creditPending) return;
   m_creditPending = false;
-  if (game) game->setCoin(game->coin() + GameSettings::REWARD_COIN);
+  if (UIInfos* c = counter()) c->Release();
   Hide();
 }
+
+UIInfos* UIRewardCoin::counter() const { return m_coinInfo ? m_coinInfo->GetComponent<UIInfos>() : nullptr; }
 
 void UIRewardCoin::Close() {
   if (m_creditPending) return;  // the coins in flight land first, then the dialog closes itself

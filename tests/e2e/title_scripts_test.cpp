@@ -250,9 +250,9 @@ TEST(TitleScripts, ShopVisitThenTheRewardedMultiplierToTheTitle) {
   const int extra = end->RewardAmount();  // the meter froze when the button was tapped
   EXPECT_GE(extra, 120);
   ASSERT_TRUE(r.h.RunUntil([] { return OverlayShowing() == ""; })) << "watched to its close";
-  EXPECT_EQ(game->coin(), 80) << "nothing before the coins land";
   ASSERT_TRUE(r.h.RunUntil([&] { return game->coin() != 80; }));
   EXPECT_EQ(game->coin(), 80 + extra);
+  EXPECT_TRUE(end->creditPending()) << "paid as the reward arrived, while the coins still fly";
   ASSERT_TRUE(r.h.WaitForScene("UI"));
   r.h.RunFrames(30);
   EXPECT_EQ(game->coin(), 80 + extra);

@@ -104,7 +104,7 @@ TEST_F(BackKey, NeverSkipsCoinsThatAreFlying) {
   EXPECT_FALSE(TitleLoading());
   EXPECT_TRUE(screens->Find("Screens/LevelEnd")->GetComponent<UILevelEnd>()->creditPending());
   ASSERT_TRUE(h.RunUntil([&] { return TitleLoading(); })) << "the coins land, then the title";
-  EXPECT_EQ(game->coin(), 160) << "the ad's 80 at ratio 2; the level itself paid when it completed";
+  EXPECT_EQ(game->coin(), 120) << "the ad's 80 at ratio 1.5, where the meter stood as the reward came; the level itself paid when it completed";
 
   ASSERT_TRUE(Settle());
   OpenLevelScreens();
@@ -115,7 +115,7 @@ TEST_F(BackKey, NeverSkipsCoinsThatAreFlying) {
   PressBack();
   EXPECT_TRUE(Shown("Screens/RewardCoin"));
   ASSERT_TRUE(h.RunUntil([&] { return !Shown("Screens/RewardCoin"); }));
-  EXPECT_EQ(game->coin(), 160 + 300);
+  EXPECT_EQ(game->coin(), 120 + 300);
 }
 
 }  // namespace

@@ -15,13 +15,14 @@
 #include "core/scene_loader.h"
 #include "ui/house_ad_watch.h"
 #include "ui/screen_fixture.h"
+#include "ui/ui_infos.h"
 #include "ui/ui_level_completed.h"
 
 namespace sp {
 namespace {
 
 const char* kEndScreen = R"([
-  {"name": "CoinInfo", "components": [{"type": "RectTransform", "m_anchoredPosition": [300, 800]}]},
+  {"name": "CoinInfo", "components": [{"type": "RectTransform", "m_anchoredPosition": [300, 800]}, {"type": "UIInfos", "m_countUp": true}]},
   {"name": "End", "active": false, "components": [{"type": "RectTransform"},
     {"type": "UILevelEnd", "m_rewarder": "Canvas/End/Meter", "m_rewardButton": "Canvas/End/Watch",
      "m_rewardCoinText": "Canvas/End/Offer", "m_coinFlyUI": "Canvas/End/Fly", "m_coinInfo": "Canvas/CoinInfo",
@@ -104,7 +105,7 @@ TEST_F(LevelEnd, RateTwoLightsThreeStarsHalfASecondApartWhilePaused) {
   for (size_t i = 0; i < at.size(); ++i) EXPECT_NEAR(at[i], 0.5 * double(i + 1), 0.05) << "star " << i;
 }
 
-TEST_F(LevelEnd, PaysTheMultipliedAmountOnceWhenTheCoinsLand) {
+TEST_F(LevelEnd, PaysTheMultipliedAmountOnceAsTheRewardArrivesAndCountsItInWhenTheCoinsLand) {
   game->setCoin(100);
   Open(1);
   h.RunFrames(1);
@@ -116,15 +117,24 @@ TEST_F(LevelEnd, PaysTheMultipliedAmountOnceWhenTheCoinsLand) {
   EXPECT_EQ(Get<Rewarder>("Canvas/End/Meter")->Ratio(), 1.5f) << "frozen by the request";
   EXPECT_EQ(game->coin(), 100) << "no ad was loaded: nothing paid";
 
+  auto* counter = Get<UIInfos>("Canvas/CoinInfo");
+  ASSERT_TRUE(h.RunUntil([&] { return !counter->counting(); })) << "the level's pay is counted in";
   end->OnRewardCallback();
+  EXPECT_EQ(game->coin(), 100 + 82) << "credited in the frame the reward arrives";
   end->OnRewardCallback();  // a second report of the same reward
   end->BackTitle();          // neither the back button nor Play again may skip the flying coins
   Get<UILevelCompleted>("Canvas/End")->NextLevel();
   EXPECT_TRUE(end->creditPending());
   EXPECT_TRUE(Find("Canvas/End")->activeSelf());
-  EXPECT_EQ(game->coin(), 100);
+  EXPECT_EQ(game->coin(), 100 + 82);
+  h.RunFrames(30);
+  EXPECT_EQ(counter->shownCoin(), 100) << "the counter shows the coins only as they land";
   ASSERT_TRUE(h.RunUntil([&] { return !end->creditPending(); }));
   EXPECT_EQ(game->coin(), 100 + 82);
+  EXPECT_TRUE(counter->counting()) << "the landed coins are counted in";
+  EXPECT_FALSE(App::instance()->sceneLoader()->sceneObject().activeSelf()) << "leaving waits for the counter";
+  ASSERT_TRUE(h.RunUntil([&] { return App::instance()->sceneLoader()->sceneObject().activeSelf(); }));
+  EXPECT_EQ(counter->shownCoin(), 100 + 82);
   EXPECT_TRUE(App::instance()->sceneLoader()->sceneObject().activeSelf()) << "the title is loading";
   h.RunFrames(120);
   EXPECT_EQ(game->coin(), 100 + 82);
@@ -187,11 +197,15 @@ TEST(CompletedScreenWithHouseAds, TheMultiplierWatchedToItsClosePaysOnceWhenTheC
   EXPECT_EQ(test::OverlayShowing(), "");
   ASSERT_TRUE(f.h.RunUntil([&] { return end->creditPending(); }, 30)) << "the coins fly";
   EXPECT_TRUE(f.Shown("Screens/LevelEnd/Fly"));
-  EXPECT_EQ(f.game->coin(), credited) << "paid when the coins land, not before";
+  EXPECT_EQ(f.game->coin(), credited + extra) << "paid as the reward arrived";
+  EXPECT_EQ(f.h.prefs().GetInt("coin", 0), credited + extra) << "and stored";
+  auto* counter = f.Get<UIInfos>("Screens/LevelEnd/CoinCounter");
+  ASSERT_NE(counter, nullptr);
+  EXPECT_EQ(counter->shownCoin(), credited) << "the counter waits for the coins";
   test::PressBack(f.h);
   EXPECT_EQ(f.contentName(), "Level1") << "the back key never skips coins in flight";
 
-  ASSERT_TRUE(f.h.RunUntil([&] { return f.game->coin() != credited; }));
+  ASSERT_TRUE(f.h.RunUntil([&] { return !end->creditPending(); }));
   EXPECT_EQ(f.game->coin(), credited + extra);
   // The counter counts the extra in, then the title loads.
   ASSERT_TRUE(f.h.RunUntil([&] { return App::instance()->sceneLoader()->sceneObject().activeSelf(); }));

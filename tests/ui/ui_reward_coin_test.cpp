@@ -3,18 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "painting/mouse_painter.h"
+#include "platform/storage/preferences.h"
 #include "platform/ui/text.h"
 #include "common/level_fixture.h"
 #include "services/ads_manager.h"
 #include "ui/house_ad_watch.h"
 #include "ui/screen_fixture.h"
+#include "ui/ui_infos.h"
 
 namespace sp {
 namespace {
 
 // The dialog over a painting level, and one without a painter.
 const char* kDialogs = R"([
-  {"name": "CoinInfo", "components": [{"type": "RectTransform", "m_anchoredPosition": [-300, 850]}]},
+  {"name": "CoinInfo", "components": [{"type": "RectTransform", "m_anchoredPosition": [-300, 850]}, {"type": "UIInfos"}]},
   {"name": "Painter", "components": [{"type": "MousePainter"}]},
   {"name": "Dialog", "active": false, "components": [{"type": "RectTransform"},
     {"type": "UIRewardCoin", "m_coinText": "Canvas/Dialog/Amount", "m_coinFlyUI": "Canvas/Dialog/Fly",
@@ -40,17 +42,24 @@ struct RewardCoin : test::ScreenFixture {
   }
 };
 
-TEST_F(RewardCoin, AWatchedAdPaysThreeHundredOnceWhenTheCoinsLandThenCloses) {
+TEST_F(RewardCoin, AWatchedAdPaysThreeHundredOnceAsTheRewardArrivesThenClosesWhenTheCoinsLand) {
   game->setCoin(50);
+  auto* counter = Get<UIInfos>("Canvas/CoinInfo");
   Show("Canvas/Dialog");
   h.RunFrames(1);
   EXPECT_EQ(Get<Text>("Canvas/Dialog/Amount")->text(), "300");
   dialog->OnRewardCallback();
+  EXPECT_EQ(game->coin(), 350) << "credited in the frame the reward arrives";
   dialog->OnRewardCallback();  // the SDK reports the same reward twice
   dialog->Close();             // ignored: the coins are on their way
-  EXPECT_EQ(game->coin(), 50) << "nothing until the coins land";
+  EXPECT_EQ(game->coin(), 350);
+  h.RunFrames(30);
+  EXPECT_TRUE(Find("Canvas/Dialog")->activeSelf());
+  EXPECT_EQ(counter->shownCoin(), 50) << "the counter shows the coins only as they land";
   ASSERT_TRUE(h.RunUntil([&] { return !Find("Canvas/Dialog")->activeSelf(); }));
   EXPECT_EQ(game->coin(), 350);
+  ASSERT_TRUE(h.RunUntil([&] { return !counter->counting(); }));
+  EXPECT_EQ(counter->shownCoin(), 350);
   EXPECT_TRUE(painter->mouseEnabled);
   h.RunFrames(120);
   EXPECT_EQ(game->coin(), 350);
@@ -104,7 +113,9 @@ TEST(RewardCoinWithHouseAds, WatchedToItsCloseByTheBackKeyPaysThreeHundredOnceAn
   test::PressBack(f.h);  // now it closes the ad, and only the ad
   EXPECT_EQ(test::OverlayShowing(), "");
   EXPECT_TRUE(f.Shown("Screens/RewardCoin"));
-  EXPECT_EQ(f.game->coin(), 0) << "paid when the coins land";
+  ASSERT_TRUE(f.h.RunUntil([&] { return f.Get<UIRewardCoin>("Screens/RewardCoin")->creditPending(); }, 30)) << "the coins fly";
+  EXPECT_EQ(f.game->coin(), 300) << "paid as the reward arrived";
+  EXPECT_EQ(f.h.prefs().GetInt("coin", 0), 300) << "and stored";
   ASSERT_TRUE(f.h.RunUntil([] { return AdsManager::instance().IsRewardAdReady(); }));
   ASSERT_TRUE(f.Shown("Screens/RewardCoin")) << "the coins are still in flight";
   f.h.Tap("Screens/RewardCoin/Card/Watch");  // a second tap while they fly
