@@ -378,6 +378,7 @@ void UploadRect(int x, int y, int w, int h, int rowLength, GLenum format, const 
 
 uint32_t GlesDevice::TextureName(TextureBase& base) {
   if (base.m_destroyed || base.m_width <= 0) return m_impl->white;
+  if (auto* t = dynamic_cast<Texture*>(&base); t && !t->ReadyToDraw()) return m_impl->white;  // still decoding
   const bool fresh = base.m_glGeneration != m_generation || base.m_glTexture == 0;
   if (fresh) {
     base.m_glTexture = 0;
