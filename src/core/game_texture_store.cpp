@@ -3,6 +3,7 @@
 
 #include "core/game.h"
 #include "platform/core/log.h"
+#include "platform/render/image_decoder.h"
 #include "platform/render/texture.h"
 #include "platform/storage/files.h"
 #include "platform/storage/preferences.h"
@@ -16,19 +17,40 @@ std::string DecorationPath(const std::string& savePath, const char* kind, int p)
 }
 }  // namespace
 
+// The size keys say what was saved, so a file in the image's place that claims anything else (a
+// huge header, someone else's picture), is no regular file or is far too big to be that image is
+// refused before it is decoded or even read in full. The decode itself runs off the frame thread.
 std::shared_ptr<Texture> Game::ReadTexture(const std::string& path, const std::string& dataName) const {
   auto& prefs = Preferences::instance();
   const int width = prefs.GetInt(dataName + "Width", 0);
   const int height = prefs.GetInt(dataName + "Height", 0);
   if (height == 0 || width == 0 || !Files::Exists(path)) return nullptr;
-  auto bytes = Files::ReadBytes(path);
-  if (!bytes) return nullptr;
-  auto texture = Texture::Create(width, height);
-  if (!texture || !texture->LoadImage(*bytes)) {
-    Log::Error("The saved image {} cannot be decoded; the character keeps its default look.", path);
+  if (width < 0 || height < 0 || width > Texture::kMaxSize || height > Texture::kMaxSize) {
+    Log::Error("The saved image {} has a stored size of {} x {}, which no texture can have; the character keeps its default look.", path,
+               width, height);
     return nullptr;
   }
-  return texture;
+  // Our encoder's PNG is never larger than its pixels stored raw, plus a filter byte a row and framing.
+  const size_t maxBytes = size_t(width) * size_t(height) * 4 + size_t(height) + (size_t(1) << 20);
+  constexpr size_t kHeaderBytes = 64;
+  std::string why;
+  const auto header = Files::ReadRegularFile(path, maxBytes, &why, kHeaderBytes);
+  if (!header) {
+    Log::Error("The saved image {} is not read: {}; the character keeps its default look.", path, why);
+    return nullptr;
+  }
+  const auto claimed = ImageDecoder::ReadSize(*header);
+  if (!claimed) {
+    Log::Error("The saved image {} cannot be decoded: it is no PNG image; the character keeps its default look.", path);
+    return nullptr;
+  }
+  if (claimed->width != width || claimed->height != height) {
+    Log::Error("The saved image {} claims {} x {} pixels, not the {} x {} saved; the character keeps its default look.", path, claimed->width,
+               claimed->height, width, height);
+    return nullptr;
+  }
+  return Texture::DecodeInBackground(
+      width, height, [path, maxBytes](std::string* error) { return Files::ReadRegularFile(path, maxBytes, error); }, path);
 }
 
 Task Game::SaveTexture(std::string path, std::string dataName, std::shared_ptr<Texture> texture2D) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include "common/harness.h"
 #include "core/app.h"
@@ -104,6 +107,67 @@ TEST_F(TextureStore, AnUndecodableFileReadsAsNone) {
   std::fclose(f);
   EXPECT_EQ(game->curSkinTexture(), nullptr);
   EXPECT_TRUE(h.Logged("Skin0.png"));
+}
+
+// What may sit in a saved look's place, for a look saved as 64 x 64.
+struct HostileLook {
+  const char* name;
+  void (*make)(const std::string& path);
+  const char* logged;
+};
+void PrintTo(const HostileLook& l, std::ostream* os) { *os << l.name; }
+
+// A PNG of a few dozen bytes whose header claims any size.
+void WritePngClaiming(const std::string& path, uint32_t width, uint32_t height) {
+  std::vector<uint8_t> b{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  for (uint32_t v : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(uint8_t(v >> shift));
+  b.insert(b.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});
+  b.insert(b.end(), {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82});
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+}
+
+const HostileLook kHostileLooks[] = {
+    {"HugeHeader", [](const std::string& p) { WritePngClaiming(p, 16000, 16000); }, "claims 16000 x 16000 pixels, not the 64 x 64 saved"},
+    {"OtherSize",
+     [](const std::string& p) {
+       const auto png = Texture::Create(32, 32)->EncodeToPNG();
+       std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+     },
+     "claims 32 x 32 pixels, not the 64 x 64 saved"},
+    {"Fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "it is not a regular file"},
+    {"Device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }, "it is not a regular file"},
+    {"Directory", [](const std::string& p) { std::filesystem::create_directory(p); }, "it is a directory"},
+    // Sparse: 300 MB claimed, nothing on the disk.
+    {"Huge",
+     [](const std::string& p) {
+       std::ofstream(p).close();
+       std::filesystem::resize_file(p, 300u << 20);
+     },
+     "it is 314572800 bytes, over the"},
+};
+
+class HostileSavedLook : public TextureStore, public ::testing::WithParamInterface<HostileLook> {};
+
+TEST_P(HostileSavedLook, KeepsTheDefaultLookWithOneLineNamingTheFile) {
+  h.prefs().SetInt("skinTexture0Width", 64);
+  h.prefs().SetInt("skinTexture0Height", 64);
+  GetParam().make(Skin(0));
+  EXPECT_EQ(game->curSkinTexture(), nullptr);
+  EXPECT_TRUE(h.Logged("Skin0.png")) << "the file is named";
+  EXPECT_TRUE(h.Logged(GetParam().logged));
+  EXPECT_TRUE(h.Logged("the character keeps its default look"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileSavedLook, ::testing::ValuesIn(kHostileLooks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TextureStore, AStoredSizeNoTextureCanHaveIsRefusedBeforeTheFileIsRead) {
+  h.prefs().SetInt("skinTexture0Width", 16000);
+  h.prefs().SetInt("skinTexture0Height", 16000);
+  WritePngClaiming(Skin(0), 16000, 16000);
+  EXPECT_EQ(game->curSkinTexture(), nullptr);
+  EXPECT_TRUE(h.Logged("stored size of 16000 x 16000"));
 }
 
 }  // namespace

@@ -378,6 +378,8 @@ void UploadRect(int x, int y, int w, int h, int rowLength, GLenum format, const 
 
 uint32_t GlesDevice::TextureName(TextureBase& base) {
   if (base.m_destroyed || base.m_width <= 0) return m_impl->white;
+  auto* t = dynamic_cast<Texture*>(&base);
+  if (t && !t->ReadyToDraw()) return m_impl->white;  // still decoding
   const bool fresh = base.m_glGeneration != m_generation || base.m_glTexture == 0;
   if (fresh) {
     base.m_glTexture = 0;
@@ -386,7 +388,7 @@ uint32_t GlesDevice::TextureName(TextureBase& base) {
     base.m_samplerDirty = true;
   }
   glBindTexture(GL_TEXTURE_2D, base.m_glTexture);
-  if (auto* t = dynamic_cast<Texture*>(&base)) {
+  if (t) {
     if (fresh || t->m_fullUpload) {
       std::vector<uint8_t> scratch;
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->m_width, t->m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->PixelsForUpload(scratch));

@@ -57,7 +57,7 @@ bool DecodeImage(tinygltf::Image* image, const int index, std::string* err, std:
   load.reused = ModelImageCache::Find(encoded);
   if (load.reused) return true;
   std::string why;
-  if (!ImageDecoder::Decode(encoded, load.decoded, &why)) {
+  if (!ImageDecoder::Decode(encoded, load.decoded, &why, Texture::kAssetMaxSide)) {
     if (warn) *warn += fmt::format("image {} could not be decoded ({}); ", index, why);
     load.decoded = {};
     return true;  // the model still loads, with a placeholder for this image

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cstring>
+#include <mutex>
 
 // Kept private to this file so other users of stb in the program cannot clash with it.
 #define STB_IMAGE_STATIC
@@ -17,6 +18,13 @@
 #pragma GCC diagnostic pop
 
 namespace sp {
+
+namespace {
+// Images over this many pixels are decoded one at a time, whichever thread asks: each holds its
+// decoded pixels and stb's copy at once, and two or three of them together made the peaks.
+constexpr int64_t kLargePixels = 2048 * 2048;
+std::mutex g_largeDecode;
+}  // namespace
 
 std::optional<ImageSize> ImageDecoder::ReadSize(std::span<const uint8_t> bytes) {
   if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return std::nullopt;
@@ -34,10 +42,13 @@ bool ImageDecoder::Decode(std::span<const uint8_t> bytes, DecodedImage& out, std
     if (error) *error = "the file is too large";
     return false;
   }
-  if (const auto size = ReadSize(bytes); size && (size->width > maxSide || size->height > maxSide)) {
+  const auto size = ReadSize(bytes);
+  if (size && (size->width > maxSide || size->height > maxSide)) {
     if (error) *error = fmt::format("it claims {} x {} pixels, over the {} a side allowed here", size->width, size->height, maxSide);
     return false;
   }
+  std::unique_lock<std::mutex> large;
+  if (size && int64_t(size->width) * size->height > kLargePixels) large = std::unique_lock(g_largeDecode);
   int w = 0, h = 0, n = 0;
   stbi_uc* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n, 4);
   if (!data) {

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 
 #include "platform/core/check.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/render/gles_device.h"
 #include "platform/render/image_decoder.h"
+#include "platform/render/image_worker.h"
 #include "platform/render/png_encoder.h"
 #include "platform/render/render_texture.h"
 #include "platform/storage/files.h"
@@ -25,14 +28,9 @@ bool SizeAllowed(int w, int h, const char* what) {
   }
   return true;
 }
-// Decodes and refuses sizes a texture cannot have, with the reason.
-bool DecodeSized(std::span<const uint8_t> bytes, DecodedImage& img, std::string* why) {
-  if (!ImageDecoder::Decode(bytes, img, why)) return false;
-  if (img.width > Texture::kMaxSize || img.height > Texture::kMaxSize) {
-    *why = fmt::format("the image is {} x {} pixels; each side must be at most {}", img.width, img.height, Texture::kMaxSize);
-    return false;
-  }
-  return true;
+// Decodes only what the header says fits `maxSide` (and a texture), with the reason otherwise.
+bool DecodeSized(std::span<const uint8_t> bytes, DecodedImage& img, std::string* why, int maxSide) {
+  return ImageDecoder::Decode(bytes, img, why, std::min(maxSide, Texture::kMaxSize));
 }
 // Guards freeing and restoring pixels: the frame thread frees them, any thread may read them back.
 std::mutex g_pixelMutex;
@@ -63,7 +61,7 @@ std::shared_ptr<Texture> Texture::LoadAsset(const std::string& fullPath, std::st
   std::string why;
   auto bytes = Files::ReadBytes(fullPath, &why);
   DecodedImage img;
-  if (!bytes || !DecodeSized(*bytes, img, &why)) {
+  if (!bytes || !DecodeSized(*bytes, img, &why, kAssetMaxSide)) {
     if (error) *error = why;
     return nullptr;
   }
@@ -72,16 +70,85 @@ std::shared_ptr<Texture> Texture::LoadAsset(const std::string& fullPath, std::st
   return t;
 }
 
-std::shared_ptr<Texture> Texture::Decode(std::span<const uint8_t> bytes, const std::string& what) {
+std::shared_ptr<Texture> Texture::Decode(std::span<const uint8_t> bytes, const std::string& what, int maxSide) {
   std::string why;
   DecodedImage img;
-  if (!DecodeSized(bytes, img, &why)) {
+  if (!DecodeSized(bytes, img, &why, maxSide)) {
     Log::Error("The image \"{}\" could not be decoded: {}.", what, why);
     return nullptr;
   }
   auto t = std::make_shared<Texture>();
   t->Adopt(img, std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end()));
   return t;
+}
+
+struct Texture::PendingDecode {
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done{false};
+  DecodedImage image{};
+  std::shared_ptr<const std::vector<uint8_t>> encoded{};
+  std::string error{};  // empty when the image is ready
+  std::string what{};
+};
+
+std::shared_ptr<Texture> Texture::DecodeInBackground(int width, int height, ReadBytes read, std::string what) {
+  if (!SizeAllowed(width, height, "A texture")) return nullptr;
+  auto t = std::make_shared<Texture>();
+  t->m_width = width;
+  t->m_height = height;
+  auto pending = std::make_shared<PendingDecode>();
+  pending->what = std::move(what);
+  t->m_pending = pending;
+  t->m_pixelState.store(PixelState::Pending, std::memory_order_release);
+  t->Apply();
+  ImageWorker::Post([pending, read = std::move(read), width, height] {
+    std::string why;
+    DecodedImage img;
+    std::optional<std::vector<uint8_t>> bytes = read(&why);
+    bool ok = bytes && ImageDecoder::Decode(*bytes, img, &why, std::max(width, height));
+    if (ok && (img.width != width || img.height != height)) {
+      why = fmt::format("it is {} x {} pixels, not the {} x {} expected", img.width, img.height, width, height);
+      ok = false;
+    }
+    std::lock_guard lock(pending->mutex);
+    if (ok) {
+      pending->image = std::move(img);
+      pending->encoded = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
+    } else {
+      pending->error = why.empty() ? "it could not be read" : why;
+    }
+    pending->done = true;
+    pending->finished.notify_all();
+  });
+  return t;
+}
+
+void Texture::TakeDecoded() const {
+  std::shared_ptr<PendingDecode> pending = std::move(m_pending);
+  std::unique_lock lock(pending->mutex);
+  pending->finished.wait(lock, [&] { return pending->done; });
+  if (pending->error.empty()) {
+    m_pixels = std::move(pending->image.rgba);
+    m_encoded = std::move(pending->encoded);
+    m_pixelState.store(PixelState::Releasable, std::memory_order_release);
+    return;
+  }
+  Log::Error("The image {} could not be loaded: {}; it shows transparent.", pending->what, pending->error);
+  m_pixels.assign(size_t(m_width) * size_t(m_height) * 4, 0);
+  m_pixelState.store(PixelState::Kept, std::memory_order_release);
+}
+
+bool Texture::ReadyToDraw() {
+  if (m_pixelState.load(std::memory_order_acquire) != PixelState::Pending) return true;
+  std::lock_guard lock(g_pixelMutex);
+  if (m_pixelState.load(std::memory_order_relaxed) != PixelState::Pending) return true;
+  if (!Time::deterministic()) {
+    std::lock_guard pendingLock(m_pending->mutex);
+    if (!m_pending->done) return false;
+  }
+  TakeDecoded();
+  return true;
 }
 
 std::shared_ptr<Texture> Texture::FromImage(DecodedImage& img, std::shared_ptr<const std::vector<uint8_t>> encoded) {
@@ -91,10 +158,10 @@ std::shared_ptr<Texture> Texture::FromImage(DecodedImage& img, std::shared_ptr<c
   return t;
 }
 
-bool Texture::LoadImage(std::span<const uint8_t> bytes) {
+bool Texture::LoadImage(std::span<const uint8_t> bytes, int maxSide) {
   std::string why;
   DecodedImage img;
-  if (!DecodeSized(bytes, img, &why)) {
+  if (!DecodeSized(bytes, img, &why, maxSide)) {
     Log::Error("An image could not be decoded into a texture: {}.", why);
     return false;
   }
@@ -108,6 +175,7 @@ void Texture::Adopt(DecodedImage& img, std::shared_ptr<const std::vector<uint8_t
   m_height = img.height;
   m_pixels = std::move(img.rgba);
   m_encoded = std::move(encoded);
+  m_pending.reset();
   m_pixelState.store(m_encoded ? PixelState::Releasable : PixelState::Kept, std::memory_order_release);
   m_destroyed = false;
   Apply();
@@ -128,6 +196,14 @@ void Texture::DecodeAgain(std::vector<uint8_t>& into) const {
 std::vector<uint8_t>& Texture::Pixels(bool overwritten) const {
   if (m_pixelState.load(std::memory_order_acquire) == PixelState::Kept) return m_pixels;
   std::lock_guard lock(g_pixelMutex);
+  if (m_pixelState.load(std::memory_order_relaxed) == PixelState::Pending) {
+    if (overwritten) {
+      m_pending.reset();
+      m_pixels.assign(size_t(m_width) * size_t(m_height) * 4, 0);
+    } else {
+      TakeDecoded();
+    }
+  }
   if (m_pixelState.load(std::memory_order_relaxed) == PixelState::Released) {
     if (overwritten) m_pixels.assign(size_t(m_width) * size_t(m_height) * 4, 0);
     else DecodeAgain(m_pixels);
@@ -178,6 +254,7 @@ std::shared_ptr<Texture> Texture::Copy() const {
   {
     // A copy of untouched image pixels shares their bytes and stays releasable.
     std::lock_guard lock(g_pixelMutex);
+    if (m_pixelState.load(std::memory_order_relaxed) == PixelState::Pending) TakeDecoded();
     const PixelState state = m_pixelState.load(std::memory_order_relaxed);
     if (state != PixelState::Released) t->m_pixels = m_pixels;
     t->m_encoded = m_encoded;
@@ -291,6 +368,7 @@ void Texture::Destroy() {
   std::lock_guard lock(g_pixelMutex);
   std::vector<uint8_t>().swap(m_pixels);  // frees; assigning {} would keep the capacity
   m_encoded.reset();
+  m_pending.reset();
   m_pixelState.store(PixelState::Kept, std::memory_order_release);
 }
 

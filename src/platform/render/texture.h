@@ -6,7 +6,9 @@
 // on the GPU; the first CPU access decodes the pixels again and keeps them from then on.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,13 +32,22 @@ struct Color32 {
 class Texture : public TextureBase {
  public:
   static constexpr int kMaxSize = 8192;
+  static constexpr int kAssetMaxSide = 4096;  // scene and model images over this a side are refused by their header
 
   // Transparent black pixels. nullptr (and an error in the log) for a size of 0 or above kMaxSize.
   static std::shared_ptr<Texture> Create(int width, int height);
-  // A PNG or JPEG file; nullptr and the reason when it is missing or does not decode.
+  // A PNG or JPEG file; nullptr and the reason when it is missing, does not decode or claims over
+  // kAssetMaxSide pixels a side.
   static std::shared_ptr<Texture> LoadAsset(const std::string& fullPath, std::string* error);
-  // PNG or JPEG bytes; nullptr (and an error naming `what`) when they do not decode.
-  static std::shared_ptr<Texture> Decode(std::span<const uint8_t> bytes, const std::string& what);
+  // PNG or JPEG bytes; nullptr (and an error naming `what`) when they do not decode or their header
+  // claims over `maxSide` pixels a side.
+  static std::shared_ptr<Texture> Decode(std::span<const uint8_t> bytes, const std::string& what, int maxSide = kAssetMaxSide);
+  // A texture of width x height at once, whose bytes `read` fetches and a background thread decodes,
+  // one large image at a time. It draws white until they are ready (a deterministic run waits for them
+  // at its first draw) and a CPU read waits for them. Bytes that fail to read, decode or match the size
+  // leave it transparent, with an error naming `what`.
+  using ReadBytes = std::function<std::optional<std::vector<uint8_t>>(std::string* error)>;
+  static std::shared_ptr<Texture> DecodeInBackground(int width, int height, ReadBytes read, std::string what);
   static std::shared_ptr<Texture> Placeholder();  // 8 x 8 magenta, a fresh one per call
   // Takes an image decoded elsewhere (a worker thread), pixels moved, not copied. Given the bytes it
   // was decoded from, the pixels are freed once uploaded and decoded again when read.
@@ -44,7 +55,8 @@ class Texture : public TextureBase {
   // Uploads the pixels now instead of at the first draw (frame thread; nothing without a renderer).
   void PrepareForDraw();
 
-  bool LoadImage(std::span<const uint8_t> bytes);  // replaces size and pixels; false (unchanged) when it does not decode
+  // Replaces size and pixels; false (unchanged) when it does not decode or its header claims over `maxSide`.
+  bool LoadImage(std::span<const uint8_t> bytes, int maxSide = kMaxSize);
   std::vector<uint8_t> EncodeToPNG() const;        // standard PNG; empty on failure
   bool Reinitialize(int width, int height);        // new size, transparent pixels; refuses like Create
   std::shared_ptr<Texture> Copy() const;           // same size and pixels, a new GPU copy
@@ -78,7 +90,11 @@ class Texture : public TextureBase {
 
  private:
   friend class GlesDevice;
-  enum class PixelState : uint8_t { Kept, Releasable, Released };
+  struct PendingDecode;
+  // Pending: a background decode is making the pixels; Releasable once they came from it.
+  enum class PixelState : uint8_t { Kept, Releasable, Released, Pending };
+  bool ReadyToDraw();        // false while the background decode runs (deterministic runs wait for it)
+  void TakeDecoded() const;  // under the pixel lock: waits for the background decode and takes its pixels
   void Adopt(DecodedImage& img, std::shared_ptr<const std::vector<uint8_t>> encoded);  // takes its size and pixels
   // The pixels for a CPU access: decoded again if they were released (sized but not decoded when the
   // caller overwrites them all), and kept from then on.
@@ -91,6 +107,7 @@ class Texture : public TextureBase {
   // The image bytes the pixels came from, while nothing has touched the pixels on the CPU.
   mutable std::shared_ptr<const std::vector<uint8_t>> m_encoded{};
   mutable std::atomic<PixelState> m_pixelState{PixelState::Kept};
+  mutable std::shared_ptr<PendingDecode> m_pending{};
   // Pending upload: a rectangle grown by each ApplyRect, cleared once uploaded.
   bool m_dirty{false};
   int m_dirtyX0{0};

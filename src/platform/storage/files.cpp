@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include <fmt/format.h>
+
 #include "platform/core/log.h"
 
 namespace sp {
@@ -84,6 +86,42 @@ std::optional<std::vector<uint8_t>> Files::ReadBytes(const std::string& path, st
     bytes.insert(bytes.end(), chunk, chunk + n);
   }
   ::close(fd);
+  return bytes;
+}
+
+std::optional<std::vector<uint8_t>> Files::ReadRegularFile(const std::string& path, size_t maxBytes, std::string* error, size_t count) {
+  auto fail = [&](const std::string& why) -> std::optional<std::vector<uint8_t>> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  // O_NONBLOCK: opening a FIFO with no writer would otherwise wait for one forever.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fail(std::strerror(errno));
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return fail(S_ISDIR(info.st_mode) ? "it is a directory" : "it is not a regular file");
+  }
+  if (uint64_t(info.st_size) > maxBytes) {
+    ::close(fd);
+    return fail(fmt::format("it is {} bytes, over the {} allowed", info.st_size, maxBytes));
+  }
+  const size_t want = std::min(size_t(info.st_size), count);
+  std::vector<uint8_t> bytes(want);
+  size_t got = 0;
+  while (got < want) {
+    ssize_t n = ::read(fd, bytes.data() + got, want - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const std::string why = std::strerror(errno);
+      ::close(fd);
+      return fail(why);
+    }
+    if (n == 0) break;  // shrank while we read: what is there
+    got += size_t(n);
+  }
+  ::close(fd);
+  bytes.resize(got);
   return bytes;
 }
 

@@ -17,6 +17,11 @@ class Files {
   // With `error`, a failure's reason goes there instead of the log, for callers that report it themselves.
   static std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path, std::string* error = nullptr);
   static std::optional<std::string> ReadText(const std::string& path, std::string* error = nullptr);
+  // Only a regular file is read: a FIFO, a device or a directory is refused without ever blocking,
+  // and a file over `maxBytes` is refused by its size before anything is read. `count` reads only
+  // that much from the start (a header). Failures name the reason in *error, nothing is logged.
+  static std::optional<std::vector<uint8_t>> ReadRegularFile(const std::string& path, size_t maxBytes, std::string* error,
+                                                             size_t count = SIZE_MAX);
   // Written to a temporary file beside path, flushed to disk and renamed over it: a reader (or the
   // next run after a crash) sees the old contents or the new ones, never a part.
   static bool WriteBytes(const std::string& path, std::span<const uint8_t> bytes);

@@ -153,6 +153,25 @@ TEST(ModelImages, ModelsWithTheSameImageBytesShareOneTextureSampledTheWayEachAsk
   EXPECT_EQ(again->textures()[0]->GetPixels32(), point->textures()[0]->GetPixels32());
 }
 
+TEST(ModelImages, AnImageOverTheSideLimitShowsThePlaceholderWithoutBeingDecoded) {
+  test::LogCapture log;
+  test::TempDir dir;
+  test::WriteTestGltf(dir / "big.gltf");
+  auto doc = nlohmann::json::parse(*Files::ReadText(dir / "big.gltf"));
+  // A few dozen bytes claiming 16000 x 16000: decoded, that would be a gigabyte.
+  std::vector<uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0x3e, 0x80, 0, 0, 0x3e, 0x80, 8, 6, 0, 0, 0,
+                           0, 0, 0, 0, 0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
+  doc["images"][0]["uri"] = "data:image/png;base64," + test::Base64(png);
+  ASSERT_TRUE(Files::WriteText(dir / "big.gltf", doc.dump()));
+  std::string error;
+  auto m = Model::LoadAsset(dir / "big.gltf", &error);
+  ASSERT_NE(m, nullptr) << error;
+  ASSERT_EQ(m->textures().size(), 1u);
+  EXPECT_EQ(m->textures()[0]->GetPixel(0, 0), Color(1, 0, 1, 1));
+  ASSERT_EQ(Log::Lines().size(), 1u);
+  EXPECT_TRUE(test::Logged({"big.gltf", "claims 16000 x 16000 pixels, over the 4096 a side allowed here"})) << Log::Lines()[0].text;
+}
+
 class SeparateImages : public test::QuietLogTest, public ::testing::WithParamInterface<ImageFile> {
  protected:
   void SetUp() override {

@@ -4,7 +4,9 @@
 
 #include <cstring>
 #include <fstream>
+#include <future>
 
+#include "common/log_capture.h"
 #include "common/quiet_log_test.h"
 #include "common/temp_dir.h"
 #include "platform/core/log.h"
@@ -13,6 +15,7 @@
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
 #include "platform/scene/assets.h"
+#include "platform/storage/files.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -165,6 +168,88 @@ TEST_F(TextureTest, SpriteDescriptionCutsARectangleWithABorder) {
   EXPECT_EQ(s->pivot(), Vector2(0, 1));
   EXPECT_EQ(s->border(), Vector4(1));
   EXPECT_EQ(s->texture()->width(), 8);
+}
+
+// A PNG of a few dozen bytes whose header claims any size: what a hostile file holds.
+std::vector<uint8_t> PngClaiming(uint32_t width, uint32_t height) {
+  std::vector<uint8_t> b{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  for (uint32_t v : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(uint8_t(v >> shift));
+  b.insert(b.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});
+  b.insert(b.end(), {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82});
+  return b;
+}
+
+std::vector<uint8_t> SolidPng(int w, int h, Color c) {
+  auto t = Texture::Create(w, h);
+  t->Fill(c);
+  return t->EncodeToPNG();
+}
+
+TEST_F(TextureTest, AssetImagesOverTheSideLimitAreRefusedByTheirHeader) {
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* why;  // nullptr: loads
+  } cases[] = {
+      {"wide.png", SolidPng(Texture::kAssetMaxSide + 1, 1, {1, 0, 0, 1}), "it claims 4097 x 1 pixels, over the 4096 a side allowed here"},
+      {"tall.png", SolidPng(1, Texture::kAssetMaxSide + 1, {1, 0, 0, 1}), "it claims 1 x 4097 pixels, over the 4096 a side allowed here"},
+      {"huge.png", PngClaiming(16000, 16000), "it claims 16000 x 16000 pixels, over the 4096 a side allowed here"},
+      {"edge.png", SolidPng(Texture::kAssetMaxSide, 1, {1, 0, 0, 1}), nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir / c.name;
+    ASSERT_TRUE(Files::WriteBytes(path, c.bytes));
+    std::string why;
+    auto t = Texture::LoadAsset(path, &why);
+    EXPECT_EQ(t == nullptr, c.why != nullptr) << c.name;
+    if (c.why) {
+      EXPECT_EQ(why, c.why) << c.name;
+    }
+    EXPECT_EQ(Texture::Decode(c.bytes, c.name) == nullptr, c.why != nullptr) << c.name;
+  }
+}
+
+TEST_F(TextureTest, ABackgroundDecodeHasItsSizeAtOnceAndItsPixelsWhenRead) {
+  const std::vector<uint8_t> png = SolidPng(8, 4, {0, 1, 0, 1});
+  std::promise<void> release;
+  std::shared_future<void> gate = release.get_future().share();
+  auto t = Texture::DecodeInBackground(
+      8, 4,
+      [png, gate](std::string*) {
+        gate.wait();  // the bytes are not even read yet when the texture is handed out
+        return std::optional(png);
+      },
+      "look.png");
+  EXPECT_TRUE(t && t->width() == 8 && t->height() == 4);
+  release.set_value();
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->GetPixel(7, 3), Color(0, 1, 0, 1)) << "a CPU read waits for the pixels";
+  EXPECT_EQ(t->Copy()->GetPixel(0, 0), Color(0, 1, 0, 1));
+  EXPECT_TRUE(Log::Lines().empty());
+}
+
+TEST_F(TextureTest, ABackgroundDecodeThatFailsLeavesATransparentTextureAndSaysWhy) {
+  const struct {
+    Texture::ReadBytes read;
+    const char* why;
+  } cases[] = {
+      {[](std::string* error) -> std::optional<std::vector<uint8_t>> {
+         *error = "it vanished";
+         return std::nullopt;
+       },
+       "it vanished"},
+      {[](std::string*) { return std::optional(SolidPng(4, 8, {1, 1, 1, 1})); }, "it is 4 x 8 pixels, not the 8 x 4 expected"},
+      {[](std::string*) { return std::optional(PngClaiming(16000, 16000)); }, "over the 8 a side allowed here"},
+  };
+  for (const auto& c : cases) {
+    Log::ClearLines();
+    auto t = Texture::DecodeInBackground(8, 4, c.read, "look.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->GetPixel(2, 2), Color(0, 0, 0, 0)) << c.why;
+    EXPECT_EQ(t->width(), 8);
+    EXPECT_TRUE(test::Logged({"look.png", c.why, "transparent"})) << c.why;
+  }
 }
 
 }  // namespace

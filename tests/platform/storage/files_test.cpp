@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -127,6 +129,44 @@ TEST_F(FilesTest, ListFilesNamesRegularFilesInOrder) {
   EXPECT_EQ(Files::ListFiles(m_dir.path()), (std::vector<std::string>{"a.mp4", "b.mp4"}));
   EXPECT_TRUE(Files::ListFiles(m_dir / "missing").empty());
   EXPECT_TRUE(Log::Contains(m_dir / "missing"));
+}
+
+TEST_F(FilesTest, ReadRegularFileReadsAWholeFileOrItsStart) {
+  const std::string path = m_dir / "a.bin";
+  ASSERT_TRUE(Files::WriteText(path, "0123456789"));
+  std::string why;
+  auto all = Files::ReadRegularFile(path, 10, &why);
+  ASSERT_TRUE(all) << why;
+  EXPECT_EQ(std::string(all->begin(), all->end()), "0123456789");
+  auto start = Files::ReadRegularFile(path, 10, &why, 4);
+  ASSERT_TRUE(start) << why;
+  EXPECT_EQ(std::string(start->begin(), start->end()), "0123");
+}
+
+TEST_F(FilesTest, ReadRegularFileRefusesWhatIsNoRegularFileOrTooBigWithoutReadingIt) {
+  const std::string fifo = m_dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string big = m_dir / "big";
+  std::ofstream(big).close();
+  fs::resize_file(big, 300u << 20);  // sparse: refused by its size, never read
+  const std::string link = m_dir / "link";
+  fs::create_symlink("/dev/zero", link);
+  const struct {
+    std::string path;
+    const char* why;
+  } cases[] = {
+      {fifo, "it is not a regular file"},  // without a writer: would block forever if opened plainly
+      {link, "it is not a regular file"},  // followed, and the device refused
+      {m_dir.path(), "it is a directory"},
+      {big, "it is 314572800 bytes, over the 1048576 allowed"},
+      {m_dir / "missing", "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    std::string why;
+    EXPECT_FALSE(Files::ReadRegularFile(c.path, 1u << 20, &why)) << c.path;
+    EXPECT_EQ(why, c.why) << c.path;
+  }
+  EXPECT_TRUE(Log::Lines().empty()) << "the caller reports it";
 }
 
 }  // namespace
