@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/paint/paint_canvas.h"
+#include "platform/render/image_decoder.h"
 #include "platform/render/texture.h"
 #include "platform/storage/files.h"
 
@@ -96,14 +97,17 @@ struct Reader {
                   const std::string& labelsHash) {
     const size_t i = job.canvases.size();
     std::string error;
-    auto png = Files::ReadBytes(dir + "/" + PngName(generation, i), &error);
-    auto labels = png ? Files::ReadBytes(dir + "/" + LabelsName(generation, i), &error) : std::nullopt;
+    // Regular files of a size the canvas can have: a FIFO or a huge file in their place never stalls the start.
+    const size_t texels = size_t(std::max(width, 0)) * size_t(std::max(height, 0));
+    auto png = Files::ReadRegularFile(dir + "/" + PngName(generation, i), texels * 4 + size_t(height) + (1u << 20), &error);
+    auto labels = png ? Files::ReadRegularFile(dir + "/" + LabelsName(generation, i), texels, &error) : std::nullopt;
     if (!png || !labels) return Fail(fmt::format("canvas {}: {}", name, error)).has_value();
     if (fmt::format("{:016x}", Fnv1a(png->data(), png->size())) != pngHash ||
         fmt::format("{:016x}", Fnv1a(labels->data(), labels->size())) != labelsHash)
       return Fail(fmt::format("canvas {} does not match its checksum", name)).has_value();
     auto pixels = Texture::Create(width, height);
-    if (!pixels || !pixels->LoadImage(*png) || pixels->width() != width || pixels->height() != height)
+    const auto claimed = ImageDecoder::ReadSize(*png);
+    if (!claimed || claimed->width != width || claimed->height != height || !pixels || !pixels->LoadImage(*png))
       return Fail(fmt::format("canvas {} does not decode at {}x{}", name, width, height)).has_value();
     if (labels->size() != size_t(width) * size_t(height)) return Fail(fmt::format("canvas {} has the wrong label size", name)).has_value();
     job.canvases.push_back({name, std::move(pixels), std::move(*labels)});

@@ -21,6 +21,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/texture.h"
 #include "platform/sdk/desktop_overlay.h"
+#include "platform/sdk/service_clock.h"
 #include "services/ads_manager.h"
 
 namespace sp {
@@ -97,7 +98,9 @@ TEST_F(UnderAnAd, AnAppOpenAdOnResumeEndsTheStrokeAndTheHeldFingerSpraysNothingA
   Input::Feed({InputEvent::Kind::Pause});
   for (int i = 1; i <= 3; ++i) ASSERT_TRUE(finger.Move(p + Vector2(20, 15.0f * float(i))));
   EXPECT_EQ(Paint(), underAd) << "nothing paints in the background";
+  SetNowUtcSecondsForTests(NowUtcSeconds() + 31);  // away long enough for an app-open ad
   Input::Feed({InputEvent::Kind::Resume});
+  ClearNowUtcOverride();
   ASSERT_TRUE(f.h.RunUntil([] { return DesktopOverlay::instance().root() && DesktopOverlay::instance().root()->name() == "AppOpenAd"; }));
   for (int i = 1; i <= 5; ++i) ASSERT_TRUE(finger.Move(p + Vector2(20 - 10.0f * float(i), 30)));
   EXPECT_FALSE(painter()->isDown);

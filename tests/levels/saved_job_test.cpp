@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -205,6 +207,11 @@ TEST_F(SavedJobs, ADamagedJobIsDiscardedWithOneWarningAndNeverOffered) {
          test::WriteFile(file, bytes);
        }},
       {"a missing picture", [&](const std::string& dir) { fs::remove(firstWith(dir, ".png")); }},
+      {"a FIFO in a picture's place", [&](const std::string& dir) {
+         const std::string png = firstWith(dir, ".png");
+         fs::remove(png);
+         ASSERT_EQ(::mkfifo(png.c_str(), 0600), 0);
+       }},
       {"garbage", [](const std::string& dir) { test::WriteFile(dir + "/job.txt", "\x89PNG\r\n"); }},
   };
   ASSERT_TRUE(f.Start(0, false)) << f.h.error();
