@@ -112,7 +112,8 @@ std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, st
   Device::SetApplicationIdentifier(DeploymentSettings::instance().packageIdentifier);
   Assets::SetRoot(options.assetsDir.empty() ? exeDir + "/assets" : options.assetsDir);
   Assets::ClearCache();
-  if (!Preferences::instance().Open(rt->m_dataDir) && writable)
+  if (!writable) Preferences::instance().OpenWhenWritable(rt->m_dataDir);
+  else if (!Preferences::instance().Open(rt->m_dataDir))
     Log::Error("Progress cannot be saved in {} this run; the game starts with defaults.", rt->m_dataDir);
 
   RegisterAllComponents();

@@ -26,6 +26,9 @@ class Preferences {
   // preferences.sqlite.damaged-<UTC time> and a fresh store is started. False only when no store
   // could be opened at all; reads then return defaults and writes are dropped with an error logged.
   bool Open(const std::string& dataDir);
+  // For a data directory already reported as unwritable: opens nothing now, keeps the run's writes
+  // in memory and saves them once dataDir/preferences.sqlite can be written, without a word more.
+  void OpenWhenWritable(const std::string& dataDir);
   void Close();
   bool IsOpen() const;
 

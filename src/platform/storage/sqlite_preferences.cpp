@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <condition_variable>
@@ -250,6 +251,7 @@ struct Preferences::Impl {
 
   std::mutex writeMutex;  // guards writer
   Writer writer;
+  std::atomic<bool> canWrite{false};  // writer has a connection: without one, nothing can be waited for
 
   mutable std::mutex mutex;  // guards everything below
   std::condition_variable wake;
@@ -369,6 +371,7 @@ std::uint64_t Preferences::Impl::Put(Writes writes) {
       committedSeq = seq;
       return seq;
     }
+    if (!reason.empty()) lastReason = reason;
   }
   Queue(std::move(writes), seq);
   return seq;
@@ -396,7 +399,7 @@ void Preferences::Impl::WriterLoop() {
     std::string reason;
     {
       std::lock_guard w(writeMutex);
-      if (!writer.db) writer.Open(path, &reason);
+      if (!writer.db) canWrite = writer.Open(path, &reason);
       bool notStarted = false;
       if (writer.db) ok = writer.Write({&batch}, kWriterBusyMs, &reason, &notStarted);
     }
@@ -474,9 +477,18 @@ bool Preferences::Open(const std::string& dataDir) {
   }
   std::string reason;
   std::lock_guard w(m_impl->writeMutex);
-  if (!m_impl->writer.Open(file, &reason)) Log::Warning("Preferences store {} cannot be written ({}); changes are kept until it can", file, reason);
+  m_impl->canWrite = m_impl->writer.Open(file, &reason);
+  if (!m_impl->canWrite) Log::Warning("Preferences store {} cannot be written ({}); changes are kept until it can", file, reason);
   Log::Info("Preferences store: {}", file);
   return true;
+}
+
+void Preferences::OpenWhenWritable(const std::string& dataDir) {
+  Close();
+  if (dataDir.empty()) return;
+  m_impl->path = (fs::path(dataDir) / kFileName).string();
+  m_impl->failing = true;  // said already
+  m_impl->thread = std::thread([impl = m_impl.get()] { impl->WriterLoop(); });
 }
 
 void Preferences::Close() {
@@ -486,6 +498,7 @@ void Preferences::Close() {
   {
     std::lock_guard w(m_impl->writeMutex);
     m_impl->writer.Release();
+    m_impl->canWrite = false;
   }
   m_impl->queue.clear();
   m_impl->waiting.clear();
@@ -557,6 +570,11 @@ bool Preferences::SetInts(const std::vector<std::pair<std::string, int>>& values
   Impl& s = *m_impl;
   Writes writes(values.begin(), values.end());
   std::unique_lock lock(s.mutex);
+  if (!s.canWrite) {
+    // Nothing can be written at all: play on with the values kept, as for a single write.
+    s.Queue(std::move(writes), s.nextSeq++);
+    return true;
+  }
   if (!s.queue.empty()) {
     Log::Error("Cannot start a write to {}: {} (earlier writes still wait for it); nothing was saved", s.path, s.lastReason.empty() ? "the store is busy" : s.lastReason);
     return false;
@@ -573,7 +591,6 @@ bool Preferences::SetInts(const std::vector<std::pair<std::string, int>>& values
   }
   lock.lock();
   if (!written) {
-    // Nothing can be written at all: play on with the values kept, as for a single write.
     s.Queue(std::move(writes), s.nextSeq++);
     return true;
   }
