@@ -402,6 +402,8 @@ void Preferences::Impl::WriterLoop() {
       if (!writer.db) canWrite = writer.Open(path, &reason);
       bool notStarted = false;
       if (writer.db) ok = writer.Write({&batch}, kWriterBusyMs, &reason, &notStarted);
+      // A connection opened on a read-only file stays read-only: open again once it may have changed.
+      if (!ok && writer.db && sqlite3_db_readonly(writer.db, "main") == 1) writer.Release();
     }
     lock.lock();
     if (ok) {
