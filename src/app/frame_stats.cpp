@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "app/process_stats.h"
-#include "platform/storage/files.h"
+#include "platform/storage/output_file.h"
 #include "platform/core/log.h"
 
 namespace sp {
@@ -75,7 +75,7 @@ std::string FrameStats::ToJson(double peakRssMb) const {
 }
 
 bool FrameStats::Write(const std::string& path, double peakRssMb) const {
-  if (Files::WriteText(path, ToJson(peakRssMb))) return true;
+  if (OutputFile::Write(path, ToJson(peakRssMb))) return true;
   Log::Error("The run's figures could not be written to \"{}\".", path);
   return false;
 }

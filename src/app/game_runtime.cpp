@@ -15,6 +15,7 @@
 #include "platform/core/input_recorder.h"
 #include "platform/core/input_script_player.h"
 #include "platform/core/log.h"
+#include "platform/core/quit_signal.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -93,9 +94,13 @@ std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, st
   rt->m_engine = std::make_unique<Engine>();
   // Nobody watches a headless run, so its frames follow game time, not however fast they draw.
   if (options.headless && options.fixedStep <= 0) rt->m_options.fixedStep = 1.0 / 60;
+  QuitSignal::Clear();  // a signal is for the run it arrived in
   rt->m_dataDir = DataDirectory::Resolve(options.dataDir);
-  if (!DataDirectory::Prepare(rt->m_dataDir, error)) return nullptr;
-  Log::OpenFile(rt->m_dataDir + "/log.txt");
+  // A full disk or a read-only folder costs the saves, not the game: the store keeps trying.
+  std::string unwritable;
+  const bool writable = DataDirectory::Prepare(rt->m_dataDir, &unwritable);
+  if (!writable) Log::Warning("{}; the game plays without saving and saves again as soon as a write succeeds", unwritable);
+  if (writable) Log::OpenFile(rt->m_dataDir + "/log.txt");
   Device::SetPersistentDataPath(rt->m_dataDir);
   if (options.lang == "zh") Device::SetLanguageOverride("zh-CN");
   else if (options.lang == "en") Device::SetLanguageOverride("en-US");
@@ -107,7 +112,8 @@ std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, st
   Device::SetApplicationIdentifier(DeploymentSettings::instance().packageIdentifier);
   Assets::SetRoot(options.assetsDir.empty() ? exeDir + "/assets" : options.assetsDir);
   Assets::ClearCache();
-  if (!Preferences::instance().Open(rt->m_dataDir))
+  if (!writable) Preferences::instance().OpenWhenWritable(rt->m_dataDir);
+  else if (!Preferences::instance().Open(rt->m_dataDir))
     Log::Error("Progress cannot be saved in {} this run; the game starts with defaults.", rt->m_dataDir);
 
   RegisterAllComponents();
@@ -222,6 +228,10 @@ int GameRuntime::Run() {
   long long frame = 0;
   for (; !m_engine->quitRequested(); ++frame) {
     if (m_options.frames >= 0 && frame >= m_options.frames) break;
+    if (QuitSignal::raised()) {
+      Log::Info("Asked to stop by a signal after {} frames; saving and quitting", frame);
+      break;
+    }
     Step();
   }
   for (const auto* list : {&m_options.screenshotsAt, &m_options.uiMapsAt})

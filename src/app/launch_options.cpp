@@ -3,6 +3,7 @@
 #include "platform/core/clock.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fmt/format.h>
@@ -47,6 +48,13 @@ namespace {
 template <class T> bool ToNumber(std::string_view s, T& out) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// strtod also reads "nan", "inf" and "infinity": a step or a latency must be a real number of seconds.
+bool ToFinite(const std::string& s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return end != s.c_str() && !*end && std::isfinite(out);
 }
 
 // The options a recording carries, so its replay starts where the run did.
@@ -110,6 +118,13 @@ bool WritablePath(const std::string& path) {
   const fs::path parent = p.parent_path().empty() ? fs::path(".") : p.parent_path();
   return !p.filename().empty() && fs::is_directory(parent, ec) && !fs::is_directory(p, ec);
 }
+
+// An output file is written at the end of a run; a directory (or a link to one) in its place is
+// refused now rather than found then.
+bool IsDirectory(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_directory(path, ec);
+}
 }  // namespace
 
 std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* argv, std::string* error) {
@@ -147,10 +162,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
     } else if (a == "--ads-latency" || a == "--ads-fill") {
       const bool fill = a == "--ads-fill";
       double& out = fill ? o.adsFill : o.adsLatency;
-      char* end = nullptr;
       if (!value(v)) return fail(fill ? "--ads-fill needs a rate from 0 to 1" : "--ads-latency needs seconds");
-      out = std::strtod(v.c_str(), &end);
-      if (end == v.c_str() || *end || !(out >= 0) || (fill && out > 1) || (!fill && out > 600))
+      if (!ToFinite(v, out) || out < 0 || (fill && out > 1) || (!fill && out > 600))
         return fail(fill ? "--ads-fill needs a rate from 0 to 1, e.g. 0.5" : "--ads-latency needs seconds from 0 to 600, e.g. 2");
     }
     else if (a == "--data-dir") { if (!value(o.dataDir)) return fail("--data-dir needs a directory"); }
@@ -161,11 +174,15 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
           !(o.catalogueUrl.starts_with("http://") || o.catalogueUrl.starts_with("https://") || o.catalogueUrl.starts_with("file://")))
         return fail("--catalogue-url needs an address starting with http://, https:// or file://, e.g. http://127.0.0.1:8642/app/");
     } else if (a == "--scene") { if (!value(o.scene)) return fail("--scene needs a scene name"); }
-    else if (a == "--screenshot") { if (!value(o.screenshot)) return fail("--screenshot needs a file"); }
+    else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return fail("--screenshot needs a file");
+      if (IsDirectory(o.screenshot)) return fail(fmt::format("--screenshot needs a file; \"{}\" is a directory", o.screenshot));
+    }
     else if (a == "--screenshot-at" || a == "--ui-map-at") {
       FrameFile at;
       if (!value(v) || !ToFrameFile(v, at))
         return fail(fmt::format("{} needs FRAME:FILE with a frame number of 0 or more, e.g. 60:{}; got \"{}\"", a, a == "--ui-map-at" ? "map.json" : "shot.png", v));
+      if (IsDirectory(at.file)) return fail(fmt::format("{} needs a file; \"{}\" is a directory", a, at.file));
       (a == "--ui-map-at" ? o.uiMapsAt : o.screenshotsAt).push_back(std::move(at));
     } else if (a == "--replay") {
       if (!value(o.replay)) return fail("--replay needs an input script file");
@@ -176,10 +193,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
     else if (a == "--frames") {
       if (!value(v) || !ToNumber(v, o.frames) || o.frames < 0) return fail("--frames needs a number of frames (0 or more)");
     } else if (a == "--fixed-step") {
-      char* end = nullptr;
       if (!value(v)) return fail("--fixed-step needs seconds");
-      o.fixedStep = std::strtod(v.c_str(), &end);
-      if (end == v.c_str() || *end || o.fixedStep <= 0 || o.fixedStep > 1) return fail("--fixed-step needs seconds between 0 and 1, e.g. 0.02");
+      if (!ToFinite(v, o.fixedStep) || o.fixedStep <= 0 || o.fixedStep > 1) return fail("--fixed-step needs seconds between 0 and 1, e.g. 0.02");
     } else if (a == "--window") {
       if (!value(v)) return fail("--window needs WxH");
       const size_t x = v.find('x');

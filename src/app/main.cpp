@@ -4,6 +4,7 @@
 #include "app/game_runtime.h"
 #include "platform/core/log.h"
 #include "platform/core/memory_stats.h"
+#include "platform/core/quit_signal.h"
 #include "platform/scene/component_registry.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
     std::fputs((sp::ComponentRegistry::instance().Describe().dump(2) + "\n").c_str(), stdout);
     return 0;
   }
+  // Before the start, so a SIGTERM during it still ends the run through the normal shutdown.
+  sp::QuitSignal::Install();
   auto runtime = sp::GameRuntime::Start(*options, &error);
   if (!runtime) {
     sp::Log::Error("Spray Shop cannot start: {}", error);

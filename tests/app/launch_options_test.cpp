@@ -105,7 +105,26 @@ INSTANTIATE_TEST_SUITE_P(Table, LaunchOptionErrors,
                                            BadArgs{{"--autoplay", "--loops", "0"}, "--loops needs a number of loops (1 or more)"},
                                            BadArgs{{"--loops", "3"}, "--screenshot-dir and --loops go with --autoplay"},
                                            BadArgs{{"--screenshot-dir", "shots"}, "go with --autoplay"},
-                                           BadArgs{{"--stats", "/nonexistent/dir/s.json"}, "--stats needs a file to write in an existing folder"}));
+                                           BadArgs{{"--stats", "/nonexistent/dir/s.json"}, "--stats needs a file to write in an existing folder"},
+                                           BadArgs{{"--stats", "/tmp"}, "--stats needs a file"},
+                                           BadArgs{{"--screenshot", "/tmp"}, "\"/tmp\" is a directory"},
+                                           BadArgs{{"--screenshot-at", "5:/tmp"}, "--screenshot-at needs a file; \"/tmp\" is a directory"},
+                                           BadArgs{{"--ui-map-at", "5:/tmp"}, "--ui-map-at needs a file; \"/tmp\" is a directory"},
+                                           BadArgs{{"--fixed-step", "nan"}, "--fixed-step needs seconds between 0 and 1"},
+                                           BadArgs{{"--fixed-step", "-nan"}, "--fixed-step needs seconds between 0 and 1"},
+                                           BadArgs{{"--fixed-step", "inf"}, "--fixed-step needs seconds between 0 and 1"},
+                                           BadArgs{{"--ads-latency", "infinity"}, "--ads-latency needs seconds from 0 to 600"},
+                                           BadArgs{{"--ads-latency", "nan"}, "--ads-latency needs seconds from 0 to 600"},
+                                           BadArgs{{"--ads-fill", "NAN"}, "--ads-fill needs a rate from 0 to 1"}));
+
+TEST(LaunchOptions, SecondsAreFiniteNumbers) {
+  std::string error;
+  auto o = Parse({"--fixed-step", "0.02", "--ads-latency", "1e1", "--ads-fill", "0.5"}, &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_DOUBLE_EQ(o->fixedStep, 0.02);
+  EXPECT_DOUBLE_EQ(o->adsLatency, 10);
+  EXPECT_DOUBLE_EQ(o->adsFill, 0.5);
+}
 
 TEST(LaunchOptions, TheAutoplayShowsAFirstRunsConsentUnlessARegionIsGiven) {
   std::string error;

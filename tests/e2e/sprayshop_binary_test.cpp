@@ -99,12 +99,6 @@ TEST_F(Binary, HeadlessRunWritesTheDefaultsAndKeepsCoinsAcrossRuns) {
   EXPECT_EQ(QueryInt(Db(), "SELECT value FROM preferences WHERE key='coin'"), 500);
 }
 
-TEST_F(Binary, UnwritableDataDirectoryExitsWithOne) {
-  Outcome r = Sprayshop("--headless --data-dir /proc/sprayshop-nope --frames 5");
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.output.find("cannot start"), std::string::npos) << r.output;
-}
-
 TEST_F(Binary, BadOptionsAreNamed) {
   struct Case {
     const char* args;

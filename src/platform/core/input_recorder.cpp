@@ -1,5 +1,8 @@
 #include "platform/core/input_recorder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -13,7 +16,17 @@ InputRecorder::~InputRecorder() { Stop(); }
 
 bool InputRecorder::Start(const std::string& path, int windowWidth, int windowHeight, std::string* error, const std::vector<std::string>& options) {
   Stop();
-  m_file = std::fopen(path.c_str(), "wbe");
+  // O_NONBLOCK: a FIFO would otherwise hold the start until something reads it.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd < 0 && errno == ENXIO) {
+    Log::Warning("Nothing reads the FIFO \"{}\"; this run's input is not recorded", path);
+    return true;
+  }
+  if (fd >= 0) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    m_file = ::fdopen(fd, "wb");
+    if (!m_file) ::close(fd);
+  }
   if (!m_file) {
     if (error) *error = "--record " + path + ": the file cannot be written (" + std::strerror(errno) + "); expected a writable file path";
     return false;

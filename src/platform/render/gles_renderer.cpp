@@ -15,7 +15,7 @@
 #include "platform/render/render_texture.h"
 #include "platform/render/render_world.h"
 #include "platform/render/renderer.h"
-#include "platform/storage/files.h"
+#include "platform/storage/output_file.h"
 #include "platform/window/sdl_window.h"
 
 namespace sp {
@@ -209,7 +209,7 @@ bool GlesRenderer::SaveScreenshot(const std::string& path) {
   // The picture is opaque whatever the cameras cleared to.
   for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
   const std::vector<uint8_t> png = PngEncoder::Encode(rgba.data(), m_device->screenWidth(), m_device->screenHeight(), true);
-  if (png.empty() || !Files::WriteBytes(path, png)) {
+  if (png.empty() || !OutputFile::Write(path, png)) {
     Log::Error("The screenshot could not be written to \"{}\".", path);
     return false;
   }

@@ -1,10 +1,18 @@
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <fmt/format.h>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <unordered_map>
+#include <variant>
 
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
@@ -21,8 +29,16 @@ constexpr const char* kCreateSql = "CREATE TABLE preferences(key TEXT PRIMARY KE
 constexpr const char* kSelectSql = "SELECT value FROM preferences WHERE key = ?1";
 constexpr const char* kUpsertSql =
     "INSERT INTO preferences(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
-// A short wait rides out a checkpoint or a reader in another process; the frame thread must not stall long.
-constexpr int kBusyTimeoutMs = 250;
+constexpr const char* kCreateIfMissingSql = "CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
+// Reads never wait for a writer in WAL mode; the short wait only rides out a checkpoint.
+constexpr int kReadBusyMs = 10;
+// A write on the frame thread rides out a checkpoint or a short reader elsewhere, then leaves the
+// rest to the writer thread, which may wait longer since no frame waits for it.
+constexpr int kFrameWriteBusyMs = 5;
+constexpr int kWriterBusyMs = 50;
+constexpr auto kRetryEvery = std::chrono::milliseconds(100);
+// Quitting (a SIGTERM must end the run within a second) waits this long for writes still kept.
+constexpr double kCloseWaitSeconds = 0.5;
 
 enum class Outcome { Ok, Damaged, Failed };
 
@@ -145,26 +161,127 @@ bool MoveAside(const std::string& path, std::string* movedTo) {
   return true;
 }
 
+using Value = std::variant<int, std::string>;
+using Writes = std::vector<std::pair<std::string, Value>>;
+
+struct Waiting {
+  Value value;
+  std::uint64_t seq{0};
+};
+
+struct Job {
+  Writes writes;
+  std::uint64_t seq{0};
+};
+
+// The connection that writes: used by the frame thread while nothing waits, else by the writer thread.
+struct Writer {
+  sqlite3* db{nullptr};
+  sqlite3_stmt* upsert{nullptr};
+
+  void Release() {
+    sqlite3_finalize(upsert);
+    sqlite3_close(db);
+    upsert = nullptr;
+    db = nullptr;
+  }
+
+  bool Open(const std::string& file, std::string* reason) {
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+      sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+      sqlite3_busy_timeout(db, kWriterBusyMs);
+      rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, kCreateIfMissingSql, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db, kUpsertSql, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
+    if (rc == SQLITE_OK) return true;
+    *reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    Release();
+    return false;
+  }
+
+  bool Step(const std::string& key, const Value& value) {
+    sqlite3_bind_text(upsert, 1, key.data(), int(key.size()), SQLITE_STATIC);
+    if (const int* i = std::get_if<int>(&value)) sqlite3_bind_int(upsert, 2, *i);
+    else {
+      const std::string& text = std::get<std::string>(value);
+      sqlite3_bind_text(upsert, 2, text.data(), int(text.size()), SQLITE_STATIC);
+    }
+    const bool ok = sqlite3_step(upsert) == SQLITE_DONE;
+    sqlite3_reset(upsert);
+    return ok;
+  }
+
+  // All of them in one transaction, or none. A single write is its own commit.
+  bool Write(const std::vector<const Writes*>& batch, int busyMs, std::string* reason, bool* notStarted) {
+    *notStarted = false;
+    size_t count = 0;
+    for (const Writes* w : batch) count += w->size();
+    if (count == 0) return true;
+    sqlite3_busy_timeout(db, busyMs);
+    if (count == 1) {
+      for (const Writes* w : batch)
+        for (const auto& [key, value] : *w)
+          if (!Step(key, value)) return *reason = sqlite3_errmsg(db), false;
+      return true;
+    }
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      *notStarted = true;
+      return *reason = sqlite3_errmsg(db), false;
+    }
+    bool ok = true;
+    for (const Writes* w : batch)
+      for (const auto& [key, value] : *w)
+        if (ok && !Step(key, value)) ok = false, *reason = sqlite3_errmsg(db);
+    if (ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) ok = false, *reason = sqlite3_errmsg(db);
+    if (!ok) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return ok;
+  }
+};
+
 }  // namespace
 
 struct Preferences::Impl {
-  sqlite3* db{nullptr};
-  sqlite3_stmt* select{nullptr};  // prepared once: every read and write runs a ready statement
-  sqlite3_stmt* upsert{nullptr};
-  std::string path;
+  sqlite3* db{nullptr};  // reads, on the frame thread
+  sqlite3_stmt* select{nullptr};
+  std::string path;  // the store's file; empty when there is no data directory
+
+  std::mutex writeMutex;  // guards writer
+  Writer writer;
+  std::atomic<bool> canWrite{false};  // writer has a connection: without one, nothing can be waited for
+
+  mutable std::mutex mutex;  // guards everything below
+  std::condition_variable wake;
+  std::condition_variable drained;
+  std::deque<Job> queue;
+  std::unordered_map<std::string, Waiting> waiting;  // the newest kept value of each queued key
+  std::uint64_t nextSeq{1};
+  std::uint64_t committedSeq{0};
+  bool stop{false};
+  std::chrono::steady_clock::time_point stopBy{};
+  bool failing{false};
+  std::string lastReason;
+  std::thread thread;
 
   Attempt TryOpen(const std::string& file);
   void Release();
   // Runs select for key; returns the value's type, or 0 when the key is missing or the read failed.
   int Find(const std::string& key) const;
-  void Write(const std::string& key);  // steps upsert with both parameters bound
+  const Value* FindWaiting(const std::string& key) const;  // with mutex held
+  // Commits now when nothing waits and the store takes it; otherwise queues it for the writer thread.
+  std::uint64_t Put(Writes writes);
+  void Queue(Writes writes, std::uint64_t seq);  // with mutex held
+  void WriterLoop();
+  void StopWriter();
 };
 
 void Preferences::Impl::Release() {
   sqlite3_finalize(select);
-  sqlite3_finalize(upsert);
   sqlite3_close(db);
-  select = upsert = nullptr;
+  select = nullptr;
   db = nullptr;
 }
 
@@ -179,14 +296,14 @@ Attempt Preferences::Impl::TryOpen(const std::string& file) {
     // Until the file has passed its checks, closing must not checkpoint: SQLite would then delete
     // the write-ahead log of a damaged file that we mean to keep.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, kReadBusyMs);
     result = CheckIntegrity(db);
   }
   bool isEmpty = false;
   if (result.outcome == Outcome::Ok) result = CheckSchema(db, &isEmpty);
   if (result.outcome == Outcome::Ok) {
     if (sqlite3_db_readonly(db, "main") == 1) {
-      Log::Warning("Preferences store {} is read-only; changes will not be saved", file);
+      Log::Warning("Preferences store {} is read-only; changes are kept in memory and saved once it can be written", file);
     } else {
       // WAL with synchronous=NORMAL: a commit is appended to the write-ahead log without an fsync,
       // so a write costs microseconds on the frame thread rather than a flash flush. The appended
@@ -207,14 +324,13 @@ Attempt Preferences::Impl::TryOpen(const std::string& file) {
   }
   if (result.outcome == Outcome::Ok && (rc = sqlite3_prepare_v3(db, kSelectSql, -1, SQLITE_PREPARE_PERSISTENT, &select, nullptr)) != SQLITE_OK)
     result = FailWith(db, rc, "preparing the read");
-  if (result.outcome == Outcome::Ok && (rc = sqlite3_prepare_v3(db, kUpsertSql, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr)) != SQLITE_OK)
-    result = FailWith(db, rc, "preparing the write");
   if (result.outcome == Outcome::Ok) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   else Release();
   return result;
 }
 
 int Preferences::Impl::Find(const std::string& key) const {
+  if (!db) return 0;
   // SQLITE_STATIC is safe: the statement is reset before key can go away.
   sqlite3_bind_text(select, 1, key.data(), int(key.size()), SQLITE_STATIC);
   int rc = sqlite3_step(select);
@@ -224,11 +340,105 @@ int Preferences::Impl::Find(const std::string& key) const {
   return 0;
 }
 
-void Preferences::Impl::Write(const std::string& key) {
-  sqlite3_bind_text(upsert, 1, key.data(), int(key.size()), SQLITE_STATIC);
-  // Outside a transaction the step is its own commit: once it is done the write is in the log.
-  if (sqlite3_step(upsert) != SQLITE_DONE) Log::Error("Cannot save preference '{}' to {}: {}; it keeps its previous value", key, path, sqlite3_errmsg(db));
-  sqlite3_reset(upsert);
+const Value* Preferences::Impl::FindWaiting(const std::string& key) const {
+  if (waiting.empty()) return nullptr;
+  auto it = waiting.find(key);
+  return it == waiting.end() ? nullptr : &it->second.value;
+}
+
+void Preferences::Impl::Queue(Writes writes, std::uint64_t seq) {
+  for (const auto& [key, value] : writes) waiting[key] = {value, seq};
+  if (!thread.joinable()) return;  // no store at all: the values live as long as the run
+  queue.push_back({std::move(writes), seq});
+  wake.notify_one();
+}
+
+std::uint64_t Preferences::Impl::Put(Writes writes) {
+  std::unique_lock lock(mutex);
+  const std::uint64_t seq = nextSeq++;
+  if (queue.empty() && !path.empty()) {
+    // Nothing waits, so the writer thread is idle and this write keeps its place in the order.
+    lock.unlock();
+    bool ok = false;
+    std::string reason;
+    {
+      std::lock_guard w(writeMutex);
+      bool notStarted = false;
+      if (writer.db) ok = writer.Write({&writes}, kFrameWriteBusyMs, &reason, &notStarted);
+    }
+    lock.lock();
+    if (ok) {
+      committedSeq = seq;
+      return seq;
+    }
+    if (!reason.empty()) lastReason = reason;
+  }
+  Queue(std::move(writes), seq);
+  return seq;
+}
+
+void Preferences::Impl::WriterLoop() {
+  std::unique_lock lock(mutex);
+  for (;;) {
+    wake.wait(lock, [&] { return stop || !queue.empty(); });
+    if (queue.empty()) return;
+    // Everything that waits goes in one transaction: the order within it no longer matters, and a
+    // key written many times is saved once.
+    std::unordered_map<std::string, size_t> slot;
+    Writes batch;
+    for (const Job& job : queue)
+      for (const auto& [key, value] : job.writes) {
+        auto [it, added] = slot.try_emplace(key, batch.size());
+        if (added) batch.emplace_back(key, value);
+        else batch[it->second].second = value;
+      }
+    const std::uint64_t through = queue.back().seq;
+    const size_t jobs = queue.size();
+    lock.unlock();
+    bool ok = false;
+    std::string reason;
+    {
+      std::lock_guard w(writeMutex);
+      if (!writer.db) canWrite = writer.Open(path, &reason);
+      bool notStarted = false;
+      if (writer.db) ok = writer.Write({&batch}, kWriterBusyMs, &reason, &notStarted);
+      // A connection opened on a read-only file stays read-only: open again once it may have changed.
+      if (!ok && writer.db && sqlite3_db_readonly(writer.db, "main") == 1) writer.Release();
+    }
+    lock.lock();
+    if (ok) {
+      queue.erase(queue.begin(), queue.begin() + std::ptrdiff_t(jobs));
+      // Without a reading connection the kept values are all the reads have.
+      if (db)
+        for (auto it = waiting.begin(); it != waiting.end();) it = it->second.seq <= through ? waiting.erase(it) : std::next(it);
+      committedSeq = through;
+      if (failing) Log::Info("Preferences store {} takes writes again: saved {} waiting values", path, batch.size());
+      failing = false;
+      drained.notify_all();
+      continue;
+    }
+    lastReason = reason;
+    if (!failing) Log::Warning("Cannot save {} preferences to {} ({}); the game goes on and saves them as soon as the store takes writes", batch.size(), path, reason);
+    failing = true;
+    if (stop && std::chrono::steady_clock::now() >= stopBy) {
+      Log::Error("{} preferences could not be saved to {} before quitting: {}", batch.size(), path, reason);
+      return;
+    }
+    const auto until = stop ? std::min(stopBy, std::chrono::steady_clock::now() + kRetryEvery) : std::chrono::steady_clock::now() + kRetryEvery;
+    const size_t before = queue.size();
+    wake.wait_until(lock, until, [&] { return (stop && std::chrono::steady_clock::now() >= stopBy) || queue.size() != before; });
+  }
+}
+
+void Preferences::Impl::StopWriter() {
+  if (!thread.joinable()) return;
+  {
+    std::lock_guard lock(mutex);
+    stop = true;
+    stopBy = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(kCloseWaitSeconds * 1000));
+  }
+  wake.notify_all();
+  thread.join();
 }
 
 namespace {
@@ -256,36 +466,70 @@ bool Preferences::Open(const std::string& dataDir) {
     std::string movedTo;
     if (!MoveAside(file, &movedTo)) {
       Log::Error("Preferences store {} is damaged ({}) and cannot be replaced; progress will not be saved", file, attempt.reason);
-      return false;
+      return false;  // no writer: nothing is ever written into a damaged file
     }
     Log::Error("Preferences store {} is damaged ({}); kept it as {} and started a fresh store with defaults", file, attempt.reason, movedTo);
     attempt = m_impl->TryOpen(file);
   }
+  m_impl->path = file;
+  m_impl->thread = std::thread([impl = m_impl.get()] { impl->WriterLoop(); });
   if (attempt.outcome != Outcome::Ok) {
-    Log::Error("Cannot open the preferences store {} ({}); progress will not be saved this run. Check that {} is a writable directory",
-               file, attempt.reason, dataDir);
+    Log::Error("Cannot open the preferences store {} ({}); progress is kept in memory and saved once {} can be written", file, attempt.reason, dataDir);
     return false;
   }
-  m_impl->path = file;
+  std::string reason;
+  std::lock_guard w(m_impl->writeMutex);
+  m_impl->canWrite = m_impl->writer.Open(file, &reason);
+  if (!m_impl->canWrite) Log::Warning("Preferences store {} cannot be written ({}); changes are kept until it can", file, reason);
   Log::Info("Preferences store: {}", file);
   return true;
 }
 
+void Preferences::OpenWhenWritable(const std::string& dataDir) {
+  Close();
+  if (dataDir.empty()) return;
+  m_impl->path = (fs::path(dataDir) / kFileName).string();
+  m_impl->failing = true;  // said already
+  m_impl->thread = std::thread([impl = m_impl.get()] { impl->WriterLoop(); });
+}
+
 void Preferences::Close() {
+  m_impl->StopWriter();
+  std::lock_guard lock(m_impl->mutex);
   m_impl->Release();
+  {
+    std::lock_guard w(m_impl->writeMutex);
+    m_impl->writer.Release();
+    m_impl->canWrite = false;
+  }
+  m_impl->queue.clear();
+  m_impl->waiting.clear();
   m_impl->path.clear();
+  m_impl->failing = false;
+  m_impl->stop = false;
 }
 
 bool Preferences::IsOpen() const { return m_impl->db != nullptr; }
 
 bool Preferences::HasKey(const std::string& key) const {
-  if (!m_impl->db) return false;
+  {
+    std::lock_guard lock(m_impl->mutex);
+    if (m_impl->FindWaiting(key)) return true;
+  }
   bool found = m_impl->Find(key) != 0;
-  sqlite3_reset(m_impl->select);
+  if (m_impl->db) sqlite3_reset(m_impl->select);
   return found;
 }
 
 int Preferences::GetInt(const std::string& key, int defaultValue) const {
+  {
+    std::lock_guard lock(m_impl->mutex);
+    if (const Value* v = m_impl->FindWaiting(key)) {
+      if (const int* i = std::get_if<int>(v)) return *i;
+      Log::Warning("Preference '{}' holds text, not an integer; reading {}", key, defaultValue);
+      return defaultValue;
+    }
+  }
   if (!m_impl->db) return defaultValue;
   sqlite3_stmt* st = m_impl->select;
   int type = m_impl->Find(key);
@@ -302,6 +546,14 @@ int Preferences::GetInt(const std::string& key, int defaultValue) const {
 }
 
 std::string Preferences::GetString(const std::string& key, const std::string& defaultValue) const {
+  {
+    std::lock_guard lock(m_impl->mutex);
+    if (const Value* v = m_impl->FindWaiting(key)) {
+      if (const std::string* text = std::get_if<std::string>(v)) return *text;
+      Log::Warning("Preference '{}' holds an integer, not text; reading the default", key);
+      return defaultValue;
+    }
+  }
   if (!m_impl->db) return defaultValue;
   sqlite3_stmt* st = m_impl->select;
   int type = m_impl->Find(key);
@@ -312,51 +564,66 @@ std::string Preferences::GetString(const std::string& key, const std::string& de
   return result;
 }
 
-void Preferences::SetInt(const std::string& key, int value) {
-  if (!m_impl->db) {
-    Log::Error("Preferences store is not open; dropped the write of '{}'", key);
-    return;
-  }
-  sqlite3_bind_int(m_impl->upsert, 2, value);
-  m_impl->Write(key);
-}
+void Preferences::SetInt(const std::string& key, int value) { m_impl->Put({{key, value}}); }
 
-void Preferences::SetString(const std::string& key, const std::string& value) {
-  if (!m_impl->db) {
-    Log::Error("Preferences store is not open; dropped the write of '{}'", key);
-    return;
-  }
-  sqlite3_bind_text(m_impl->upsert, 2, value.data(), int(value.size()), SQLITE_STATIC);
-  m_impl->Write(key);
-}
+void Preferences::SetString(const std::string& key, const std::string& value) { m_impl->Put({{key, value}}); }
 
 bool Preferences::SetInts(const std::vector<std::pair<std::string, int>>& values) {
-  sqlite3* db = m_impl->db;
-  if (!db) {
-    Log::Error("Preferences store is not open; dropped a write of {} values", values.size());
+  Impl& s = *m_impl;
+  Writes writes(values.begin(), values.end());
+  std::unique_lock lock(s.mutex);
+  if (!s.canWrite) {
+    // Nothing can be written at all: play on with the values kept, as for a single write.
+    s.Queue(std::move(writes), s.nextSeq++);
+    return true;
+  }
+  if (!s.queue.empty()) {
+    Log::Error("Cannot start a write to {}: {} (earlier writes still wait for it); nothing was saved", s.path, s.lastReason.empty() ? "the store is busy" : s.lastReason);
     return false;
   }
-  if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    Log::Error("Cannot start a write to {}: {}; nothing was saved", m_impl->path, sqlite3_errmsg(db));
-    return false;
-  }
-  bool ok = true;
-  for (const auto& [key, value] : values) {
-    sqlite3_bind_text(m_impl->upsert, 1, key.data(), int(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(m_impl->upsert, 2, value);
-    ok = sqlite3_step(m_impl->upsert) == SQLITE_DONE;
-    sqlite3_reset(m_impl->upsert);
-    if (!ok) {
-      Log::Error("Cannot save preference '{}' to {}: {}; none of the {} values were saved", key, m_impl->path, sqlite3_errmsg(db), values.size());
-      break;
+  lock.unlock();
+  bool ok = false, written = false, notStarted = false;
+  std::string reason;
+  {
+    std::lock_guard w(s.writeMutex);
+    if (s.writer.db) {
+      written = true;
+      ok = s.writer.Write({&writes}, kFrameWriteBusyMs, &reason, &notStarted);
     }
   }
-  if (ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    Log::Error("Cannot commit a write to {}: {}; nothing was saved", m_impl->path, sqlite3_errmsg(db));
-    ok = false;
+  lock.lock();
+  if (!written) {
+    s.Queue(std::move(writes), s.nextSeq++);
+    return true;
   }
-  if (!ok) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-  return ok;
+  if (ok) {
+    s.committedSeq = s.nextSeq++;
+    return true;
+  }
+  if (notStarted) Log::Error("Cannot start a write to {}: {}; nothing was saved", s.path, reason);
+  else Log::Error("Cannot save {} preferences to {}: {}; none of them were saved", values.size(), s.path, reason);
+  return false;
+}
+
+Preferences::Ticket Preferences::Commit(const std::vector<std::pair<std::string, int>>& values) {
+  return m_impl->Put(Writes(values.begin(), values.end()));
+}
+
+bool Preferences::Committed(Ticket ticket) const {
+  std::lock_guard lock(m_impl->mutex);
+  return ticket <= m_impl->committedSeq;
+}
+
+size_t Preferences::waitingWrites() const {
+  std::lock_guard lock(m_impl->mutex);
+  size_t n = 0;
+  for (const Job& job : m_impl->queue) n += job.writes.size();
+  return n;
+}
+
+bool Preferences::Flush(double seconds) {
+  std::unique_lock lock(m_impl->mutex);
+  return m_impl->drained.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return m_impl->queue.empty(); });
 }
 
 }  // namespace sp

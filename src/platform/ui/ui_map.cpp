@@ -7,7 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
-#include "platform/storage/files.h"
+#include "platform/storage/output_file.h"
 #include "platform/ui/accessible_label.h"
 #include "platform/ui/button.h"
 #include "platform/ui/drag_area.h"
@@ -140,7 +140,7 @@ std::string UiMap::ToJson(const std::vector<UiMapEntry>& entries) {
 
 bool UiMap::Write(const std::string& path, bool chinese) {
   const std::vector<UiMapEntry> entries = Build(chinese);
-  if (!Files::WriteText(path, ToJson(entries))) {
+  if (!OutputFile::Write(path, ToJson(entries))) {
     Log::Error("The UI map could not be written to \"{}\".", path);
     return false;
   }

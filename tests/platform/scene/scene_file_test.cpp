@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/game_runtime.h"
 #include "common/gltf_test_model.h"
 #include "common/log_capture.h"
 #include "common/temp_dir.h"
@@ -397,16 +396,6 @@ INSTANTIATE_TEST_SUITE_P(
                         {{"parts/broken", R"({"objects": [{"name": "Broken", "components": [{"type": "Probe", "m_nope": 1}]}]})"}},
                         R"({"name": "Menu", "children": [{"instance": "parts/broken.json"}]})",
                         "parts/broken.json: object \"Menu/Broken\", component Probe, field \"m_nope\": unknown field"}));
-
-TEST(Boot, UnwritableDataDirectoryFailsClearly) {
-  LaunchOptions o;
-  o.headless = true;
-  o.dataDir = "/proc/sprayshop-cannot-write-here";
-  std::string error;
-  test::LogCapture log;
-  EXPECT_EQ(GameRuntime::Start(o, &error), nullptr);
-  EXPECT_FALSE(error.empty());
-}
 
 }  // namespace
 }  // namespace sp

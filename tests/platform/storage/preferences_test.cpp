@@ -238,7 +238,7 @@ TEST_F(PreferencesTest, AnEmptyFileIsAStoreStillToBeCreated) {
   EXPECT_EQ(m_prefs.GetInt("coin"), 1);
 }
 
-TEST_F(PreferencesTest, UnopenableStoreReadsDefaultsAndDropsWrites) {
+TEST_F(PreferencesTest, AnUnopenableStoreKeepsTheRunsWritesInMemory) {
   WriteFile(m_dir / "plainfile", "x");
   const std::vector<std::string> dataDirs = {m_dir / "plainfile/sub", m_dir / "missing/deeper", ""};
   for (const std::string& dataDir : dataDirs) {
@@ -247,13 +247,36 @@ TEST_F(PreferencesTest, UnopenableStoreReadsDefaultsAndDropsWrites) {
     EXPECT_FALSE(m_prefs.Open(dataDir));
     EXPECT_FALSE(m_prefs.IsOpen());
     EXPECT_TRUE(Log::Contains("Cannot open the preferences store"));
+    EXPECT_EQ(m_prefs.GetInt("coin", 9), 9);
     m_prefs.SetInt("coin", 5);
     m_prefs.SetString("loadedJsonTime", "now");
-    EXPECT_TRUE(Log::Contains("dropped the write of 'coin'"));
+    EXPECT_TRUE(m_prefs.SetInts({{"goods0_1", 1}, {"rate", 3}})) << "nothing to wait for: the run plays on";
+    EXPECT_TRUE(m_prefs.HasKey("coin"));
+    EXPECT_EQ(m_prefs.GetInt("coin", 9), 5);
+    EXPECT_EQ(m_prefs.GetInt("rate"), 3);
+    EXPECT_EQ(m_prefs.GetString("loadedJsonTime", "d"), "now");
+    EXPECT_EQ(m_prefs.GetInt("loadedJsonTime", 7), 7) << "a kept value keeps its type";
+    m_prefs.Close();
     EXPECT_FALSE(m_prefs.HasKey("coin"));
-    EXPECT_EQ(m_prefs.GetInt("coin", 9), 9);
-    EXPECT_EQ(m_prefs.GetString("loadedJsonTime", "d"), "d");
   }
+}
+
+TEST_F(PreferencesTest, AStoreThatCannotBeMadeYetSavesOnceItCan) {
+  fs::create_directory(File());  // in the way of the file, as a read-only folder would be
+  EXPECT_FALSE(m_prefs.Open(m_dir.path()));
+  m_prefs.SetInt("coin", 40);
+  const Preferences::Ticket pay = m_prefs.Commit({{"coin", 70}, {"goods0_3", 1}});
+  EXPECT_EQ(m_prefs.GetInt("coin"), 70);
+  EXPECT_FALSE(m_prefs.Committed(pay));
+  EXPECT_FALSE(m_prefs.Flush(0.05));
+  fs::remove(File());
+  ASSERT_TRUE(m_prefs.Flush(30)) << "the writer thread makes the store once the way is clear";
+  EXPECT_TRUE(m_prefs.Committed(pay));
+  EXPECT_TRUE(Log::Contains("takes writes again"));
+  EXPECT_EQ(m_prefs.GetInt("coin"), 70);
+  RawDb raw(File());
+  EXPECT_EQ(raw.Text("SELECT value FROM preferences WHERE key='coin'"), "70");
+  EXPECT_EQ(raw.Text("SELECT value FROM preferences WHERE key='goods0_3'"), "1");
 }
 
 TEST_F(PreferencesTest, AStoreThatIsADirectoryIsLeftAlone) {
@@ -265,19 +288,80 @@ TEST_F(PreferencesTest, AStoreThatIsADirectoryIsLeftAlone) {
   EXPECT_EQ(m_prefs.GetInt("coin", 4), 4);
 }
 
-TEST_F(PreferencesTest, AFailedWriteIsLoggedAndTheOldValueStays) {
-  ASSERT_TRUE(m_prefs.Open(m_dir.path()));
-  m_prefs.SetInt("coin", 100);
-  {
-    RawDb other(File());
-    ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));  // another writer holds the lock past the busy wait
-    m_prefs.SetInt("coin", 600);
-    EXPECT_TRUE(Log::Contains("Cannot save preference 'coin'"));
-    EXPECT_EQ(m_prefs.GetInt("coin"), 100);
-    other.Exec("ROLLBACK");
+// Another process holding the store's lock: nothing the frame thread does waits for it, nothing
+// is lost, and what was written reaches the file, in order, once the lock is let go.
+class BusyStore : public PreferencesTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_prefs.Open(m_dir.path()));
+    m_prefs.SetInt("coin", 100);
+    ASSERT_EQ(m_prefs.waitingWrites(), 0u) << "a free store commits at once";
+    ASSERT_TRUE(m_other.Exec("BEGIN EXCLUSIVE"));
   }
-  m_prefs.SetInt("coin", 700);  // the store goes on working
-  EXPECT_EQ(m_prefs.GetInt("coin"), 700);
+  void LetGo() {
+    m_other.Exec("ROLLBACK");
+    ASSERT_TRUE(m_prefs.Flush(30));
+  }
+  std::string Stored(const std::string& key) { return m_other.Text("SELECT value FROM preferences WHERE key='" + key + "'"); }
+  RawDb m_other{File()};
+};
+
+TEST_F(BusyStore, RecordedWritesAreReadAtOnceAndSavedInOrderOnceItLetsGo) {
+  for (int i = 1; i <= 50; ++i) m_prefs.SetInt("coin", 100 + i);
+  m_prefs.SetString("loadedJsonTime", "2026-12-23T10:00:00Z");
+  m_prefs.SetInt("video_a.mp4", 1);
+  EXPECT_EQ(m_prefs.GetInt("coin"), 150);
+  EXPECT_EQ(m_prefs.GetString("loadedJsonTime"), "2026-12-23T10:00:00Z");
+  EXPECT_TRUE(m_prefs.HasKey("video_a.mp4"));
+  EXPECT_GE(m_prefs.waitingWrites(), 1u);
+  EXPECT_EQ(Stored("coin"), "100") << "nothing reached the file while it was held";
+  LetGo();
+  EXPECT_EQ(m_prefs.waitingWrites(), 0u);
+  EXPECT_EQ(Stored("coin"), "150");
+  EXPECT_EQ(Stored("loadedJsonTime"), "2026-12-23T10:00:00Z");
+  EXPECT_EQ(Stored("video_a.mp4"), "1");
+  const auto lines = Log::Lines();
+  EXPECT_LE(std::count_if(lines.begin(), lines.end(), [](const LogLine& l) { return l.text.find("Cannot save") != std::string::npos; }), 1)
+      << "at most one warning for the whole wait";
+  m_prefs.SetInt("coin", 7);
+  EXPECT_EQ(m_prefs.waitingWrites(), 0u) << "free again: committed at once";
+  EXPECT_EQ(Stored("coin"), "7");
+}
+
+TEST_F(BusyStore, AnAllOrNothingWriteFailsAtOnceAndChangesNothing) {
+  EXPECT_FALSE(m_prefs.SetInts({{"coin", 0}, {"goods0_4", 1}}));
+  EXPECT_TRUE(Log::Contains("Cannot start a write to"));
+  EXPECT_EQ(m_prefs.GetInt("coin"), 100);
+  EXPECT_FALSE(m_prefs.HasKey("goods0_4"));
+  m_prefs.SetInt("rate", 2);  // now a write waits ahead of the next one
+  Log::ClearLines();
+  EXPECT_FALSE(m_prefs.SetInts({{"coin", 0}, {"goods0_4", 1}}));
+  EXPECT_TRUE(Log::Contains("earlier writes still wait"));
+  LetGo();
+  EXPECT_TRUE(m_prefs.SetInts({{"coin", 0}, {"goods0_4", 1}}));
+  EXPECT_EQ(Stored("coin"), "0");
+  EXPECT_EQ(Stored("rate"), "2");
+}
+
+TEST_F(BusyStore, ACommitWaitsBehindEarlierWritesAndSaysWhenItIsOnDisk) {
+  m_prefs.SetInt("coin", 130);  // a recorded write that a later commit must not be overtaken by
+  const Preferences::Ticket credit = m_prefs.Commit({{"coin", 430}, {"rewardCount", 1}});
+  EXPECT_FALSE(m_prefs.Committed(credit)) << "not shown while the store is held";
+  EXPECT_EQ(m_prefs.GetInt("coin"), 430) << "a purchase right after it counts from the credited balance";
+  LetGo();
+  EXPECT_TRUE(m_prefs.Committed(credit));
+  EXPECT_EQ(Stored("coin"), "430");
+  EXPECT_EQ(Stored("rewardCount"), "1");
+  const Preferences::Ticket next = m_prefs.Commit({{"coin", 500}});
+  EXPECT_TRUE(m_prefs.Committed(next)) << "a free store commits before the call returns";
+}
+
+TEST_F(BusyStore, QuittingWhileHeldGivesUpAfterAShortWaitAndSaysSo) {
+  m_prefs.SetInt("coin", 999);
+  m_prefs.Close();
+  EXPECT_TRUE(Log::Contains("could not be saved to"));
+  m_other.Exec("ROLLBACK");
+  EXPECT_EQ(Stored("coin"), "100");
 }
 
 TEST_F(PreferencesTest, OpeningAgainSwitchesToTheOtherDirectory) {
