@@ -33,8 +33,17 @@ void Game::DescribeFields(Fields<Game>& f) { f.Field("colors", &Game::colors); }
 int Game::coin() const { return Preferences::instance().GetInt("coin", 0); }
 
 void Game::setCoin(int value) {
-  Preferences::instance().SetInt("coin", value);
+  Preferences& prefs = Preferences::instance();
+  if (!m_coinSaving) m_savedCoin = coin();
+  m_coinTicket = prefs.Commit({{"coin", value}});
+  m_coinSaving = !prefs.Committed(m_coinTicket);
   msgManager.Send(GameMsg(GameMsg::UPDATE_INFO_TEXT, {}));
+}
+
+int Game::shownCoin() const {
+  // With no store at all the run plays without saving and shows what it has.
+  const Preferences& prefs = Preferences::instance();
+  return m_coinSaving && prefs.IsOpen() && !prefs.Committed(m_coinTicket) ? m_savedCoin : coin();
 }
 
 namespace {
@@ -131,7 +140,13 @@ void Game::OnFirstFrame() {
   InitNative(true);
 }
 
-void Game::OnFrame() { AdsManager::instance().Update(); }
+void Game::OnFrame() {
+  AdsManager::instance().Update();
+  if (m_coinSaving && Preferences::instance().Committed(m_coinTicket)) {
+    m_coinSaving = false;  // a busy store let go: the credit may show now
+    msgManager.Send(GameMsg(GameMsg::UPDATE_INFO_TEXT, {}));
+  }
+}
 
 void Game::OnAppPause(bool pause) {
   // Our own forms cover the game as the review does; coming back from one is no return to the app.

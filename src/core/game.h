@@ -1,6 +1,7 @@
 #pragma once
 // The game-state manager: progress (coins and unlocks, straight to the preferences store),
 // the character's saved images and the level flow.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,8 +41,9 @@ class Game : public Behaviour {
   std::shared_ptr<SavedJob> continueJob;  // the saved job the level being opened puts back, then drops
 
   // Progress
-  int coin() const;
-  void setCoin(int value);  // stores, then sends "updateInfoText"
+  int coin() const;       // the balance, a credit still being saved included
+  int shownCoin() const;  // what a counter may show: saved for good, so a kill cannot take it back
+  void setCoin(int value);  // stores, then sends "updateInfoText" (again once saved, when the store was busy)
   bool GetColorItemUnlock(int type, int index) const;
   void SetColorItemUnlock(int type, int index, bool value);
   bool GetDcorationItemUnlock(int type, int index) const;
@@ -95,6 +97,10 @@ class Game : public Behaviour {
  private:
   static SceneLoader* Loader();  // nullptr (and an error) without an App and its loader
   bool CoveredByOwnForm();       // the consent, privacy or update form is up
+
+  std::uint64_t m_coinTicket{0};  // the last coin write
+  bool m_coinSaving{false};       // it waits for a busy store
+  int m_savedCoin{0};             // the balance saved before it
   void InitGame();
   BuyResult Buy(int price, const std::string& unlockKey);
   void CreatePath();

@@ -30,7 +30,7 @@ void UIInfos::OnCreated() { game = App::instance() ? App::instance()->game() : n
 
 void UIInfos::OnEnabled() {
   // Shown again: whatever changed meanwhile is simply the balance now.
-  m_targetCoin = Preferences::instance().GetInt("coin");
+  m_targetCoin = Balance();
   ShowCoin(m_targetCoin);
   if (!game) return;
   game->msgManager.Add(GameMsg::UPDATE_INFO_TEXT, MsgManager::Callback::Bind(this, &UIInfos::UpdateText));
@@ -45,7 +45,7 @@ void UIInfos::OnDisabled() {
 
 void UIInfos::UpdateText(const GameMsg&) {
   if (m_held) return;
-  const int coin = Preferences::instance().GetInt("coin");
+  const int coin = Balance();
   if (m_countUp && coin > m_shownCoin && isActiveAndEnabled()) {
     CountUpFrom(m_shownCoin);
     return;
@@ -56,14 +56,14 @@ void UIInfos::UpdateText(const GameMsg&) {
 
 void UIInfos::CountUpFrom(int coin) {
   m_fromCoin = coin;
-  m_targetCoin = Preferences::instance().GetInt("coin");
+  m_targetCoin = Balance();
   m_countTime = 0;
   ShowCoin(std::min(coin, m_targetCoin));
 }
 
 void UIInfos::Release() {
   m_held = false;
-  if (isActiveAndEnabled() && Preferences::instance().GetInt("coin") > m_shownCoin) CountUpFrom(m_shownCoin);
+  if (isActiveAndEnabled() && Balance() > m_shownCoin) CountUpFrom(m_shownCoin);
   else UpdateText(GameMsg(GameMsg::UPDATE_INFO_TEXT, {}));
 }
 
@@ -73,6 +73,8 @@ void UIInfos::OnFrame() {
   const float t = std::min(1.0f, m_countTime / COUNT_SECONDS);
   ShowCoin(t >= 1 ? m_targetCoin : m_fromCoin + int(float(m_targetCoin - m_fromCoin) * t));
 }
+
+int UIInfos::Balance() const { return game ? game->shownCoin() : Preferences::instance().GetInt("coin"); }
 
 void UIInfos::ShowCoin(int coin) {
   m_shownCoin = coin;

@@ -40,6 +40,7 @@ class UIInfos : public Behaviour {
  private:
   void BackTitle(const GameMsg& msg);
   void ShowCoin(int coin);
+  int Balance() const;  // the balance saved for good
 
   Ref<UISettings> m_settingsUI{};
   Ref<Text> m_coinText{};
