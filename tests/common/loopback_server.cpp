@@ -102,6 +102,16 @@ void LoopbackServer::Answer(const std::string& path, void* response) {
     return generated ? std::string(n, 'a') : body->substr(offset, n);
   };
   switch (route.how) {
+    case Misbehave::Silent:
+      stopping->WaitFor(std::chrono::seconds(60));
+      res.status = 503;
+      return;
+    case Misbehave::Trickle:
+      res.set_content_provider(size_t(size), "application/octet-stream", [slice, stopping](size_t offset, size_t, httplib::DataSink& sink) {
+        if (stopping->WaitFor(std::chrono::milliseconds(200))) return false;
+        return sink.write(slice(offset, 1).data(), 1);
+      });
+      return;
     case Misbehave::Stall:
       res.set_content_provider(size_t(size), "application/octet-stream", [stopping](size_t, size_t, httplib::DataSink&) {
         stopping->WaitFor(std::chrono::seconds(3));

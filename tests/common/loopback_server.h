@@ -24,6 +24,8 @@ enum class Misbehave {
   Stall,            // headers, then nothing for up to 3 s, then the connection closes
   CloseMidBody,     // announces the whole length, sends half, closes
   Chunked,          // no length announced; the body in chunks
+  Trickle,          // announces the whole length, then one byte every 200 ms
+  Silent,           // takes the request and never answers (until the server goes)
 };
 
 struct Route {
@@ -65,9 +67,10 @@ class LoopbackServer {
       }
       changed.notify_all();
     }
-    void WaitFor(std::chrono::seconds most) {
+    template <class Duration>
+    bool WaitFor(Duration most) {  // true once the server is going
       std::unique_lock lock(mutex);
-      changed.wait_for(lock, most, [&] { return stopped; });
+      return changed.wait_for(lock, most, [&] { return stopped; });
     }
     std::mutex mutex;
     std::condition_variable changed;
