@@ -43,6 +43,7 @@ class LoopbackServer {
   bool ok() const { return m_port > 0; }
   int port() const { return m_port; }
   std::string base() const;  // "http://127.0.0.1:PORT" (or https)
+  const std::string& certificatePem() const { return m_certificatePem; }  // of a tls server
 
   void Set(const std::string& path, Route route);  // replaces what path answers; other paths get 404
   void SetFile(const std::string& path, const std::string& body) { Set(path, Route{body}); }
@@ -55,6 +56,7 @@ class LoopbackServer {
   std::thread m_thread;
   int m_port{0};
   bool m_tls{false};
+  std::string m_certificatePem{};
   mutable std::mutex m_mutex;
   std::map<std::string, Route> m_routes;
   std::vector<std::string> m_requests;

@@ -112,6 +112,7 @@ struct CurlClient::Impl {
   std::vector<Decoding> decoding{};
   std::uint64_t nextDecodeId{1};
   WebWorker worker{};
+  std::string trustedPem{};
 
   Transfer* Find(const WebRequest& r) {
     for (auto& t : transfers)
@@ -218,6 +219,8 @@ CurlClient::~CurlClient() {
 
 WebWorker& CurlClient::worker() { return m_impl->worker; }
 
+void CurlClient::TrustOnly(std::string pemFile) { m_impl->trustedPem = std::move(pemFile); }
+
 int CurlClient::activeCount() const { return int(m_impl->transfers.size() + m_impl->decoding.size()); }
 
 void CurlClient::Start(WebRequest& r) {
@@ -250,6 +253,10 @@ void CurlClient::Start(WebRequest& r) {
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, long(WebRequest::kMaxRedirects));
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!m_impl->trustedPem.empty()) {
+    curl_easy_setopt(e, CURLOPT_CAINFO, m_impl->trustedPem.c_str());
+    curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
+  }
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(1.0, r.m_limits.connectSeconds * 1000)));
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(std::max(1.0, r.deadlineSeconds() * 1000)));

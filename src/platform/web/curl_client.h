@@ -23,6 +23,9 @@ class CurlClient : public EngineSystem {
   void OnWebCompletions() override;  // moves transfers on, finishes those that ended
   WebWorker& worker();  // its thread for decodes and cache files (WebCache)
   int activeCount() const;  // requests running: transfers, and textures being decoded
+  // Requests started from now on trust only the certificates in this PEM file, not the system's:
+  // for tests against a server of their own.
+  void TrustOnly(std::string pemFile);
 
  private:
   friend class WebRequest;

@@ -307,6 +307,28 @@ TEST_F(WebRequestTest, ASelfSignedCertificateIsRefused) {
   EXPECT_TRUE(r->text().empty());
 }
 
+TEST_F(WebRequestTest, ARequestStartedOnHttpsFollowsRedirectsOnlyToHttps) {
+  LoopbackServer tls(true);
+  ASSERT_TRUE(tls.ok());
+  Files::WriteText(dir / "server.pem", tls.certificatePem());
+  client->TrustOnly(dir / "server.pem");
+  server.SetFile("/plain.txt", "in the clear");
+  tls.SetFile("/secure.txt", "still encrypted");
+  tls.Set("/to-http", Route{.redirectTo = Url("/plain.txt")});
+  tls.Set("/to-https", Route{.redirectTo = tls.base() + "/secure.txt"});
+  auto down = WebRequest::Get(tls.base() + "/to-http");
+  auto across = WebRequest::Get(tls.base() + "/to-https");
+  ASSERT_EQ(FramesUntilDone(*down), 1);
+  EXPECT_TRUE(across->succeeded()) << across->error();
+  EXPECT_EQ(across->text(), "still encrypted");
+  EXPECT_FALSE(down->succeeded());
+  EXPECT_TRUE(down->text().empty());
+  EXPECT_NE(down->error().find("protocol"), std::string::npos) << down->error();
+  EXPECT_EQ(server.Count("/plain.txt"), 0);
+  EXPECT_TRUE(test::Logged({"Web request failed", tls.base() + "/to-http"}));
+  engine.reset();  // its kept connections close before the server goes
+}
+
 TEST_F(WebRequestTest, ARefusedConnectionFails) {
   auto r = WebRequest::Get("http://127.0.0.1:1/none");
   ASSERT_EQ(FramesUntilDone(*r), 1);
