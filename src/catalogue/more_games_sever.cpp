@@ -161,10 +161,8 @@ std::vector<GameItem> MoreGamesSever::SafeEntries(std::vector<GameItem> list) co
 
 void MoreGamesSever::LoadJsonComplete(std::optional<MoreGamesData> data, const std::string& from) {
   if (!data) return;
-  if (data->moreGamesList.size() > kMaxEntries) {
-    Log::Warning("The catalogue from {} lists {} games; only the first {} are used.", from, data->moreGamesList.size(), kMaxEntries);
-    data->moreGamesList.resize(kMaxEntries);
-  }
+  if (const size_t listed = data->moreGamesList.size(); data->DropBeyondMax() > 0)
+    Log::Warning("The catalogue from {} lists {} games; only the first {} are used.", from, listed, MoreGamesData::kMaxGames);
   data->moreGamesList = SafeEntries(std::move(data->moreGamesList));
   m_data = std::move(data);
   const std::string own = ownName();

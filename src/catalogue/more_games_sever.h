@@ -32,7 +32,6 @@ class MoreGamesSever : public Behaviour {
   static constexpr const char* kLoadedJsonTimeKey = "loadedJsonTime";
   static constexpr const char* kUpdatedKey = "updated";
   static constexpr const char* kVideoKeyPrefix = "video_";  // + the video's file name: 1 once it is complete
-  static constexpr size_t kMaxEntries = 200;     // the rest of a longer catalogue is dropped
   static constexpr int kIconMaxSide = 1024;      // a larger icon is refused before it is decoded
   static constexpr int kIconsAtOnce = 4;         // icon downloads side by side
   static constexpr double kCatalogueDeadline = 20;

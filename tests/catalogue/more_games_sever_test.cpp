@@ -240,9 +240,9 @@ TEST_F(CatalogueTest, ALongCatalogueKeepsItsFirst200GamesWithOneLogLine) {
   server.SetFile(kCatalogue, LongCatalogue(10000));
   Start("2026-03-01T12:00:00Z");
   ASSERT_TRUE(RunUntil([&] { return sever->data() != nullptr; }, 10));
-  ASSERT_EQ(sever->data()->moreGamesList.size(), MoreGamesSever::kMaxEntries);
+  ASSERT_EQ(sever->data()->moreGamesList.size(), MoreGamesData::kMaxGames);
   EXPECT_EQ(sever->data()->moreGamesList.back().id, "com.test.g199");
-  EXPECT_LE(sever->videoList.size(), MoreGamesSever::kMaxEntries);
+  EXPECT_LE(sever->videoList.size(), MoreGamesData::kMaxGames);
   int lines = 0;
   for (auto& l : Log::Lines()) lines += l.text.find("lists 10000 games; only the first 200 are used") != std::string::npos;
   EXPECT_EQ(lines, 1);
