@@ -59,7 +59,7 @@ bool g_expectSix = true;  // the sample catalogue; a long one shows only the ico
 
 // One screen run: warm up on a filled cache, then start a fresh catalogue loader, cold (everything
 // comes from the server) or warm (all from the cache), and time the frames that follow.
-FrameStats Round(const std::string& base, bool cold) {
+FrameStats Round(const std::string& base, bool cold, int frames = kFrames) {
   sp::bench::ScratchDir dir("sp-catalogue-bench");
   sp::LaunchOptions o;
   o.headless = true;
@@ -72,7 +72,7 @@ FrameStats Round(const std::string& base, bool cold) {
   auto rt = sp::GameRuntime::Start(o, &error);
   if (!rt) return {};
   sp::Time::setDeterministic(false);  // completions whenever the network has them, as on a phone
-  for (int i = 0; i < kWarmFrames * 4 && !sp::Preferences::instance().HasKey("updated"); ++i) rt->Step();
+  for (int i = 0; i < kWarmFrames * 40 && !sp::Preferences::instance().HasKey("updated"); ++i) rt->Step();
   for (int i = 0; i < kWarmFrames; ++i) rt->Step();
 
   if (cold) {
@@ -91,7 +91,7 @@ FrameStats Round(const std::string& base, bool cold) {
   tile->sceneObject().SetActive(true);
 
   std::vector<double> ms, cpu;
-  for (int i = 0; i < kFrames; ++i) {
+  for (int i = 0; i < frames; ++i) {
     const auto a = std::chrono::steady_clock::now();
     const double c = ThreadCpuMs();
     rt->Step();
@@ -122,8 +122,8 @@ void BM_LongCatalogueScreen(benchmark::State& state) {
   g_expectSix = false;
   for (auto _ : state)
     for (int r = 0; r < kRounds; ++r) {
-      g_longWarm.push_back(Round(g_longBase, false));
-      g_longCold.push_back(Round(g_longBase, true));
+      g_longWarm.push_back(Round(g_longBase, false, kFrames * 4));
+      g_longCold.push_back(Round(g_longBase, true, kFrames * 4));
     }
   g_expectSix = true;
 }
