@@ -84,7 +84,7 @@ float MoreGamesManager::SlotWidth() const {
 void MoreGamesManager::UpdateWindow() {
   const int n = int(ranList.size());
   const float slot = SlotWidth();
-  if (n == 0 || slot <= 0) return;
+  if (n == 0 || slot <= 0 || !sever) return;
   float viewWidth = slot * float(n), offset = 0;
   if (m_scrollRect && m_scrollRect->viewport() && m_listContent) {
     viewWidth = m_scrollRect->viewport()->rect().width;
