@@ -51,6 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       CheckName(g.videoURL);
       CatalogueText::HasParentSegment(g.imgURL);
     }
+    // The cap keeps the first games, in order, and no more.
+    const size_t listed = catalogue->moreGamesList.size();
+    const std::string firstId = listed ? catalogue->moreGamesList.front().id : "";
+    const size_t dropped = catalogue->DropBeyondMax();
+    Check(catalogue->moreGamesList.size() <= sp::MoreGamesData::kMaxGames && dropped + catalogue->moreGamesList.size() == listed);
+    Check(listed == 0 || catalogue->moreGamesList.front().id == firstId);
   }
   return 0;
 }

@@ -45,4 +45,11 @@ std::optional<MoreGamesData> MoreGamesData::ParseDownload(std::string_view body,
   return data;
 }
 
+size_t MoreGamesData::DropBeyondMax() {
+  if (moreGamesList.size() <= kMaxGames) return 0;
+  const size_t dropped = moreGamesList.size() - kMaxGames;
+  moreGamesList.resize(kMaxGames);
+  return dropped;
+}
+
 }  // namespace sp

@@ -11,6 +11,8 @@
 namespace sp {
 
 struct MoreGamesData {
+  static constexpr size_t kMaxGames = 200;  // a longer list keeps its first ones
+
   std::int32_t updated{0};  // catalogue version
   std::vector<GameItem> moreGamesList{};
 
@@ -19,6 +21,8 @@ struct MoreGamesData {
   // A downloaded catalogue: whitespace removed, escapes decoded, then parsed. *decoded gets the text
   // the cache keeps.
   static std::optional<MoreGamesData> ParseDownload(std::string_view body, std::string* decoded, std::string* why);
+  // Cuts the list to kMaxGames; the number of games dropped.
+  size_t DropBeyondMax();
 };
 
 }  // namespace sp

@@ -1,6 +1,9 @@
 #include "catalogue/more_games_manager.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "catalogue/catalogue_click.h"
@@ -65,11 +68,59 @@ void MoreGamesManager::LoadAllImgsCompleted() {
   ClearItem();
   list = sever->data()->moreGamesList;
   RandomList();
-  const int build = ++m_build;
+  ++m_build;
+  m_slots.assign(ranList.size(), Slot::Empty);
+  m_windowFirst = m_windowEnd = 0;
+  // The content holds every slot, so the scroll range is the whole list from the start.
+  if (m_listContent) m_listContent->setSizeDelta({m_spacing + float(ranList.size()) * SlotWidth(), m_listContent->sizeDelta().y});
+  UpdateWindow();
+}
+
+float MoreGamesManager::SlotWidth() const {
+  const auto* own = GetComponent<RectTransform>();
+  return (own ? own->sizeDelta().y : 0) + m_spacing;
+}
+
+void MoreGamesManager::UpdateWindow() {
+  const int n = int(ranList.size());
+  const float slot = SlotWidth();
+  if (n == 0 || slot <= 0 || !sever) return;
+  float viewWidth = slot * float(n), offset = 0;
+  if (m_scrollRect && m_scrollRect->viewport() && m_listContent) {
+    viewWidth = m_scrollRect->viewport()->rect().width;
+    const float range = std::max(0.0f, m_listContent->sizeDelta().x - viewWidth);
+    offset = std::clamp(m_scrollRect->horizontalNormalizedPosition(), 0.0f, 1.0f) * range;
+  }
+  const int page = std::max(1, int(std::ceil(viewWidth / slot)) + 1);
+  const int first = std::max(0, int(std::floor(offset / slot)) - page);
+  const int end = std::min(n, int(std::floor(offset / slot)) + 2 * page);
+  if (first == m_windowFirst && end == m_windowEnd) return;
+  m_windowFirst = first;
+  m_windowEnd = end;
+  // Icons scrolled out of the window go with their textures.
+  for (size_t i = ranArr.size(); i-- > 0;) {
+    Icon& icon = ranArr[i];
+    if (icon.index >= first && icon.index < end) continue;
+    m_slots[size_t(icon.index)] = Slot::Empty;
+    if (icon.texture) icon.texture->Destroy();
+    if (icon.sprite) icon.sprite->Destroy();
+    if (icon.object) SceneObject::Destroy(icon.object.get());
+    ranArr.erase(ranArr.begin() + std::ptrdiff_t(i));
+  }
+  std::vector<GameItem> wanted;
+  std::vector<int> slots;
+  for (int i = first; i < end; ++i) {
+    if (m_slots[size_t(i)] != Slot::Empty) continue;
+    m_slots[size_t(i)] = Slot::Asked;
+    wanted.push_back(ranList[size_t(i)]);
+    slots.push_back(i);
+  }
+  if (wanted.empty()) return;
+  const int build = m_build;
   Ref<MoreGamesManager> self(this);
-  sever->LoadMoreGamesImgsFromLocal(ranList, [self, build](std::shared_ptr<Texture> texture, int index) {
+  sever->LoadMoreGamesImgsFromLocal(wanted, [self, build, slots](std::shared_ptr<Texture> texture, int index) {
     // Icons for a strip that is gone, hidden or rebuilt since are dropped.
-    if (self && self->m_build == build) self->ReadImgCallback(std::move(texture), index);
+    if (self && self->m_build == build && index >= 0 && index < int(slots.size())) self->ReadImgCallback(std::move(texture), slots[size_t(index)]);
     else if (texture) texture->Destroy();
   });
 }
@@ -86,21 +137,30 @@ void MoreGamesManager::RandomList() {
 }
 
 void MoreGamesManager::ReadImgCallback(std::shared_ptr<Texture> texture2D, int index) {
-  if (!texture2D || !m_iconTemplate || !m_listContent || index < 0 || index >= int(ranList.size())) return;
+  if (index < 0 || index >= int(ranList.size()) || index >= int(m_slots.size())) {
+    if (texture2D) texture2D->Destroy();
+    return;
+  }
+  const bool inWindow = index >= m_windowFirst && index < m_windowEnd;
+  if (!texture2D || !inWindow || !m_iconTemplate || !m_listContent) {
+    // Scrolled away while it came: asked for again when it is back in view. None to be had: not again this build.
+    m_slots[size_t(index)] = texture2D || !inWindow ? Slot::Empty : Slot::Failed;
+    if (texture2D) texture2D->Destroy();
+    return;
+  }
+  m_slots[size_t(index)] = Slot::Built;
   SceneObject* icon = Clone(*m_iconTemplate, &m_listContent->transform());
   icon->setName("Icon" + std::to_string(index));  // a path of its own in the UI map, for scripts to tap
   icon->SetActive(true);
   const auto* own = GetComponent<RectTransform>();
   const float side = own ? own->sizeDelta().y : 0;
   if (auto* rt = icon->GetComponent<RectTransform>()) {
-    // Laid out left to right in arrival order; the content grows to hold them.
+    // In its own slot, so icons arriving in any order keep the display order.
     rt->setAnchorMin({0, 0.5f});
     rt->setAnchorMax({0, 0.5f});
     rt->setPivot({0.5f, 0.5f});
     rt->setSizeDelta({side, side});
-    const float n = float(ranArr.size());
-    rt->setAnchoredPosition({m_spacing + n * (side + m_spacing) + side / 2, 0});
-    m_listContent->setSizeDelta({m_spacing + (n + 1) * (side + m_spacing), m_listContent->sizeDelta().y});
+    rt->setAnchoredPosition({m_spacing + float(index) * (side + m_spacing) + side / 2, 0});
   }
   Icon entry;
   entry.object = icon;
@@ -125,6 +185,7 @@ void MoreGamesManager::OnScrollViewDown(int dir) { scrollDir = dir; }
 void MoreGamesManager::OnScrollViewUp() { scrollDir = 0; }
 
 void MoreGamesManager::OnFrame() {
+  UpdateWindow();
   if (scrollDir == 0 || !m_scrollRect) return;
   const float pos = m_scrollRect->horizontalNormalizedPosition();
   if ((scrollDir < 0 && pos < 1) || (scrollDir > 0 && pos > 0)) m_scrollRect->setVelocity({float(scrollDir) * kScrollSpeed, 0});
@@ -139,6 +200,8 @@ void MoreGamesManager::ClearItem() {
     icon = {};
   }
   ranArr.clear();
+  m_slots.clear();
+  m_windowFirst = m_windowEnd = 0;
   if (m_listContent) m_listContent->setSizeDelta({0, m_listContent->sizeDelta().y});
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The horizontal strip of more games: one square icon per promoted game, in a fresh random order
 // each time it is shown, leaving out this game. A tap opens the game's store page; two buttons
-// scroll the strip while held.
+// scroll the strip while held. Each game has its slot; only the slots in view and one page either
+// side hold an icon, so a long catalogue costs no more than a short one.
 #include <memory>
 #include <vector>
 
@@ -59,12 +60,20 @@ class MoreGamesManager : public Behaviour {
   void RandomList();
   void ReadImgCallback(std::shared_ptr<Texture> texture2D, int index);
   void ClearItem();
+  float SlotWidth() const;
+  void UpdateWindow();  // drops icons out of the window, asks for those now in it
+
+  // Per slot of ranList: whether its icon is asked for, built, or could not be had this build.
+  enum class Slot : unsigned char { Empty, Asked, Built, Failed };
 
   std::vector<GameItem> list{};
   std::vector<GameItem> ranList{};
   std::vector<Icon> ranArr{};
   int scrollDir{0};
   int m_build{0};  // each build's icons answer to it; an earlier build's late icons are dropped
+  std::vector<Slot> m_slots{};
+  int m_windowFirst{0};  // slots [m_windowFirst, m_windowEnd) may hold an icon
+  int m_windowEnd{0};
   Ref<MoreGamesSever> sever{};
 };
 

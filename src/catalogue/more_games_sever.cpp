@@ -10,6 +10,7 @@
 #include "platform/core/time.h"
 #include "platform/device/deployment_settings.h"
 #include "platform/device/device.h"
+#include "platform/render/image_decoder.h"
 #include "platform/render/texture.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/fields.h"
@@ -114,7 +115,10 @@ void MoreGamesSever::LoadMoreGamesInfoFromNet() { StartTask(LoadAndSaveJSONFromN
 Task MoreGamesSever::LoadAndSaveJSONFromNet(std::string sever, std::string pathName) {
   const std::string url = CatalogueText::IsAbsoluteAddress(pathName) ? pathName : sever + pathName;
   const std::string file = m_savePath + "/" + TransURLName(pathName);
-  auto request = WebRequest::Get(url, WebLimits{0, 10, m_stallSeconds});
+  WebLimits limits;
+  limits.stallSeconds = m_stallSeconds;
+  limits.deadlineSeconds = kCatalogueDeadline;
+  auto request = WebRequest::Get(url, limits);
   co_await request->Wait();
   // A failed request has said why in the log; the cache stays as it was and the next start retries.
   if (!request->succeeded()) co_return;
@@ -157,6 +161,8 @@ std::vector<GameItem> MoreGamesSever::SafeEntries(std::vector<GameItem> list) co
 
 void MoreGamesSever::LoadJsonComplete(std::optional<MoreGamesData> data, const std::string& from) {
   if (!data) return;
+  if (const size_t listed = data->moreGamesList.size(); data->DropBeyondMax() > 0)
+    Log::Warning("The catalogue from {} lists {} games; only the first {} are used.", from, listed, MoreGamesData::kMaxGames);
   data->moreGamesList = SafeEntries(std::move(data->moreGamesList));
   m_data = std::move(data);
   const std::string own = ownName();
@@ -174,8 +180,11 @@ void MoreGamesSever::LoadJsonComplete(std::optional<MoreGamesData> data, const s
     // A new version: its icons and videos replace everything cached.
     WebCache::ClearFolder(m_savePath + kImgsFolder);
     WebCache::ClearFolder(m_savePath + kVideosFolder);
+    // One write for all of them: a long catalogue must not cost a commit per video.
+    std::vector<std::pair<std::string, int>> flags;
     for (const GameItem& g : m_data->moreGamesList)
-      if (!g.videoURL.empty()) prefs.SetInt(kVideoKeyPrefix + TransURLName(g.videoURL), 0);
+      if (!g.videoURL.empty()) flags.emplace_back(kVideoKeyPrefix + TransURLName(g.videoURL), 0);
+    prefs.SetInts(flags);
     PrefetchIcons();
   }
   LoadVideo(true);
@@ -186,6 +195,7 @@ void MoreGamesSever::PrefetchIcons() {
   for (const GameItem& g : m_data->moreGamesList) paths->push_back(g.imgURL);
   if (paths->empty()) return;
   const int num = int(paths->size());
+  m_prefetchDelivered = 0;
   StartTask(LoadAndSaveImgFromNet(paths, num, [this](std::shared_ptr<Texture> t, int i) { LoadAllImgsCompleteCallback(std::move(t), i); }));
 }
 
@@ -195,9 +205,10 @@ void MoreGamesSever::RecordLoaded(bool withVersion) {
   if (withVersion) prefs.SetInt(kUpdatedKey, m_data->updated);
 }
 
-void MoreGamesSever::LoadAllImgsCompleteCallback(std::shared_ptr<Texture> texture, int num) {
+void MoreGamesSever::LoadAllImgsCompleteCallback(std::shared_ptr<Texture> texture, int) {
   if (texture) texture->Destroy();  // the prefetch only fills the cache
-  if (!m_data || num + 1 != int(m_data->moreGamesList.size())) return;
+  // Icons arrive in any order; the last one handed over completes the prefetch.
+  if (!m_data || ++m_prefetchDelivered != int(m_data->moreGamesList.size())) return;
   Log::Info("Catalogue version {}: its icons are downloaded into {}.", m_data->updated, m_savePath + kImgsFolder);
   RecordLoaded(true);
   loadAllImgsCompletedEvent.Raise();
@@ -212,21 +223,40 @@ std::string MoreGamesSever::IconPath(const std::string& imgURL) const {
   return CatalogueText::IsPlainName(name) ? m_savePath + kImgsFolder + "/" + name : std::string();
 }
 
+WebLimits MoreGamesSever::IconLimits() const {
+  WebLimits limits;
+  limits.stallSeconds = m_stallSeconds;
+  limits.maxImageSide = kIconMaxSide;
+  return limits;
+}
+
 Task MoreGamesSever::LoadAndSaveImgFromNet(std::shared_ptr<std::vector<std::string>> imgNames, int num, ImgCallback callback) {
-  // One icon request at a time, in list order.
-  while (!imgNames->empty()) {
-    const std::string path = imgNames->front();
-    imgNames->erase(imgNames->begin());
-    const int index = num - int(imgNames->size()) - 1;
-    std::shared_ptr<Texture> result;
-    const std::string file = IconPath(path);
-    if (!file.empty()) {
+  // Up to kIconsAtOnce requests side by side, so one slow icon never holds back the others. Each
+  // is handed over as it arrives; those done at the same frame go in list order.
+  struct InFlight {
+    int index;
+    std::unique_ptr<WebRequest> request;  // none: the path names no file we may write
+  };
+  std::vector<InFlight> inFlight;
+  while (!imgNames->empty() || !inFlight.empty()) {
+    while (!imgNames->empty() && int(inFlight.size()) < kIconsAtOnce) {
+      const std::string path = imgNames->front();
+      imgNames->erase(imgNames->begin());
+      const std::string file = IconPath(path);
       // Cached as it came, once it decodes; the cache reads back through the same decoder.
-      auto request = WebRequest::GetTexture(Address(path), WebLimits{0, 10, m_stallSeconds}, file);
-      co_await request->Wait();
-      if (request->succeeded()) result = request->texture();
+      inFlight.push_back({num - int(imgNames->size()) - 1, file.empty() ? nullptr : WebRequest::GetTexture(Address(path), IconLimits(), file)});
     }
-    if (callback) callback(std::move(result), index);
+    for (size_t i = 0; i < inFlight.size();) {
+      if (inFlight[i].request && !inFlight[i].request->isDone()) {
+        ++i;
+        continue;
+      }
+      InFlight f = std::move(inFlight[i]);
+      inFlight.erase(inFlight.begin() + std::ptrdiff_t(i));
+      std::shared_ptr<Texture> result = f.request && f.request->succeeded() ? f.request->texture() : nullptr;
+      if (callback) callback(std::move(result), f.index);
+    }
+    if (!inFlight.empty()) co_await NextFrame();
   }
 }
 
@@ -244,10 +274,17 @@ Task MoreGamesSever::LoadCachedImgs(std::shared_ptr<std::vector<std::string>> im
     std::shared_ptr<Texture> texture;
     if (cached && Time::deterministic()) {
       // Fixed-step runs read the cache within the call, so a replay sees the same frames.
-      if (auto bytes = Files::ReadBytes(file)) texture = Texture::Decode(*bytes, file);
+      if (auto bytes = Files::ReadBytes(file)) {
+        const auto size = ImageDecoder::ReadSize(*bytes);
+        if (size && (size->width > kIconMaxSide || size->height > kIconMaxSide))
+          Log::Warning("The cached catalogue icon {} claims {} x {} pixels, over the {} px a side allowed; it is not decoded.", file,
+                       size->width, size->height, kIconMaxSide);
+        else
+          texture = Texture::Decode(*bytes, file);
+      }
     } else if (cached) {
       // Read and decoded off the frame thread; they arrive one a frame.
-      auto request = WebRequest::GetTexture(WebRequest::FileAddress(file));
+      auto request = WebRequest::GetTexture(WebRequest::FileAddress(file), IconLimits());
       co_await request->Wait();
       texture = request->texture();
     }
@@ -291,7 +328,9 @@ Task MoreGamesSever::DownOrLoadVideo(std::string videoURL, std::string id) {
   }
   prefs.SetInt(key, 0);
   curLoadVideoPath = path;
-  auto request = WebRequest::GetFile(SEVER_URL + videoURL, path, WebLimits{0, 10, m_stallSeconds});
+  WebLimits limits;
+  limits.stallSeconds = m_stallSeconds;
+  auto request = WebRequest::GetFile(SEVER_URL + videoURL, path, limits);
   co_await request->Wait();
   curLoadVideoPath.reset();
   if (!request->succeeded()) co_return;  // not marked complete: fetched again at the next attempt

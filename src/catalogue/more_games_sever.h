@@ -15,6 +15,7 @@
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/scene/fields_fwd.h"
+#include "platform/web/web_request.h"
 
 namespace sp {
 
@@ -31,6 +32,9 @@ class MoreGamesSever : public Behaviour {
   static constexpr const char* kLoadedJsonTimeKey = "loadedJsonTime";
   static constexpr const char* kUpdatedKey = "updated";
   static constexpr const char* kVideoKeyPrefix = "video_";  // + the video's file name: 1 once it is complete
+  static constexpr int kIconMaxSide = 1024;      // a larger icon is refused before it is decoded
+  static constexpr int kIconsAtOnce = 4;         // icon downloads side by side
+  static constexpr double kCatalogueDeadline = 20;
 
   using ImgCallback = std::function<void(std::shared_ptr<Texture> texture, int index)>;
 
@@ -46,7 +50,7 @@ class MoreGamesSever : public Behaviour {
 
   // Icons of `list` from the cache, in order, each handed over with its index in `list` (one a frame,
   // all within the call in fixed-step runs); from the first one missing on, the rest are downloaded
-  // one after another.
+  // up to kIconsAtOnce side by side and handed over as each arrives.
   // The callback owns the textures; an icon that cannot be had arrives as nullptr.
   void LoadMoreGamesImgsFromLocal(const std::vector<GameItem>& list, ImgCallback callback);
   // Makes the current video available (isNew: a newly drawn one): at once when its file is
@@ -89,7 +93,10 @@ class MoreGamesSever : public Behaviour {
   std::string IconPath(const std::string& imgURL) const;
 
   std::string m_savePath{};
+  WebLimits IconLimits() const;
+
   std::optional<MoreGamesData> m_data{};
+  int m_prefetchDelivered{0};  // icons of the prefetch handed over so far, whatever their order
 };
 
 }  // namespace sp

@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <fmt/format.h>
+
 #include "catalogue/more_games_manager.h"
 #include "catalogue/more_games_sever.h"
 #include "catalogue/more_games_video.h"
 #include "common/harness.h"
+#include "common/loopback_server.h"
+#include "catalogue/catalogue_fixture.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -145,6 +149,47 @@ TEST_F(CatalogueScreen, HidingTheTileStopsItAndShowingItPlaysTheNextVideo) {
   tile->sceneObject().SetActive(true);
   ASSERT_TRUE(harness->RunUntil([&] { return tile->m_video->isPlaying(); }, 30));
   EXPECT_EQ(tile->m_video->url(), tile->videoPath());
+}
+
+// A catalogue as long as the cap allows: the strip holds icons only near what is in view.
+TEST(CatalogueScreenLong, OnlyTheSlotsNearTheViewHoldIconsWhereverTheStripIsScrolled) {
+  test::LoopbackServer server;
+  ASSERT_TRUE(server.ok());
+  std::string catalogue = "{\"updated\":2,\"moreGamesList\":[";
+  for (int i = 0; i < 200; ++i) {
+    catalogue += fmt::format("{}{{\"id\":\"com.test.g{}\",\"imgURL\":\"imgs/g{}.png\"}}", i ? "," : "", i, i);
+    server.SetFile(fmt::format("/app/imgs/g{}.png", i), test::SmallPng());
+  }
+  server.SetFile("/app/jsons/android.json", catalogue + "]}");
+  HarnessOptions o;
+  o.scene = "CatalogueCheck";
+  o.seed = 3;
+  o.catalogueUrl = server.base() + "/app/";
+  Harness h(o);
+  ASSERT_TRUE(h.started()) << h.error();
+  auto* strip = Find<MoreGamesManager>();
+  ASSERT_TRUE(strip);
+  ASSERT_TRUE(h.RunUntil([&] { return strip->displayOrder().size() == 200 && !strip->icons().empty(); }, 400));
+  h.RunFrames(10);
+  auto indexes = [&] {
+    std::vector<int> out;
+    for (auto& icon : strip->icons()) out.push_back(icon.index);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  auto near = indexes();
+  ASSERT_FALSE(near.empty());
+  EXPECT_EQ(near.front(), 0);
+  EXPECT_LT(near.size(), 40u);
+  EXPECT_EQ(near.back() + 1, int(near.size()));  // the first slots, each with its icon
+
+  strip->m_scrollRect->setHorizontalNormalizedPosition(1);
+  strip->m_scrollRect->StopMovement();
+  ASSERT_TRUE(h.RunUntil([&] { auto i = indexes(); return !i.empty() && i.back() == 199; }, 60));
+  auto far = indexes();
+  EXPECT_LT(far.size(), 40u);
+  EXPECT_GT(far.front(), 150);  // those at the start are gone with their textures
+  EXPECT_EQ(strip->m_listContent->sceneObject().children().size(), far.size());
 }
 
 TEST(CatalogueScreenWithoutVideos, TheTilePlaysNothingAndIgnoresTaps) {

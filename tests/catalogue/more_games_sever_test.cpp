@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <fmt/format.h>
+
 #include "catalogue/catalogue_fixture.h"
 #include "platform/core/time.h"
+#include "platform/storage/files.h"
 #include "platform/render/texture.h"
 #include "platform/storage/preferences.h"
 #include "platform/web/curl_client.h"
@@ -68,7 +71,7 @@ TEST_F(CatalogueTest, AnUnchangedVersionRaisesAtOnceAndLeavesTheCachedIconsAlone
   EXPECT_FALSE(Preferences::instance().GetString("loadedJsonTime").empty());
 }
 
-TEST_F(CatalogueTest, ANewVersionWipesTheCacheAndFetchesEveryIconInOrderThenRecordsIt) {
+TEST_F(CatalogueTest, ANewVersionWipesTheCacheAndFetchesEveryIconThenRecordsIt) {
   ServeStandard(4);
   server.Set("/app/imgs/b.jpg", Route{.body = "gone", .status = 404});  // one icon fails; the chain goes on
   Seed({}, {{"updated", 3}, {"video_a.mp4", 1}, {"video_c.mp4", 1}});
@@ -84,6 +87,7 @@ TEST_F(CatalogueTest, ANewVersionWipesTheCacheAndFetchesEveryIconInOrderThenReco
   std::vector<std::string> icons;
   for (auto& r : server.requests())
     if (r.starts_with("/app/imgs/")) icons.push_back(r);
+  std::sort(icons.begin(), icons.end());  // side by side: asked for in any order
   EXPECT_EQ(icons, (std::vector<std::string>{"/app/imgs/a.png", "/app/imgs/b.jpg", "/app/imgs/c.png", "/app/imgs/game.png"}));
   EXPECT_TRUE(IsPng(ReadDataFile("MoreGamesImgs/a.png")));
   EXPECT_TRUE(IsPng(ReadDataFile("MoreGamesImgs/c.png")));
@@ -195,6 +199,109 @@ TEST_P(RealTimeCache, CachedIconsArriveOneAFrameInOrder) {
 INSTANTIATE_TEST_SUITE_P(Cases, RealTimeCache,
                          ::testing::Values(RealTimeCacheCase{"AllCached", nullptr, 0}, RealTimeCacheCase{"ThirdMissing", "c.png", 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- Limits: long catalogues, slow servers, huge icons ---
+
+// A PNG whose header claims width x height: a few bytes on the wire, gigabytes if decoded.
+std::string PngClaiming(std::uint32_t width, std::uint32_t height) {
+  std::string png = SmallPng();
+  for (int i = 0; i < 4; ++i) {
+    png[size_t(16 + i)] = char((width >> (24 - 8 * i)) & 0xff);
+    png[size_t(20 + i)] = char((height >> (24 - 8 * i)) & 0xff);
+  }
+  return png;
+}
+
+std::string LongCatalogue(int games) {
+  std::string s = "{\"updated\":8,\"moreGamesList\":[";
+  for (int i = 0; i < games; ++i)
+    s += fmt::format("{}{{\"id\":\"com.test.g{}\",\"imgURL\":\"imgs/g{}.png\",\"videoURL\":\"videos/g{}.mp4\"}}", i ? "," : "", i, i, i);
+  return s + "]}";
+}
+
+std::uint32_t BigEndian(const std::string& b, size_t at) {
+  return std::uint32_t(std::uint8_t(b[at])) << 24 | std::uint32_t(std::uint8_t(b[at + 1])) << 16 | std::uint32_t(std::uint8_t(b[at + 2])) << 8 |
+         std::uint32_t(std::uint8_t(b[at + 3]));
+}
+
+// Transactions committed to the store since its log last restarted: the commit frames of its
+// write-ahead log that carry the log's current salt.
+int CommitsInLog(const std::string& walPath) {
+  const std::string wal = Files::ReadText(walPath).value_or("");
+  if (wal.size() < 32) return 0;
+  const std::uint32_t page = BigEndian(wal, 8), salt1 = BigEndian(wal, 16), salt2 = BigEndian(wal, 20);
+  int commits = 0;
+  for (size_t at = 32; at + 24 + page <= wal.size(); at += 24 + page)
+    if (BigEndian(wal, at + 8) == salt1 && BigEndian(wal, at + 12) == salt2 && BigEndian(wal, at + 4) != 0) ++commits;
+  return commits;
+}
+
+TEST_F(CatalogueTest, ALongCatalogueKeepsItsFirst200GamesWithOneLogLine) {
+  server.SetFile(kCatalogue, LongCatalogue(10000));
+  Start("2026-03-01T12:00:00Z");
+  ASSERT_TRUE(RunUntil([&] { return sever->data() != nullptr; }, 10));
+  ASSERT_EQ(sever->data()->moreGamesList.size(), MoreGamesData::kMaxGames);
+  EXPECT_EQ(sever->data()->moreGamesList.back().id, "com.test.g199");
+  EXPECT_LE(sever->videoList.size(), MoreGamesData::kMaxGames);
+  int lines = 0;
+  for (auto& l : Log::Lines()) lines += l.text.find("lists 10000 games; only the first 200 are used") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+}
+
+TEST_F(CatalogueTest, ANewVersionResetsEveryVideoFlagInOneTransaction) {
+  server.SetFile(kCatalogue, LongCatalogue(150));
+  Start("2026-03-01T12:00:00Z");
+  RunFrames(1);
+  const int before = CommitsInLog(dataDir + "/preferences.sqlite-wal");
+  ASSERT_TRUE(RunUntil([&] { return sever->data() != nullptr; }, 10));
+  EXPECT_EQ(Preferences::instance().GetInt("video_g149.mp4", -1), 0);
+  // The flags, and perhaps the video drawn; never one commit per flag.
+  EXPECT_LE(CommitsInLog(dataDir + "/preferences.sqlite-wal") - before, 5);
+}
+
+TEST_F(CatalogueTest, AnIconClaimingMoreThan1024PxIsRefusedUndecodedAndNotCached) {
+  ServeStandard(4);
+  server.SetFile("/app/imgs/b.jpg", PngClaiming(16000, 16000));
+  server.SetFile("/app/imgs/c.png", PngClaiming(1025, 8));
+  Start("2026-03-01T12:00:00Z");
+  ASSERT_TRUE(RunUntil([&] { return allIconsEvents > 0; }, 20));
+  EXPECT_TRUE(DataFileExists("MoreGamesImgs/a.png"));
+  EXPECT_FALSE(DataFileExists("MoreGamesImgs/b.jpg"));
+  EXPECT_FALSE(DataFileExists("MoreGamesImgs/c.png"));
+  EXPECT_TRUE(Logged({"/app/imgs/b.jpg", "claims 16000 x 16000 pixels", "1024"}));
+  EXPECT_TRUE(Logged({"/app/imgs/c.png", "claims 1025 x 8 pixels"}));
+}
+
+TEST_F(CatalogueTest, ACachedIconOverTheLimitIsRefusedUndecodedAndFetchedAgain) {
+  ServeStandard(3);
+  Seed({}, {{"updated", 3}});
+  WriteDataFile("MoreGamesImgs/a.png", PngClaiming(8192, 8192));
+  Start("2026-03-01T12:00:00Z");
+  ASSERT_TRUE(RunUntil([&] { return allIconsEvents > 0; }, 10));
+  std::vector<IconArrival> got;
+  sever->LoadMoreGamesImgsFromLocal(sever->data()->moreGamesList, [&](std::shared_ptr<Texture> t, int i) { got.push_back({i, t != nullptr, 0}); });
+  ASSERT_TRUE(RunUntil([&] { return got.size() == 4; }, 20));
+  EXPECT_TRUE(Logged({"MoreGamesImgs/a.png", "claims 8192 x 8192 pixels"}));
+  EXPECT_TRUE(got[0].texture);  // the server's own, small one
+  EXPECT_EQ(server.Count("/app/imgs/a.png"), 1);
+  EXPECT_EQ(ReadDataFile("MoreGamesImgs/a.png"), SmallPng());
+}
+
+TEST_F(CatalogueTest, AnIconThatNeverAnswersHoldsBackNoOther) {
+  ServeStandard(3);
+  Seed({}, {{"updated", 3}});  // no prefetch: the strip's request is the only one
+  server.Set("/app/imgs/a.png", Route{.how = Misbehave::Silent});
+  Start("2026-03-01T12:00:00Z", 30);
+  ASSERT_TRUE(RunUntil([&] { return allIconsEvents > 0; }, 10));
+  Time::setDeterministic(false);
+  std::vector<IconArrival> got;
+  sever->LoadMoreGamesImgsFromLocal(sever->data()->moreGamesList, [&](std::shared_ptr<Texture> t, int i) { got.push_back({i, t != nullptr, 0}); });
+  ASSERT_TRUE(RunUntil([&] { return got.size() >= 3; }, 100000));
+  std::vector<int> indexes;
+  for (auto& g : got) indexes.push_back(g.index);
+  std::sort(indexes.begin(), indexes.end());  // as each arrived
+  EXPECT_EQ(indexes, (std::vector<int>{1, 2, 3}));  // a.png is still on its way
+}
 
 // --- Videos ---
 

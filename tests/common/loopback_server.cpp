@@ -2,7 +2,9 @@
 
 #include <httplib.h>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/x509.h>
+#include <openssl/x509v3.h>
 
 #include <chrono>
 
@@ -11,17 +13,28 @@ namespace sp::test {
 namespace {
 const char* const kProbe = "/.ready";  // answered, never recorded
 
-std::unique_ptr<httplib::Server> MakeTlsServer() {
+std::unique_ptr<httplib::Server> MakeTlsServer(std::string& pem) {
   EVP_PKEY* key = EVP_EC_gen("P-256");
   X509* cert = X509_new();
   ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
   X509_gmtime_adj(X509_getm_notBefore(cert), 0);
   X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+  X509_set_version(cert, 2);
   X509_set_pubkey(cert, key);
+  if (X509_EXTENSION* san = X509V3_EXT_conf_nid(nullptr, nullptr, NID_subject_alt_name, const_cast<char*>("IP:127.0.0.1"))) {
+    X509_add_ext(cert, san, -1);
+    X509_EXTENSION_free(san);
+  }
   X509_NAME* name = X509_get_subject_name(cert);
   X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
   X509_set_issuer_name(cert, name);
   X509_sign(cert, key, EVP_sha256());
+  BIO* out = BIO_new(BIO_s_mem());
+  PEM_write_bio_X509(out, cert);
+  char* text = nullptr;
+  const long length = BIO_get_mem_data(out, &text);
+  pem.assign(text, size_t(length));
+  BIO_free(out);
   auto server = std::make_unique<httplib::SSLServer>(cert, key);
   X509_free(cert);
   EVP_PKEY_free(key);
@@ -30,7 +43,7 @@ std::unique_ptr<httplib::Server> MakeTlsServer() {
 }  // namespace
 
 LoopbackServer::LoopbackServer(bool tls) : m_tls(tls) {
-  m_server = tls ? MakeTlsServer() : std::make_unique<httplib::Server>();
+  m_server = tls ? MakeTlsServer(m_certificatePem) : std::make_unique<httplib::Server>();
   m_server->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Answer(req.path, &res); });
   m_port = m_server->bind_to_any_port("127.0.0.1");
   if (m_port <= 0) return;
@@ -102,6 +115,16 @@ void LoopbackServer::Answer(const std::string& path, void* response) {
     return generated ? std::string(n, 'a') : body->substr(offset, n);
   };
   switch (route.how) {
+    case Misbehave::Silent:
+      stopping->WaitFor(std::chrono::seconds(60));
+      res.status = 503;
+      return;
+    case Misbehave::Trickle:
+      res.set_content_provider(size_t(size), "application/octet-stream", [slice, stopping](size_t offset, size_t, httplib::DataSink& sink) {
+        if (stopping->WaitFor(std::chrono::milliseconds(200))) return false;
+        return sink.write(slice(offset, 1).data(), 1);
+      });
+      return;
     case Misbehave::Stall:
       res.set_content_provider(size_t(size), "application/octet-stream", [stopping](size_t, size_t, httplib::DataSink&) {
         stopping->WaitFor(std::chrono::seconds(3));

@@ -24,6 +24,8 @@ enum class Misbehave {
   Stall,            // headers, then nothing for up to 3 s, then the connection closes
   CloseMidBody,     // announces the whole length, sends half, closes
   Chunked,          // no length announced; the body in chunks
+  Trickle,          // announces the whole length, then one byte every 200 ms
+  Silent,           // takes the request and never answers (until the server goes)
 };
 
 struct Route {
@@ -41,6 +43,7 @@ class LoopbackServer {
   bool ok() const { return m_port > 0; }
   int port() const { return m_port; }
   std::string base() const;  // "http://127.0.0.1:PORT" (or https)
+  const std::string& certificatePem() const { return m_certificatePem; }  // of a tls server
 
   void Set(const std::string& path, Route route);  // replaces what path answers; other paths get 404
   void SetFile(const std::string& path, const std::string& body) { Set(path, Route{body}); }
@@ -53,6 +56,7 @@ class LoopbackServer {
   std::thread m_thread;
   int m_port{0};
   bool m_tls{false};
+  std::string m_certificatePem{};
   mutable std::mutex m_mutex;
   std::map<std::string, Route> m_routes;
   std::vector<std::string> m_requests;
@@ -65,9 +69,10 @@ class LoopbackServer {
       }
       changed.notify_all();
     }
-    void WaitFor(std::chrono::seconds most) {
+    template <class Duration>
+    bool WaitFor(Duration most) {  // true once the server is going
       std::unique_lock lock(mutex);
-      changed.wait_for(lock, most, [&] { return stopped; });
+      return changed.wait_for(lock, most, [&] { return stopped; });
     }
     std::mutex mutex;
     std::condition_variable changed;

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <strings.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/socket.h>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/quit_signal.h"
 #include "platform/core/time.h"
 #include "platform/render/texture.h"
 #include "platform/web/web_worker.h"
@@ -68,6 +72,11 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
+// Once a request starts on https it stays there: a redirect must not drop the encryption.
+const char* RedirectProtocols(const std::string& url) {
+  return url.size() >= 8 && strncasecmp(url.c_str(), "https://", 8) == 0 ? "https" : "http,https";
+}
+
 bool GlobalInit() {
   static const bool ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   return ok;
@@ -78,6 +87,10 @@ std::string TransferError(Transfer& t, CURLcode rc, long code) {
   if (t.overCap) return fmt::format("the body is larger than the {} byte cap", t.cap);
   if (rc == CURLE_FILESIZE_EXCEEDED) return fmt::format("the server announced a body larger than the {} byte cap", t.cap);
   if (t.writeFailed) return fmt::format("the file {} could not be written", t.tempPath);
+  if (rc == CURLE_OPERATION_TIMEDOUT && t.errorText[0] && std::strstr(t.errorText, "too slow"))
+    return fmt::format("slower than {} bytes a second for {:.0f} s", t.request->limits().slowBytesPerSecond, t.request->limits().slowSeconds);
+  if (rc == CURLE_OPERATION_TIMEDOUT && t.errorText[0] && std::strstr(t.errorText, "Operation timed out"))
+    return fmt::format("not done within its {:.0f} s deadline", t.request->deadlineSeconds());
   if (rc != CURLE_OK) {
     std::string why = curl_easy_strerror(rc);
     if (t.errorText[0]) why += fmt::format(" ({})", t.errorText);
@@ -99,6 +112,7 @@ struct CurlClient::Impl {
   std::vector<Decoding> decoding{};
   std::uint64_t nextDecodeId{1};
   WebWorker worker{};
+  std::string trustedPem{};
 
   Transfer* Find(const WebRequest& r) {
     for (auto& t : transfers)
@@ -132,7 +146,7 @@ struct CurlClient::Impl {
       // Finished once decoded (FinishDecoded), so a burst of icons never decodes on one frame.
       const std::uint64_t id = nextDecodeId++;
       decoding.push_back({id, &r});
-      worker.Decode(id, std::move(t->body), r.m_path);
+      worker.Decode(id, std::move(t->body), r.m_path, r.maxImageSide());
       Release(t);
       return;
     }
@@ -205,6 +219,8 @@ CurlClient::~CurlClient() {
 
 WebWorker& CurlClient::worker() { return m_impl->worker; }
 
+void CurlClient::TrustOnly(std::string pemFile) { m_impl->trustedPem = std::move(pemFile); }
+
 int CurlClient::activeCount() const { return int(m_impl->transfers.size() + m_impl->decoding.size()); }
 
 void CurlClient::Start(WebRequest& r) {
@@ -232,13 +248,20 @@ void CurlClient::Start(WebRequest& r) {
   t->easy = e;
   curl_easy_setopt(e, CURLOPT_URL, r.m_url.c_str());
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, RedirectProtocols(r.m_url));
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, long(WebRequest::kMaxRedirects));
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!m_impl->trustedPem.empty()) {
+    curl_easy_setopt(e, CURLOPT_CAINFO, m_impl->trustedPem.c_str());
+    curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
+  }
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(1.0, r.m_limits.connectSeconds * 1000)));
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(std::max(1.0, r.deadlineSeconds() * 1000)));
+  curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, long(std::max<std::int64_t>(1, r.m_limits.slowBytesPerSecond)));
+  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long(std::max(1.0, std::round(r.m_limits.slowSeconds))));
   curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t->cap));
   curl_easy_setopt(e, CURLOPT_USERAGENT, "SprayShop");
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
@@ -292,7 +315,8 @@ void CurlClient::OnWebCompletions() {
       if (t->quietSeconds > t->request->m_limits.stallSeconds)
         m.Fail(t, fmt::format("no data for {:.1f} s (stall timeout)", t->request->m_limits.stallSeconds));
     }
-    if (!waitForAll || m.transfers.empty()) break;
+    // Each transfer's deadline ends this wait; a quit signal ends it at once.
+    if (!waitForAll || m.transfers.empty() || QuitSignal::raised()) break;
     curl_multi_poll(m.multi, nullptr, 0, 20, nullptr);
   }
   // One texture a frame: making it and its upload stay small. Deterministic runs wait for the

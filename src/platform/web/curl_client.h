@@ -2,8 +2,10 @@
 // The engine's web client: runs every WebRequest on libcurl's multi interface and finishes them at
 // one step of the frame, the web completion step, so results reach the game on the frame thread and
 // never block a frame. In deterministic runs (Time::deterministic) that step waits for every
-// transfer started before it, so each request completes at the frame after it was made.
-// TLS is verified; redirects go to http or https only, at most WebRequest::kMaxRedirects.
+// transfer started before it, so each request completes at the frame after it was made (or at its
+// deadline; a quit signal ends the wait at once).
+// TLS is verified; redirects go to http or https only (from https, https only), at most
+// WebRequest::kMaxRedirects.
 #include <memory>
 
 #include "platform/core/engine.h"
@@ -21,6 +23,9 @@ class CurlClient : public EngineSystem {
   void OnWebCompletions() override;  // moves transfers on, finishes those that ended
   WebWorker& worker();  // its thread for decodes and cache files (WebCache)
   int activeCount() const;  // requests running: transfers, and textures being decoded
+  // Requests started from now on trust only the certificates in this PEM file, not the system's:
+  // for tests against a server of their own.
+  void TrustOnly(std::string pemFile);
 
  private:
   friend class WebRequest;

@@ -58,6 +58,18 @@ std::int64_t WebRequest::maxBytes() const {
   return kTextCap;
 }
 
+double WebRequest::deadlineSeconds() const {
+  if (m_limits.deadlineSeconds > 0) return m_limits.deadlineSeconds;
+  switch (m_kind) {
+    case WebRequestKind::Text: return kTextDeadline;
+    case WebRequestKind::Texture: return kTextureDeadline;
+    case WebRequestKind::File: return kFileDeadline;
+  }
+  return kTextDeadline;
+}
+
+int WebRequest::maxImageSide() const { return m_limits.maxImageSide > 0 ? m_limits.maxImageSide : Texture::kMaxSize; }
+
 Task WebRequest::Wait() const {
   while (!m_done) co_await NextFrame();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A GET request run in the engine's background by the web client and finished at the frame's web
 // completion step, so it never blocks a frame (in deterministic runs it is finished at the next
-// frame, waiting for the transfer if need be). file:// addresses work the same way as http(s).
+// frame, waiting for the transfer if need be, never past its deadline). file:// addresses work the same way as http(s).
 //
 //   auto req = WebRequest::Get(url);
 //   co_await req->Wait();
@@ -26,6 +26,12 @@ struct WebLimits {
   std::int64_t maxBytes{0};    // 0: the kind's cap (text 1 MiB, texture 4 MiB, file 64 MiB)
   double connectSeconds{10};   // to reach the server
   double stallSeconds{15};     // no body bytes for this long fails the request
+  double deadlineSeconds{0};   // the whole request; 0: the kind's (text 20 s, texture 60 s, file 600 s)
+  // An average speed under slowBytesPerSecond for slowSeconds fails the request: a server that
+  // trickles never holds a download (or a fixed-step frame) for long.
+  std::int64_t slowBytesPerSecond{16 * 1024};
+  double slowSeconds{30};
+  int maxImageSide{0};  // texture requests: a header claiming more is refused undecoded; 0: Texture::kMaxSize
 };
 
 class WebRequest {
@@ -33,7 +39,10 @@ class WebRequest {
   static constexpr std::int64_t kTextCap = std::int64_t(1) << 20;
   static constexpr std::int64_t kTextureCap = std::int64_t(4) << 20;
   static constexpr std::int64_t kFileCap = std::int64_t(64) << 20;
-  static constexpr int kMaxRedirects = 5;  // and only to http or https
+  static constexpr int kMaxRedirects = 5;  // and only to http or https; from https only to https
+  static constexpr double kTextDeadline = 20;
+  static constexpr double kTextureDeadline = 60;
+  static constexpr double kFileDeadline = 600;
 
   // Each starts at once. A file request streams the body into a temporary file beside `path` and
   // renames it over `path` only when the whole body arrived; a failure leaves `path` as it was.
@@ -59,6 +68,8 @@ class WebRequest {
   const std::string& path() const { return m_path; }    // of a file request; a texture request's save path
   WebRequestKind kind() const { return m_kind; }
   std::int64_t maxBytes() const;
+  double deadlineSeconds() const;
+  int maxImageSide() const;
   const WebLimits& limits() const { return m_limits; }
 
   const std::string& text() const { return m_text; }                   // the body of a text request

@@ -21,8 +21,8 @@ WebWorker::~WebWorker() {
   if (m_thread.joinable()) m_thread.join();
 }
 
-void WebWorker::Decode(std::uint64_t id, std::string bytes, std::string savePath) {
-  Push(Job{Kind::Decode, id, std::move(bytes), std::move(savePath)});
+void WebWorker::Decode(std::uint64_t id, std::string bytes, std::string savePath, int maxSide) {
+  Push(Job{Kind::Decode, id, std::move(bytes), std::move(savePath), maxSide});
 }
 
 void WebWorker::Save(std::string path, std::string bytes) { Push(Job{Kind::Save, 0, std::move(bytes), std::move(path)}); }
@@ -88,7 +88,10 @@ WebWorker::Result WebWorker::DecodeNow(Job& job) {
   r.id = job.id;
   std::string why;
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(job.bytes.data()), job.bytes.size());
-  if (!ImageDecoder::Decode(bytes, r.image, &why)) {
+  const auto claimed = ImageDecoder::ReadSize(bytes);
+  if (claimed && (claimed->width > job.maxSide || claimed->height > job.maxSide)) {
+    r.error = fmt::format("the image claims {} x {} pixels, over the {} px a side allowed", claimed->width, claimed->height, job.maxSide);
+  } else if (!ImageDecoder::Decode(bytes, r.image, &why, job.maxSide)) {
     r.error = "the body is not a PNG or JPEG image: " + why;
   } else if (r.image.width < 1 || r.image.height < 1 || r.image.width > Texture::kMaxSize || r.image.height > Texture::kMaxSize) {
     r.error = fmt::format("the image is {} x {} pixels, outside 1..{}", r.image.width, r.image.height, Texture::kMaxSize);

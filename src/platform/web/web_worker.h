@@ -28,7 +28,8 @@ class WebWorker {
   WebWorker& operator=(const WebWorker&) = delete;
 
   // savePath: where the bytes go (replaced whole) once they decode; empty for none. id > 0.
-  void Decode(std::uint64_t id, std::string bytes, std::string savePath);
+  // An image whose header claims more than maxSide a side is refused before it is decoded.
+  void Decode(std::uint64_t id, std::string bytes, std::string savePath, int maxSide);
   void Save(std::string path, std::string bytes);  // replaced whole
   void DeleteFolder(std::string path);             // with everything in it
   // Forgets a decode; when it is in hand, waits for it, so nothing is saved after this returns.
@@ -43,6 +44,7 @@ class WebWorker {
     std::uint64_t id{0};
     std::string bytes{};
     std::string path{};
+    int maxSide{0};
   };
   void Push(Job job);
   void Run();

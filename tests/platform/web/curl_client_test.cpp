@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <thread>
+
+#include <fmt/format.h>
 
 #include "common/loopback_server.h"
 #include "common/quiet_log_test.h"
 #include "platform/core/engine.h"
+#include "platform/core/quit_signal.h"
 #include "platform/core/time.h"
 #include "platform/render/png_encoder.h"
 #include "platform/render/texture.h"
@@ -30,6 +34,16 @@ std::string SmallPng() {
   std::vector<uint8_t> rgba(4 * 3 * 4, 200);
   auto png = PngEncoder::Encode(rgba.data(), 4, 3, true);
   return std::string(png.begin(), png.end());
+}
+
+// A real PNG whose header claims width x height: tiny on the wire, huge if decoded.
+std::string PngClaiming(std::uint32_t width, std::uint32_t height) {
+  std::string png = SmallPng();
+  for (int i = 0; i < 4; ++i) {
+    png[size_t(16 + i)] = char((width >> (24 - 8 * i)) & 0xff);
+    png[size_t(20 + i)] = char((height >> (24 - 8 * i)) & 0xff);
+  }
+  return png;
 }
 
 class WebRequestTest : public test::QuietLogTest {
@@ -214,6 +228,74 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"RedirectLoop", Route{.redirectTo = "/loop"}, WebRequestKind::Text, "redirects"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(WebRequestTest, AServerThatNeverAnswersFailsAtTheDeadline) {
+  server.Set("/silent", Route{.how = Misbehave::Silent});
+  WebLimits limits;
+  limits.deadlineSeconds = 1;
+  limits.stallSeconds = 100;
+  const auto start = std::chrono::steady_clock::now();
+  auto r = WebRequest::Get(Url("/silent"), limits);
+  ASSERT_EQ(FramesUntilDone(*r), 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_FALSE(r->succeeded());
+  EXPECT_NE(r->error().find("1 s deadline"), std::string::npos) << r->error();
+}
+
+TEST_F(WebRequestTest, ATrickleUnderTheLowestSpeedFails) {
+  // Bytes keep coming, so no stall ends it; the average speed does.
+  server.Set("/trickle", Route{.how = Misbehave::Trickle, .generatedSize = 100000});
+  WebLimits limits;
+  limits.stallSeconds = 100;
+  limits.slowSeconds = 1;
+  auto r = WebRequest::GetFile(Url("/trickle"), dir / "v.mp4", limits);
+  ASSERT_EQ(FramesUntilDone(*r), 1);
+  EXPECT_FALSE(r->succeeded());
+  EXPECT_NE(r->error().find("slower than 16384 bytes a second for 1 s"), std::string::npos) << r->error();
+  EXPECT_FALSE(Files::Exists(dir / "v.mp4"));
+}
+
+TEST_F(WebRequestTest, AQuitSignalEndsTheFixedStepWaitAtOnce) {
+  server.Set("/silent", Route{.how = Misbehave::Silent});
+  QuitSignal::Install();
+  std::raise(SIGTERM);
+  const auto start = std::chrono::steady_clock::now();
+  auto r = WebRequest::Get(Url("/silent"));
+  engine->Step(1.0f / 60);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_FALSE(r->isDone());
+  QuitSignal::Clear();
+}
+
+struct SizeCase {
+  const char* name;
+  std::uint32_t width, height;
+  int maxSide;
+  bool accepted;
+};
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
+
+class WebRequestImageSize : public WebRequestTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(WebRequestImageSize, AHeaderOverTheLimitIsRefusedBeforeDecodingAndNotSaved) {
+  const SizeCase& c = GetParam();
+  server.SetFile("/i.png", c.accepted ? SmallPng() : PngClaiming(c.width, c.height));
+  WebLimits limits;
+  limits.maxImageSide = c.maxSide;
+  auto r = WebRequest::GetTexture(Url("/i.png"), limits, dir / "i.png");
+  ASSERT_EQ(FramesUntilDone(*r), 1);
+  EXPECT_EQ(r->succeeded(), c.accepted) << r->error();
+  EXPECT_EQ(Files::Exists(dir / "i.png"), c.accepted);
+  if (!c.accepted) {
+    EXPECT_NE(r->error().find(fmt::format("claims {} x {} pixels", c.width, c.height)), std::string::npos) << r->error();
+    EXPECT_TRUE(test::Logged({Url("/i.png"), "claims"}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WebRequestImageSize,
+                         ::testing::Values(SizeCase{"Small", 4, 3, 1024, true}, SizeCase{"HugeSquare", 16000, 16000, 1024, false},
+                                           SizeCase{"TooWide", 8192, 8, 1024, false}, SizeCase{"TallOverDefault", 4, 9000, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(WebRequestTest, ASelfSignedCertificateIsRefused) {
   LoopbackServer tls(true);
   ASSERT_TRUE(tls.ok());
@@ -223,6 +305,28 @@ TEST_F(WebRequestTest, ASelfSignedCertificateIsRefused) {
   EXPECT_FALSE(r->succeeded());
   EXPECT_NE(r->error().find("certificate"), std::string::npos) << r->error();
   EXPECT_TRUE(r->text().empty());
+}
+
+TEST_F(WebRequestTest, ARequestStartedOnHttpsFollowsRedirectsOnlyToHttps) {
+  LoopbackServer tls(true);
+  ASSERT_TRUE(tls.ok());
+  Files::WriteText(dir / "server.pem", tls.certificatePem());
+  client->TrustOnly(dir / "server.pem");
+  server.SetFile("/plain.txt", "in the clear");
+  tls.SetFile("/secure.txt", "still encrypted");
+  tls.Set("/to-http", Route{.redirectTo = Url("/plain.txt")});
+  tls.Set("/to-https", Route{.redirectTo = tls.base() + "/secure.txt"});
+  auto down = WebRequest::Get(tls.base() + "/to-http");
+  auto across = WebRequest::Get(tls.base() + "/to-https");
+  ASSERT_EQ(FramesUntilDone(*down), 1);
+  EXPECT_TRUE(across->succeeded()) << across->error();
+  EXPECT_EQ(across->text(), "still encrypted");
+  EXPECT_FALSE(down->succeeded());
+  EXPECT_TRUE(down->text().empty());
+  EXPECT_NE(down->error().find("protocol"), std::string::npos) << down->error();
+  EXPECT_EQ(server.Count("/plain.txt"), 0);
+  EXPECT_TRUE(test::Logged({"Web request failed", tls.base() + "/to-http"}));
+  engine.reset();  // its kept connections close before the server goes
 }
 
 TEST_F(WebRequestTest, ARefusedConnectionFails) {
