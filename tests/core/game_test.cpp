@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
+#include <sqlite3.h>
 
 #include "common/harness.h"
 #include "common/temp_dir.h"
@@ -23,6 +24,34 @@ struct CoinCounter {
   int n{0};
   void Count(const GameMsg&) { ++n; }
 };
+
+std::string Counter(Harness& h) {
+  for (const UiMapEntry& e : h.UiElements())
+    if (e.path.ends_with("Title/CoinCounter/Amount")) return e.text;
+  return "<no counter>";
+}
+
+// Another process holding the store's lock: a credit is the player's balance at once, but the
+// counter shows it only once it is saved, so a kill before that cannot take back what was shown.
+TEST(Progress, ACoinCreditShowsOnTheCounterOnlyOnceABusyStoreSavedIt) {
+  Harness h;
+  ASSERT_TRUE(h.WaitFor("Title/CoinCounter/Amount"));
+  h.RunFrames(5);
+  ASSERT_EQ(Counter(h), "0");
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((h.dataDir() + "/preferences.sqlite").c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  Game* game = App::instance()->game();
+  game->setCoin(game->coin() + 300);
+  h.RunFrames(30);
+  EXPECT_EQ(game->coin(), 300) << "the balance counts at once";
+  EXPECT_EQ(game->shownCoin(), 0);
+  EXPECT_EQ(Counter(h), "0") << "not shown while it is not saved";
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close_v2(other);
+  EXPECT_TRUE(h.RunUntil([&] { return Counter(h) == "300"; })) << Counter(h);
+  EXPECT_EQ(game->shownCoin(), 300);
+}
 
 TEST(Progress, FirstLaunchWritesTheDefaults) {
   Harness h;
