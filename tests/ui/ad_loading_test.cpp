@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "common/level_fixture.h"
 #include "motion/rewarder.h"
 #include "platform/core/transform.h"
@@ -110,6 +112,11 @@ TEST_P(NoVideo, TheRewardDialogSaysSoAndWatchWorksAgain) {
   EXPECT_EQ(w.Indicator(), GetParam().noVideo);
   EXPECT_TRUE(w.Watchable(kWatch));
   EXPECT_TRUE(w.f.h.Logged("No rewarded ad arrived within"));
+  // For a person to look at, when SPRAYSHOP_SHOTS names a folder.
+  if (const char* dir = std::getenv("SPRAYSHOP_SHOTS")) {
+    w.f.h.RunFrames(2);
+    w.f.h.Screenshot(std::string(dir) + "/novideo_" + GetParam().lang + ".png");
+  }
 
   // Tried again, and this time a video comes while the player waits: it shows by itself.
   ASSERT_TRUE(w.f.h.Tap(kWatch));
