@@ -4,6 +4,7 @@
 #include "core/game.h"
 #include "platform/core/log.h"
 #include "platform/render/image_decoder.h"
+#include "platform/render/png_encoder.h"
 #include "platform/render/texture.h"
 #include "platform/storage/files.h"
 #include "platform/storage/preferences.h"
@@ -30,8 +31,7 @@ std::shared_ptr<Texture> Game::ReadTexture(const std::string& path, const std::s
                width, height);
     return nullptr;
   }
-  // Our encoder's PNG is never larger than its pixels stored raw, plus a filter byte a row and framing.
-  const size_t maxBytes = size_t(width) * size_t(height) * 4 + size_t(height) + (size_t(1) << 20);
+  const size_t maxBytes = PngEncoder::MaxBytes(width, height);
   constexpr size_t kHeaderBytes = 64;
   std::string why;
   const auto header = Files::ReadRegularFile(path, maxBytes, &why, kHeaderBytes);

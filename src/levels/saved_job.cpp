@@ -11,6 +11,7 @@
 #include "platform/device/device.h"
 #include "platform/paint/paint_canvas.h"
 #include "platform/render/image_decoder.h"
+#include "platform/render/png_encoder.h"
 #include "platform/render/texture.h"
 #include "platform/storage/files.h"
 
@@ -98,9 +99,8 @@ struct Reader {
     const size_t i = job.canvases.size();
     std::string error;
     // Regular files of a size the canvas can have: a FIFO or a huge file in their place never stalls the start.
-    const size_t texels = size_t(std::max(width, 0)) * size_t(std::max(height, 0));
-    auto png = Files::ReadRegularFile(dir + "/" + PngName(generation, i), texels * 4 + size_t(height) + (1u << 20), &error);
-    auto labels = png ? Files::ReadRegularFile(dir + "/" + LabelsName(generation, i), texels, &error) : std::nullopt;
+    auto png = Files::ReadRegularFile(dir + "/" + PngName(generation, i), PngEncoder::MaxBytes(width, height), &error);
+    auto labels = png ? Files::ReadRegularFile(dir + "/" + LabelsName(generation, i), size_t(width) * size_t(height), &error) : std::nullopt;
     if (!png || !labels) return Fail(fmt::format("canvas {}: {}", name, error)).has_value();
     if (fmt::format("{:016x}", Fnv1a(png->data(), png->size())) != pngHash ||
         fmt::format("{:016x}", Fnv1a(labels->data(), labels->size())) != labelsHash)

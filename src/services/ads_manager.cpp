@@ -1,5 +1,7 @@
 #include "services/ads_manager.h"
 
+#include <fmt/format.h>
+
 #include "platform/audio/audio_listener.h"
 #include "platform/core/log.h"
 #include "platform/core/run_reset.h"
@@ -58,7 +60,7 @@ bool AdsManager::CanRequestAds() const { return PlatformServices::consent().canR
 
 void AdsManager::Init(bool isAuthorized) {
   m_trackingAuthorized = isAuthorized;
-  _isAuthorizedConsent = isAuthorized && PlatformServices::consent().personalisedAdsAllowed();
+  _isAuthorizedConsent = PersonalisedAllowed();
   if (CanRequestAds()) InitAds();  // consent from an earlier run: no need to wait for the update
   InitConsent();
 }
@@ -118,8 +120,7 @@ void AdsManager::ShowPrivacyOptionsForm() {
     if (_isInitialized.has_value()) {
       // A changed answer applies at once, to the networks, the SDK and analytics alike.
       PassConsent();
-      Log::Info("Ads consent changed: personalised {}, measurement {}", _isAuthorizedConsent ? "yes" : "no",
-                PlatformServices::consent().measurementAllowed() ? "yes" : "no");
+      Log::Info("Ads consent changed: {}", ConsentWords());
     }
     if (showError) Log::Info("================UMP.ShowPrivacy.error:{}", showError->message);
     else Log::Info("================UMP.ShowPrivacy.success");
@@ -144,8 +145,7 @@ void AdsManager::InitAds() {
   iadTime = radTime = NowUtcSeconds();
 
   PassConsent();
-  Log::Info("Ads consent: personalised {}, measurement {}", _isAuthorizedConsent ? "yes" : "no",
-            PlatformServices::consent().measurementAllowed() ? "yes" : "no");
+  Log::Info("Ads consent: {}", ConsentWords());
 
   std::weak_ptr<int> alive = m_life;
   PlatformServices::ads().Initialize([this, alive](std::optional<InitializationStatus> initStatus) {
@@ -164,8 +164,14 @@ void AdsManager::InitAds() {
   });
 }
 
+bool AdsManager::PersonalisedAllowed() const { return m_trackingAuthorized && PlatformServices::consent().personalisedAdsAllowed(); }
+
+std::string AdsManager::ConsentWords() const {
+  return fmt::format("personalised {}, measurement {}", _isAuthorizedConsent ? "yes" : "no", PlatformServices::consent().measurementAllowed() ? "yes" : "no");
+}
+
 void AdsManager::PassConsent() {
-  _isAuthorizedConsent = m_trackingAuthorized && PlatformServices::consent().personalisedAdsAllowed();
+  _isAuthorizedConsent = PersonalisedAllowed();
   const bool yes = _isAuthorizedConsent;
   const std::string consent = yes ? "true" : "false";
   MediationConsent& m = PlatformServices::mediation();

@@ -75,6 +75,8 @@ class AdsManager {
   void InitAds();
   void UpdatePrivacyButton();
   void PassConsent();  // the stored answer to the mediation networks and the SDK
+  bool PersonalisedAllowed() const;  // tracking allowed and the stored answer allows personal ads
+  std::string ConsentWords() const;  // "personalised yes|no, measurement yes|no", for the log
   void LoadSad();
   void ShowSad();
   void LoadRad();
