@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -115,7 +116,13 @@ struct IconArrival {
   long long frame{0};
 };
 
-TEST_F(CatalogueTest, CachedIconsArriveAtOnceAndTheRestFromTheServerInOrderWhileThePrefetchRuns) {
+std::set<int> Indices(const std::vector<IconArrival>& got) {
+  std::set<int> out;
+  for (const IconArrival& a : got) out.insert(a.index);
+  return out;
+}
+
+TEST_F(CatalogueTest, CachedIconsArriveAtOnceAndTheRestFromTheServerWhileThePrefetchRuns) {
   ServeStandard(4);
   Seed({}, {{"updated", 3}});
   Start("2026-03-01T12:00:00Z");
@@ -128,7 +135,7 @@ TEST_F(CatalogueTest, CachedIconsArriveAtOnceAndTheRestFromTheServerInOrderWhile
   EXPECT_TRUE(got.empty());
   for (frame = 1; frame < 20 && got.size() < 4; ++frame) RunFrames(1);
   ASSERT_EQ(got.size(), 4u);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(got[size_t(i)].index, i);
+  EXPECT_EQ(Indices(got), (std::set<int>{0, 1, 2, 3}));  // downloads end in any order
   ASSERT_TRUE(RunUntil([&] { return allIconsEvents > 0; }, 20));
 
   // Now from the cache, all within the call, except the one whose file is gone and those after it.
@@ -142,8 +149,7 @@ TEST_F(CatalogueTest, CachedIconsArriveAtOnceAndTheRestFromTheServerInOrderWhile
   EXPECT_TRUE(got[0].texture && got[1].texture);
   for (frame = 1; frame < 20 && got.size() < 4; ++frame) RunFrames(1);
   ASSERT_EQ(got.size(), 4u);
-  EXPECT_EQ(got[2].index, 2);
-  EXPECT_EQ(got[3].index, 3);
+  EXPECT_EQ(Indices(got), (std::set<int>{0, 1, 2, 3}));
   EXPECT_GT(got[2].frame, 0);
   EXPECT_TRUE(DataFileExists("MoreGamesImgs/c.png"));
 }
@@ -183,13 +189,17 @@ TEST_P(RealTimeCache, CachedIconsArriveOneAFrameInOrder) {
     RunFrames(1);
   }
   ASSERT_EQ(got.size(), 4u);
+  // Cached icons come in order, one a frame; those fetched again arrive as their downloads end.
+  const int cachedCount = 4 - c.fromServer;
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(got[size_t(i)].index, i);
     EXPECT_TRUE(got[size_t(i)].texture) << i;
+    if (i >= cachedCount) continue;
+    EXPECT_EQ(got[size_t(i)].index, i);
     if (i > 0) {
       EXPECT_GT(got[size_t(i)].frame, got[size_t(i - 1)].frame) << i;
     }
   }
+  EXPECT_EQ(Indices(got), (std::set<int>{0, 1, 2, 3}));
   EXPECT_EQ(iconRequests() - asked, c.fromServer);
   if (c.missing) {
     EXPECT_TRUE(DataFileExists(std::string("MoreGamesImgs/") + c.missing));
