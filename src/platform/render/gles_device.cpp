@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/core/log.h"
 #include "platform/render/mesh.h"
@@ -237,7 +238,29 @@ struct GlesDevice::Impl {
   SceneLighting lighting{};
   std::vector<MeshVertex> scratch{};
   std::vector<uint8_t> readback{};
+  std::unordered_map<GLuint, size_t> textureBytes{};  // what each texture name holds at level 0
+  size_t liveTextureBytes{0};
+  size_t peakTextureBytes{0};
 };
+
+void GlesDevice::CountTexture(uint32_t name, size_t bytes) {
+  Impl& d = *m_impl;
+  size_t& held = d.textureBytes[name];
+  d.liveTextureBytes = d.liveTextureBytes - held + bytes;
+  held = bytes;
+  d.peakTextureBytes = std::max(d.peakTextureBytes, d.liveTextureBytes);
+}
+
+void GlesDevice::UncountTexture(uint32_t name) {
+  Impl& d = *m_impl;
+  if (auto it = d.textureBytes.find(name); it != d.textureBytes.end()) {
+    d.liveTextureBytes -= it->second;
+    d.textureBytes.erase(it);
+  }
+}
+
+size_t GlesDevice::textureBytes() const { return m_impl->liveTextureBytes; }
+size_t GlesDevice::peakTextureBytes() const { return m_impl->peakTextureBytes; }
 
 // ---- device life ------------------------------------------------------------------------------
 
@@ -279,6 +302,7 @@ bool GlesDevice::Init(int screenWidth, int screenHeight) {
   glBindTexture(GL_TEXTURE_2D, d.white);
   const uint8_t white[4] = {255, 255, 255, 255};
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  CountTexture(d.white, 4);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
@@ -319,6 +343,7 @@ void GlesDevice::ResizeScreen(int width, int height) {
   if (!d.screenDepth) glGenRenderbuffers(1, &d.screenDepth);
   glBindTexture(GL_TEXTURE_2D, d.screenColor);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  CountTexture(d.screenColor, size_t(width) * size_t(height) * 4);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glBindRenderbuffer(GL_RENDERBUFFER, d.screenDepth);
@@ -392,6 +417,7 @@ uint32_t GlesDevice::TextureName(TextureBase& base) {
     if (fresh || t->m_fullUpload) {
       std::vector<uint8_t> scratch;
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->m_width, t->m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->PixelsForUpload(scratch));
+      CountTexture(base.m_glTexture, size_t(t->m_width) * size_t(t->m_height) * 4);
       t->m_fullUpload = false;
       t->m_dirty = false;
       t->Uploaded();
@@ -402,6 +428,7 @@ uint32_t GlesDevice::TextureName(TextureBase& base) {
   } else if (auto* rt = dynamic_cast<RenderTexture*>(&base)) {
     if (fresh) {
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt->m_width, rt->m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      CountTexture(base.m_glTexture, size_t(rt->m_width) * size_t(rt->m_height) * 4);
       rt->m_glFramebuffer = 0;
       rt->m_glDepth = 0;
       glGenFramebuffers(1, &rt->m_glFramebuffer);
@@ -710,6 +737,7 @@ void GlesDevice::DrawUiTriangles(const std::vector<UiVertex>& vertices, uint32_t
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(UiVertex)), vertices.data(), GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
   ++m_drawCalls;
+  ++m_uiDrawCalls;
   glBindVertexArray(0);
 }
 
@@ -719,6 +747,7 @@ uint32_t GlesDevice::CreateAlphaTexture(int width, int height) {
   glBindTexture(GL_TEXTURE_2D, t);
   std::vector<uint8_t> zero(size_t(width) * size_t(height), 0);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
+  CountTexture(t, size_t(width) * size_t(height));
   ApplySampler(FilterMode::Bilinear, WrapMode::Clamp);
   return t;
 }
@@ -746,13 +775,18 @@ void GlesDevice::SetScissor(bool enabled, Rect r) {
 void GlesDevice::Finish() { glFinish(); }
 
 void GlesDevice::DeleteTexture(uint32_t name) {
-  if (name) glDeleteTextures(1, &name);
+  if (!name) return;
+  UncountTexture(name);
+  glDeleteTextures(1, &name);
 }
 
 // ---- releasing --------------------------------------------------------------------------------
 
 void GlesDevice::Release(TextureBase& t) {
-  if (g_current && t.m_glTexture && t.m_glGeneration == g_current->m_generation) glDeleteTextures(1, &t.m_glTexture);
+  if (g_current && t.m_glTexture && t.m_glGeneration == g_current->m_generation) {
+    g_current->UncountTexture(t.m_glTexture);
+    glDeleteTextures(1, &t.m_glTexture);
+  }
   t.m_glTexture = 0;
 }
 

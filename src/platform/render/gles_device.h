@@ -94,7 +94,11 @@ class GlesDevice {
   void Prepare(TextureBase& texture);
   void Finish();  // waits until the GPU has done everything asked of it (for timing)
   int drawCalls() const { return m_drawCalls; }
-  void ResetDrawCalls() { m_drawCalls = 0; }
+  int uiDrawCalls() const { return m_uiDrawCalls; }  // of them, the UI's
+  void ResetDrawCalls() { m_drawCalls = m_uiDrawCalls = 0; }
+  // Bytes of texture storage handed to GL (level 0), now and at most so far.
+  size_t textureBytes() const;
+  size_t peakTextureBytes() const;
 
   // Freeing GPU copies when their owner goes away (no-op once the context is gone).
   static void Release(TextureBase& texture);
@@ -104,6 +108,8 @@ class GlesDevice {
  private:
   struct Impl;
   uint32_t TextureName(TextureBase& texture);
+  void CountTexture(uint32_t name, size_t bytes);
+  void UncountTexture(uint32_t name);
   void PrepareMesh(const Mesh& mesh);
   void DrawUiTriangles(const std::vector<UiVertex>& vertices, uint32_t texture, bool alphaTexture);
   std::unique_ptr<Impl> m_impl;
@@ -111,6 +117,7 @@ class GlesDevice {
   int m_screenWidth{0};
   int m_screenHeight{0};
   int m_drawCalls{0};
+  int m_uiDrawCalls{0};
   bool m_decalWarmed{false};
 };
 

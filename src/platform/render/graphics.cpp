@@ -35,4 +35,19 @@ int Graphics::drawCallsLastFrame() {
   return device ? device->drawCalls() : 0;
 }
 
+int Graphics::uiDrawCallsLastFrame() {
+  GlesDevice* device = GlesDevice::current();
+  return device ? device->uiDrawCalls() : 0;
+}
+
+size_t Graphics::textureBytes() {
+  GlesDevice* device = GlesDevice::current();
+  return device ? device->textureBytes() : 0;
+}
+
+size_t Graphics::peakTextureBytes() {
+  GlesDevice* device = GlesDevice::current();
+  return device ? device->peakTextureBytes() : 0;
+}
+
 }  // namespace sp

@@ -1,5 +1,6 @@
 #pragma once
 // Immediate GPU operations outside the scene: copying textures and counting draw calls.
+#include <cstddef>
 #include <memory>
 
 #include "platform/render/material.h"
@@ -16,6 +17,9 @@ class Graphics {
   static void Blit(const std::shared_ptr<TextureBase>& source, const std::shared_ptr<RenderTexture>& dest, const Material& material);
   static bool available();  // a renderer is running
   static int drawCallsLastFrame();
+  static int uiDrawCallsLastFrame();
+  static size_t textureBytes();      // handed to GL and not deleted
+  static size_t peakTextureBytes();  // the most textureBytes() has been
 };
 
 }  // namespace sp
