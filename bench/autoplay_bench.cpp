@@ -42,6 +42,7 @@ struct Child {
 
 // Runs the game with `args` on `cores`, its output to `log`.
 Child RunGame(const std::vector<std::string>& args, const std::vector<int>& cores, const std::string& log) {
+  std::fflush(stdout);  // or the child writes what is buffered a second time
   const pid_t pid = fork();
   if (pid == 0) {
     cpu_set_t set;
