@@ -9,6 +9,7 @@
 #include "common/quiet_log_test.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_system.h"
+#include "platform/audio/sdl_mixer_audio.h"
 #include "platform/audio/test_wav.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -176,6 +177,32 @@ TEST(AudioSystemDevice, MixerChannelsFollowTheSources) {
   SceneObject::Destroy(&music->sceneObject());
   engine.Step(kFrame);
   engine.Step(kFrame);
+  EXPECT_EQ(audio->voices(), 0);
+}
+
+// The mixer is opened with the sound device; without it the game plays silently, its sources
+// keeping time as in a headless run.
+TEST(AudioSystemDevice, WithoutTheMixerLibraryTheGameRunsSilently) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  test::LogCapture log;
+  Engine engine;
+  SdlMixerAudio::SetLibrary("libsprayshop-absent.so.0");
+  auto system = std::make_unique<AudioSystem>(false);
+  SdlMixerAudio::SetLibrary(SdlMixerAudio::DefaultLibrary());
+  AudioSystem* audio = system.get();
+  engine.AddSystem(std::move(system));
+  EXPECT_FALSE(audio->deviceOpen());
+  EXPECT_TRUE(Log::Contains("No sound device (SDL2_mixer could not be loaded: libsprayshop-absent.so.0"));
+
+  auto* effect = SceneObject::Create("effect")->AddComponent<AudioSource>();
+  effect->setClip(AudioClip::FromSamples("tone", test::Silence(0.25, 16000), 1, 16000));
+  effect->Play();
+  int frames = 0;
+  while (effect->isPlaying() && frames < 100) {
+    engine.Step(kFrame);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 16) << "plays for the clip's length";
   EXPECT_EQ(audio->voices(), 0);
 }
 
