@@ -177,6 +177,15 @@ std::unique_ptr<SdlMixerAudio> SdlMixerAudio::Open(std::string* error) {
   return audio;
 }
 
+std::future<SdlMixerAudio::Opened> SdlMixerAudio::OpenBeside() {
+  return std::async(std::launch::async, [] {
+    Opened o;
+    o.output = Open(&o.error);
+    SDL_TLSCleanup();  // SDL keeps an error text per thread; this one ends here
+    return o;
+  });
+}
+
 SdlMixerAudio::~SdlMixerAudio() {
   const SdlMixerLibrary* mix = m_impl->mix.get();
   mix->Mix_HaltChannel(-1);
