@@ -130,6 +130,7 @@ std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, st
   display.landscape = options.landscape;
   display.screenshotPath = options.screenshot;
   display.paceFrames = rt->m_options.fixedStep <= 0;  // fixed-step runs go as fast as they can
+  auto web = std::make_unique<CurlClient>();  // made first: libcurl loads while GL starts
   auto renderer = std::make_unique<GlesRenderer>(display);
   if (!renderer->ok()) {
     if (error) *error = "the window or OpenGL ES could not start; see the log above";
@@ -159,7 +160,7 @@ std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, st
   rt->m_engine->AddSystem(std::make_unique<PhysicsWorld>());
   rt->m_engine->AddSystem(std::make_unique<AudioSystem>(options.headless));
   rt->m_engine->AddSystem(std::make_unique<ServiceSystem>());
-  rt->m_engine->AddSystem(std::make_unique<CurlClient>());
+  rt->m_engine->AddSystem(std::move(web));
 
   // A development scene opens by itself; otherwise the main scene, which goes on to the title.
   const std::string first = options.scene.empty() ? "Main" : options.scene;
