@@ -122,7 +122,9 @@ std::shared_ptr<Texture> Noise(int w, int hgt) {
 TEST_F(TextureStore, AReadRightAfterASaveGetsTheNewLook) {
   game->setCurSkinTexture(Solid(1024, 1024, {1, 0, 0, 1}));
   h.RunFrames(1);
-  ASSERT_NEAR(game->curSkinTexture()->GetPixel(3, 3).r, 1, 0.01f);
+  auto first = game->curSkinTexture();
+  ASSERT_NE(first, nullptr) << "the file is there once a read returns";
+  EXPECT_EQ(first->GetPixel(3, 3), (Color{1, 0, 0, 1}));
   for (Color c : {Color{0, 0, 1, 1}, Color{0, 1, 0, 1}}) {
     auto noisy = Noise(1024, 1024);
     noisy->SetPixel(3, 3, c);
