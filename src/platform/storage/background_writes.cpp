@@ -1,5 +1,8 @@
 #include "platform/storage/background_writes.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -52,6 +55,11 @@ class Worker {
   }
 
   void Run() {
+#ifdef __linux__
+    // Below the frame thread, and so are the encoder's threads it starts: on a phone's few cores a
+    // save must not take the frames' time, it may take longer.
+    setpriority(PRIO_PROCESS, pid_t(gettid()), 10);
+#endif
     std::unique_lock lock(m_mutex);
     for (;;) {
       m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
