@@ -6,6 +6,7 @@
 #include "platform/render/image_decoder.h"
 #include "platform/render/png_encoder.h"
 #include "platform/render/texture.h"
+#include "platform/storage/background_writes.h"
 #include "platform/storage/files.h"
 #include "platform/storage/preferences.h"
 
@@ -22,6 +23,7 @@ std::string DecorationPath(const std::string& savePath, const char* kind, int p)
 // huge header, someone else's picture), is no regular file or is far too big to be that image is
 // refused before it is decoded or even read in full. The decode itself runs off the frame thread.
 std::shared_ptr<Texture> Game::ReadTexture(const std::string& path, const std::string& dataName) const {
+  BackgroundWrites::Wait(path);  // a look just saved reads as saved
   auto& prefs = Preferences::instance();
   const int width = prefs.GetInt(dataName + "Width", 0);
   const int height = prefs.GetInt(dataName + "Height", 0);
@@ -53,20 +55,24 @@ std::shared_ptr<Texture> Game::ReadTexture(const std::string& path, const std::s
       width, height, [path, maxBytes](std::string* error) { return Files::ReadRegularFile(path, maxBytes, error); }, path);
 }
 
+// The pixels are taken at the end of the frame, as the player left them; the encode and the
+// fsync'd write then run on a worker, so the save costs the frame only that copy.
 Task Game::SaveTexture(std::string path, std::string dataName, std::shared_ptr<Texture> texture2D) {
   co_await EndOfFrame();
   if (!texture2D || texture2D->isDestroyed()) co_return;
   auto& prefs = Preferences::instance();
-  prefs.SetInt(dataName + "Width", texture2D->width());
-  prefs.SetInt(dataName + "Height", texture2D->height());
-  const std::vector<uint8_t> png = texture2D->EncodeToPNG();
+  const int width = texture2D->width();
+  const int height = texture2D->height();
+  prefs.SetInt(dataName + "Width", width);
+  prefs.SetInt(dataName + "Height", height);
+  std::vector<uint8_t> pixels(texture2D->rawData(), texture2D->rawData() + texture2D->rawSize());
   texture2D->Destroy();
   texture2D.reset();
-  if (png.empty()) {
-    Log::Error("The image for {} could not be encoded; the earlier save stays.", path);
-    co_return;
-  }
-  Files::WriteBytes(path, png);  // atomic: a crash leaves the old file or the new one, never half
+  BackgroundWrites::Post(path, [path, width, height, pixels = std::move(pixels)] {
+    std::vector<uint8_t> png = PngEncoder::Encode(pixels.data(), width, height, true);
+    if (png.empty()) Log::Error("The image for {} could not be encoded; the earlier save stays.", path);
+    return png;
+  });
 }
 
 // Path and data name are fixed when a save starts, so a change of character before the end of

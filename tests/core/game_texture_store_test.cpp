@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +13,7 @@
 #include "core/game.h"
 #include "core/scene_loader.h"
 #include "platform/render/texture.h"
+#include "platform/storage/background_writes.h"
 #include "platform/storage/preferences.h"
 
 namespace sp {
@@ -50,8 +54,10 @@ TEST_F(TextureStore, NothingSavedReadsAsNone) {
 TEST_F(TextureStore, SavesAtTheEndOfTheFrameAndReadsBackNewTextures) {
   auto skin = Solid(1024, 1024, {1, 0.5f, 0, 1});
   game->setCurSkinTexture(skin);
+  BackgroundWrites::WaitAll();
   EXPECT_FALSE(std::filesystem::exists(Skin(0))) << "nothing is written before the frame ends";
   h.RunFrames(1);
+  BackgroundWrites::Wait(Skin(0));
   EXPECT_TRUE(std::filesystem::exists(Skin(0)));
   EXPECT_EQ(h.prefs().GetInt("skinTexture0Width"), 1024);
   EXPECT_EQ(h.prefs().GetInt("skinTexture0Height"), 1024);
@@ -93,9 +99,70 @@ TEST_F(TextureStore, APendingSaveKeepsTheCharacterItWasStartedFor) {
   game->setCurSkinTexture(Solid(16, 16, {1, 0, 0, 1}));
   game->playerIndex = 1;
   h.RunFrames(1);
+  BackgroundWrites::WaitAll();
   EXPECT_TRUE(std::filesystem::exists(Skin(0)));
   EXPECT_FALSE(std::filesystem::exists(Skin(1)));
   EXPECT_EQ(game->curSkinTexture(), nullptr) << "character 1 has nothing saved";
+}
+
+// Pixels no compressor can shrink, so the file is large and its encode slow.
+std::shared_ptr<Texture> Noise(int w, int hgt) {
+  auto t = Texture::Create(w, hgt);
+  std::vector<Color32> pixels(size_t(w) * size_t(hgt));
+  uint32_t x = 12345;
+  for (Color32& p : pixels) {
+    x = x * 1664525u + 1013904223u;
+    p = {uint8_t(x >> 24), uint8_t(x >> 16), uint8_t(x >> 8), 255};
+  }
+  t->SetPixels32(pixels);
+  return t;
+}
+
+// The encode and the write run on a worker; a read right after the frame must not find the old file.
+TEST_F(TextureStore, AReadRightAfterASaveGetsTheNewLook) {
+  game->setCurSkinTexture(Solid(1024, 1024, {1, 0, 0, 1}));
+  h.RunFrames(1);
+  auto first = game->curSkinTexture();
+  ASSERT_NE(first, nullptr) << "the file is there once a read returns";
+  EXPECT_EQ(first->GetPixel(3, 3), (Color{1, 0, 0, 1}));
+  for (Color c : {Color{0, 0, 1, 1}, Color{0, 1, 0, 1}}) {
+    auto noisy = Noise(1024, 1024);
+    noisy->SetPixel(3, 3, c);
+    game->setCurSkinTexture(noisy);
+    h.RunFrames(1);
+    auto read = game->curSkinTexture();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetPixel(3, 3), c);
+  }
+}
+
+// A write that fails on the worker (the file may grow no further: a full disk) leaves the old
+// look whole, and the next read shows it.
+TEST_F(TextureStore, AFailedWriteKeepsTheOldLook) {
+  game->setCurSkinTexture(Solid(512, 512, {1, 0, 0, 1}));
+  h.RunFrames(1);
+  BackgroundWrites::Wait(Skin(0));
+  const auto oldSize = std::filesystem::file_size(Skin(0));
+
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing
+  rlimit small = before;
+  small.rlim_cur = 256 << 10;  // far above the log and the preferences, far below 512 x 512 of noise
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  game->setCurSkinTexture(Noise(512, 512));
+  h.RunFrames(1);
+  BackgroundWrites::Wait(Skin(0));
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_TRUE(h.Logged("Cannot write " + Skin(0)));
+  EXPECT_EQ(std::filesystem::file_size(Skin(0)), oldSize);
+  auto read = game->curSkinTexture();
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetPixel(100, 100), (Color{1, 0, 0, 1}));
+  for (const auto& e : std::filesystem::directory_iterator(h.dataDir() + "/SkinTextures"))
+    EXPECT_EQ(e.path().filename(), "Skin0.png") << "no temporary file is left behind";
 }
 
 TEST_F(TextureStore, AnUndecodableFileReadsAsNone) {

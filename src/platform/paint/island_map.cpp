@@ -251,6 +251,20 @@ void Weld(std::span<const Vector3> positions, std::span<const Vector2> uv, std::
   }
 }
 
+// The triangles Build leaves out for texture coordinates outside 0..1, counted as it counts them.
+int CountOutside(std::span<const Vector3> positions, std::span<const Vector2> uv, std::span<const uint32_t> indices,
+                 std::span<const int> triangles) {
+  if (uv.size() != positions.size()) return int(triangles.size());
+  int outside = 0;
+  for (int t : triangles) {
+    if (t < 0 || size_t(t) * 3 + 2 >= indices.size()) continue;
+    const uint32_t* c = &indices[size_t(t) * 3];
+    if (c[0] >= positions.size() || c[1] >= positions.size() || c[2] >= positions.size()) continue;
+    if (!InUnitSquare(uv[c[0]]) || !InUnitSquare(uv[c[1]]) || !InUnitSquare(uv[c[2]])) ++outside;
+  }
+  return outside;
+}
+
 }  // namespace
 
 Vector2 IslandMap::Seam::Map(Vector2 p) const { return origin + Mul(axis, mirror ? Conj(p - a0) : p - a0); }
@@ -262,17 +276,41 @@ float IslandMap::Seam::Distance(Vector2 p) const {
 }
 
 int IslandMap::IslandOfTriangle(int triangle) const {
+  Finished();
   return triangle >= 0 && size_t(triangle) < m_triangleIsland.size() ? m_triangleIsland[size_t(triangle)] : -1;
 }
 
 int IslandMap::IslandAt(int x, int y) const {
+  Finished();
   if (x < 0 || y < 0 || x >= m_width || y >= m_height) return -1;
   return int(m_ids[size_t(y) * size_t(m_width) + size_t(x)]) - 1;
 }
 
 std::span<const IslandMap::Seam> IslandMap::SeamsOf(int island) const {
+  Finished();
   if (island < 0 || island >= m_islands) return {};
   return std::span<const Seam>(m_seams).subspan(m_seamStart[size_t(island)], m_seamStart[size_t(island) + 1] - m_seamStart[size_t(island)]);
+}
+
+void IslandMap::BuildInBackground(std::span<const Vector3> positions, std::span<const Vector2> uv, std::span<const uint32_t> indices,
+                                  std::span<const int> triangles, int width, int height) {
+  *this = IslandMap{};
+  if (width < 1 || height < 1) return;
+  m_width = width;
+  m_height = height;
+  m_outside = CountOutside(positions, uv, indices, triangles);
+  m_pending = std::async(std::launch::async, [positions = std::vector(positions.begin(), positions.end()),
+                                              uv = std::vector(uv.begin(), uv.end()), indices = std::vector(indices.begin(), indices.end()),
+                                              triangles = std::vector(triangles.begin(), triangles.end()), width, height] {
+                auto built = std::make_shared<IslandMap>();
+                built->Build(positions, uv, indices, triangles, width, height);
+                return std::shared_ptr<const IslandMap>(std::move(built));
+              }).share();
+}
+
+void IslandMap::TakeBuilt() {
+  std::shared_ptr<const IslandMap> built = m_pending.get();
+  *this = *built;  // and m_pending with it, from the finished map
 }
 
 void IslandMap::Build(std::span<const Vector3> positions, std::span<const Vector2> uv, std::span<const uint32_t> indices,

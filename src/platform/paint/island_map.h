@@ -4,6 +4,8 @@
 // Where two islands (or two edges of one) meet on the model but lie apart in the atlas, a seam
 // records how one edge maps onto the other, so paint near it can continue on the far side.
 #include <cstdint>
+#include <future>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -33,11 +35,15 @@ class IslandMap {
   // width x height texture. Triangles without texture coordinates in 0..1 get no island.
   void Build(std::span<const Vector3> positions, std::span<const Vector2> uv, std::span<const uint32_t> indices,
              std::span<const int> triangles, int width, int height);
+  // The same map, built on a worker from copies of the inputs, so a scene's activating frame does
+  // not pay for it. Size and trianglesOutside() are known at once; any other read waits for it.
+  void BuildInBackground(std::span<const Vector3> positions, std::span<const Vector2> uv, std::span<const uint32_t> indices,
+                         std::span<const int> triangles, int width, int height);
 
   int width() const { return m_width; }
   int height() const { return m_height; }
-  int islandCount() const { return m_islands; }
-  bool empty() const { return m_islands == 0; }
+  int islandCount() const { return Finished().m_islands; }
+  bool empty() const { return Finished().m_islands == 0; }
   int trianglesOutside() const { return m_outside; }  // left out for coordinates outside 0..1
 
   int IslandOfTriangle(int triangle) const;  // -1 when it has none
@@ -52,11 +58,20 @@ class IslandMap {
     uint16_t id{0};
   };
   std::span<const Run> RunsOfRow(int y) const {  // empty outside the map
+    Finished();
     if (y < 0 || size_t(y) + 1 >= m_rowStart.size()) return {};
     return {m_runs.data() + m_rowStart[size_t(y)], m_runs.data() + m_rowStart[size_t(y) + 1]};
   }
 
  private:
+  // Takes a background build's result. Const because reads are; the maps themselves never are.
+  const IslandMap& Finished() const {
+    if (m_pending.valid()) const_cast<IslandMap*>(this)->TakeBuilt();
+    return *this;
+  }
+  void TakeBuilt();
+
+  std::shared_future<std::shared_ptr<const IslandMap>> m_pending{};
   int m_width{0};
   int m_height{0};
   int m_islands{0};

@@ -59,7 +59,8 @@ void PaintCanvas::RefreshIslands(Renderer& r, Layer& layer, int index, int width
   const int count = mesh->triangleCount();
   for (int t = 0; t < count; ++t)
     if (MaterialOfTriangle(*mesh, t) == index) triangles.push_back(t);
-  layer.islands.Build(mesh->vertices(), mesh->uv(), mesh->triangles(), triangles, width, height);
+  // Off the frame that creates the canvas (a skin's map takes a few milliseconds); the first paint waits for it.
+  layer.islands.BuildInBackground(mesh->vertices(), mesh->uv(), mesh->triangles(), triangles, width, height);
   layer.islandsMesh = mesh->life();
   layer.islandsVersion = mesh->version();
   if (layer.islands.trianglesOutside() > 0 && mesh->uv().size() == mesh->vertices().size())

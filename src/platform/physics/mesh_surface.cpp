@@ -1,6 +1,7 @@
 #include "platform/physics/mesh_surface.h"
 
 #include <cmath>
+#include <vector>
 
 namespace sp {
 
@@ -9,12 +10,24 @@ void MeshSurface::Update(const Mesh& mesh, bool posed) {
   const auto& tris = mesh.triangles();
   const bool sameTopology = Holds(mesh) && tris.data() == m_trianglesData && tris.size() == m_triangleIndices &&
                             mesh.vertices().size() == m_vertexCount;
-  if (!(posed && sameTopology && m_bvh.Refit(mesh.vertices()))) m_bvh.Build(mesh.vertices(), tris);
+  Bvh();  // a refit starts from the finished tree
+  if (!(posed && sameTopology && m_bvh.Refit(mesh.vertices()))) {
+    m_building = std::async(std::launch::async, [positions = std::vector(mesh.vertices().begin(), mesh.vertices().end()), tris] {
+      TriangleBvh bvh;
+      bvh.Build(positions, tris);
+      return bvh;
+    });
+  }
   m_life = mesh.life();
   m_version = mesh.version();
   m_trianglesData = tris.data();
   m_triangleIndices = tris.size();
   m_vertexCount = mesh.vertices().size();
+}
+
+const TriangleBvh& MeshSurface::Bvh() const {
+  if (m_building.valid()) m_bvh = m_building.get();
+  return m_bvh;
 }
 
 void MeshSurface::Fill(const Mesh& mesh, const Matrix4& toLocal, const TriangleBvh::Hit& h, Vector3 viewDir, RaycastHit& hit) const {
@@ -43,7 +56,7 @@ const Matrix4& MeshSurface::ToLocal(const Matrix4& localToWorld) const {
 }
 
 bool MeshSurface::Raycast(const Mesh& mesh, const Matrix4& localToWorld, const Ray& ray, float maxDistance, RaycastHit& hit) const {
-  if (m_bvh.empty() || !Holds(mesh)) return false;
+  if (Bvh().empty() || !Holds(mesh)) return false;
   // The local direction is the world unit direction mapped, so distances stay in world units.
   const Matrix4& toLocal = ToLocal(localToWorld);
   const Vector3 o(toLocal * Vector4(ray.origin, 1));
@@ -58,7 +71,7 @@ bool MeshSurface::Raycast(const Mesh& mesh, const Matrix4& localToWorld, const R
 }
 
 bool MeshSurface::ClosestPoint(const Mesh& mesh, const Matrix4& localToWorld, Vector3 worldPoint, RaycastHit& hit) const {
-  if (m_bvh.empty() || !Holds(mesh)) return false;
+  if (Bvh().empty() || !Holds(mesh)) return false;
   const Matrix4& toLocal = ToLocal(localToWorld);
   const Vector3 p(toLocal * Vector4(worldPoint, 1));
   TriangleBvh::Hit h;

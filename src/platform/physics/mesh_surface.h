@@ -4,6 +4,7 @@
 // and only refitted when a skinned pose moved its vertices (same mesh, same triangles), unless
 // the tree was built around a pose that had collapsed triangles and the new pose unfolds them.
 #include <cstdint>
+#include <future>
 #include <memory>
 
 #include "platform/core/geometry.h"
@@ -15,9 +16,10 @@ namespace sp {
 
 class MeshSurface {
  public:
-  // posed: the vertices are a pose of the same triangles, so a refit will do.
+  // posed: the vertices are a pose of the same triangles, so a refit will do. A new tree is built
+  // on a worker (a scene's activating frame makes many); the first query waits for it.
   void Update(const Mesh& mesh, bool posed);
-  bool empty() const { return m_bvh.empty(); }
+  bool empty() const { return Bvh().empty(); }
 
   // After Update with this mesh. hit.collider is left unset.
   bool Raycast(const Mesh& mesh, const Matrix4& localToWorld, const Ray& ray, float maxDistance, RaycastHit& hit) const;
@@ -27,7 +29,10 @@ class MeshSurface {
  private:
   void Fill(const Mesh& mesh, const Matrix4& toLocal, const TriangleBvh::Hit& h, Vector3 viewDir, RaycastHit& hit) const;
 
-  TriangleBvh m_bvh{};
+  const TriangleBvh& Bvh() const;  // the tree, once its build has finished
+
+  mutable TriangleBvh m_bvh{};
+  mutable std::future<TriangleBvh> m_building{};
   const Matrix4& ToLocal(const Matrix4& localToWorld) const;  // the inverse, kept while the pose stays
   bool Holds(const Mesh& mesh) const { return m_life && m_life == mesh.life() && m_life->object; }
 

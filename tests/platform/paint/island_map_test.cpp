@@ -271,5 +271,54 @@ TEST(IslandMap, CornersAtOnePlaceJoinOnlyWithTheSameTextureCoordinate) {
   }
 }
 
+void ExpectSameMap(const IslandMap& a, const IslandMap& b, const Fixture& f, const char* what) {
+  ASSERT_EQ(a.islandCount(), b.islandCount()) << f.name << what;
+  EXPECT_EQ(a.trianglesOutside(), b.trianglesOutside()) << f.name << what;
+  for (int t = 0; t < int(f.indices.size() / 3); ++t) ASSERT_EQ(a.IslandOfTriangle(t), b.IslandOfTriangle(t)) << f.name << what;
+  for (int y = 0; y < f.height; ++y) {
+    for (int x = 0; x < f.width; ++x) ASSERT_EQ(a.IslandAt(x, y), b.IslandAt(x, y)) << f.name << what << ": texel " << x << ", " << y;
+    const auto ra = a.RunsOfRow(y), rb = b.RunsOfRow(y);
+    ASSERT_EQ(ra.size(), rb.size()) << f.name << what << " row " << y;
+    for (size_t i = 0; i < ra.size(); ++i) EXPECT_TRUE(ra[i].x0 == rb[i].x0 && ra[i].x1 == rb[i].x1 && ra[i].id == rb[i].id);
+  }
+  for (int island = 0; island < a.islandCount(); ++island) {
+    const auto sa = a.SeamsOf(island), sb = b.SeamsOf(island);
+    ASSERT_EQ(sa.size(), sb.size()) << f.name << what << " island " << island;
+    for (size_t i = 0; i < sa.size(); ++i) {
+      EXPECT_TRUE(sa[i].other == sb[i].other && sa[i].a0 == sb[i].a0 && sa[i].a1 == sb[i].a1 && sa[i].origin == sb[i].origin &&
+                  sa[i].axis == sb[i].axis && sa[i].mirror == sb[i].mirror && sa[i].scale == sb[i].scale)
+          << f.name << what << " island " << island << " seam " << i;
+    }
+  }
+}
+
+// A canvas builds its maps on a worker; painting must find exactly the map built in place. The
+// inputs may go away once the build started, and a copy taken while it runs reads the same.
+TEST(IslandMap, BuiltInBackgroundItIsTheSameMap) {
+  for (Fixture f : Fixtures()) {
+    f.uv.back() = {1.5f, 0.2f};  // one triangle outside the texture, to be counted at once
+    std::vector<int> every(f.indices.size() / 3), odd;
+    std::iota(every.begin(), every.end(), 0);
+    for (int t : every)
+      if (t % 2) odd.push_back(t);
+    for (const std::vector<int>* triangles : {&every, &odd}) {
+      IslandMap inPlace;
+      inPlace.Build(f.positions, f.uv, f.indices, *triangles, f.width, f.height);
+      ASSERT_FALSE(inPlace.empty()) << f.name;
+      IslandMap background;
+      {
+        Fixture inputs = f;
+        const std::vector<int> chosen = *triangles;
+        background.BuildInBackground(inputs.positions, inputs.uv, inputs.indices, chosen, inputs.width, inputs.height);
+      }
+      EXPECT_EQ(background.width(), f.width);
+      EXPECT_EQ(background.trianglesOutside(), inPlace.trianglesOutside()) << f.name;
+      const IslandMap copy = background;
+      ExpectSameMap(inPlace, background, f, " (background)");
+      ExpectSameMap(inPlace, copy, f, " (copied while building)");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sp
