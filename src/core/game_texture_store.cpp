@@ -1,6 +1,8 @@
 // Game's texture store: the character's painted skin and decoration images as PNG files.
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "core/game.h"
 #include "platform/core/log.h"
 #include "platform/render/image_decoder.h"
@@ -22,18 +24,24 @@ std::string DecorationPath(const std::string& savePath, const char* kind, int p)
 // The size keys say what was saved, so a file in the image's place that claims anything else (a
 // huge header, someone else's picture), is no regular file or is far too big to be that image is
 // refused before it is decoded or even read in full. The decode itself runs off the frame thread.
+// A save that changes the size also keeps the size before it ("Was" keys): the file is written
+// after the keys, so until it lands the old image is still the player's look.
 std::shared_ptr<Texture> Game::ReadTexture(const std::string& path, const std::string& dataName) const {
   BackgroundWrites::Wait(path);  // a look just saved reads as saved
   auto& prefs = Preferences::instance();
   const int width = prefs.GetInt(dataName + "Width", 0);
   const int height = prefs.GetInt(dataName + "Height", 0);
   if (height == 0 || width == 0 || !Files::Exists(path)) return nullptr;
-  if (width < 0 || height < 0 || width > Texture::kMaxSize || height > Texture::kMaxSize) {
+  const int wasWidth = prefs.GetInt(dataName + "WasWidth", 0);
+  const int wasHeight = prefs.GetInt(dataName + "WasHeight", 0);
+  auto possible = [](int w, int h) { return w > 0 && h > 0 && w <= Texture::kMaxSize && h <= Texture::kMaxSize; };
+  if (!possible(width, height)) {
     Log::Error("The saved image {} has a stored size of {} x {}, which no texture can have; the character keeps its default look.", path,
                width, height);
     return nullptr;
   }
-  const size_t maxBytes = PngEncoder::MaxBytes(width, height);
+  const bool hasWas = possible(wasWidth, wasHeight);
+  const size_t maxBytes = std::max(PngEncoder::MaxBytes(width, height), hasWas ? PngEncoder::MaxBytes(wasWidth, wasHeight) : 0);
   constexpr size_t kHeaderBytes = 64;
   std::string why;
   const auto header = Files::ReadRegularFile(path, maxBytes, &why, kHeaderBytes);
@@ -46,13 +54,15 @@ std::shared_ptr<Texture> Game::ReadTexture(const std::string& path, const std::s
     Log::Error("The saved image {} cannot be decoded: it is no PNG image; the character keeps its default look.", path);
     return nullptr;
   }
-  if (claimed->width != width || claimed->height != height) {
+  const bool asSaved = claimed->width == width && claimed->height == height;
+  const bool asBefore = hasWas && claimed->width == wasWidth && claimed->height == wasHeight;
+  if (!asSaved && !asBefore) {
     Log::Error("The saved image {} claims {} x {} pixels, not the {} x {} saved; the character keeps its default look.", path, claimed->width,
                claimed->height, width, height);
     return nullptr;
   }
   return Texture::DecodeInBackground(
-      width, height, [path, maxBytes](std::string* error) { return Files::ReadRegularFile(path, maxBytes, error); }, path);
+      claimed->width, claimed->height, [path, maxBytes](std::string* error) { return Files::ReadRegularFile(path, maxBytes, error); }, path);
 }
 
 // The pixels are taken at the end of the frame, as the player left them; the encode and the
@@ -63,8 +73,13 @@ Task Game::SaveTexture(std::string path, std::string dataName, std::shared_ptr<T
   auto& prefs = Preferences::instance();
   const int width = texture2D->width();
   const int height = texture2D->height();
-  prefs.SetInt(dataName + "Width", width);
-  prefs.SetInt(dataName + "Height", height);
+  std::vector<std::pair<std::string, int>> sizes{{dataName + "Width", width}, {dataName + "Height", height}};
+  const int oldWidth = prefs.GetInt(dataName + "Width", 0), oldHeight = prefs.GetInt(dataName + "Height", 0);
+  if (oldWidth > 0 && oldHeight > 0 && (oldWidth != width || oldHeight != height)) {
+    sizes.emplace_back(dataName + "WasWidth", oldWidth);
+    sizes.emplace_back(dataName + "WasHeight", oldHeight);
+  }
+  prefs.SetInts(sizes);  // one commit: a kill leaves both sizes or neither
   std::vector<uint8_t> pixels(texture2D->rawData(), texture2D->rawData() + texture2D->rawSize());
   texture2D->Destroy();
   texture2D.reset();

@@ -136,6 +136,24 @@ TEST_F(TextureStore, AReadRightAfterASaveGetsTheNewLook) {
   }
 }
 
+// While it lives, no file may grow past 256 KiB: far above the log and the preferences, far
+// below a few hundred pixels square of noise. A write past it fails instead of killing.
+struct FileSizeLimit {
+  rlimit before{};
+  void (*oldHandler)(int){nullptr};
+  FileSizeLimit() {
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 256 << 10;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+  }
+};
+
 // A write that fails on the worker (the file may grow no further: a full disk) leaves the old
 // look whole, and the next read shows it.
 TEST_F(TextureStore, AFailedWriteKeepsTheOldLook) {
@@ -144,17 +162,12 @@ TEST_F(TextureStore, AFailedWriteKeepsTheOldLook) {
   BackgroundWrites::Wait(Skin(0));
   const auto oldSize = std::filesystem::file_size(Skin(0));
 
-  rlimit before{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-  auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing
-  rlimit small = before;
-  small.rlim_cur = 256 << 10;  // far above the log and the preferences, far below 512 x 512 of noise
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  game->setCurSkinTexture(Noise(512, 512));
-  h.RunFrames(1);
-  BackgroundWrites::Wait(Skin(0));
-  ::setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, oldHandler);
+  {
+    FileSizeLimit limit;
+    game->setCurSkinTexture(Noise(512, 512));
+    h.RunFrames(1);
+    BackgroundWrites::Wait(Skin(0));
+  }
 
   EXPECT_TRUE(h.Logged("Cannot write " + Skin(0)));
   EXPECT_EQ(std::filesystem::file_size(Skin(0)), oldSize);
@@ -163,6 +176,30 @@ TEST_F(TextureStore, AFailedWriteKeepsTheOldLook) {
   EXPECT_EQ(read->GetPixel(100, 100), (Color{1, 0, 0, 1}));
   for (const auto& e : std::filesystem::directory_iterator(h.dataDir() + "/SkinTextures"))
     EXPECT_EQ(e.path().filename(), "Skin0.png") << "no temporary file is left behind";
+}
+
+// The size keys are saved before the file; until a save of another size lands, the old file
+// (and its size) is still the look.
+TEST_F(TextureStore, ASaveOfAnotherSizeThatHasNotLandedKeepsTheOldLook) {
+  game->setCurSkinTexture(Solid(512, 512, {1, 0, 0, 1}));
+  h.RunFrames(1);
+  {
+    FileSizeLimit limit;
+    game->setCurSkinTexture(Noise(384, 384));
+    h.RunFrames(1);
+    BackgroundWrites::Wait(Skin(0));
+  }
+  auto old = game->curSkinTexture();
+  ASSERT_NE(old, nullptr);
+  EXPECT_EQ(old->width(), 512);
+  EXPECT_EQ(old->GetPixel(100, 100), (Color{1, 0, 0, 1}));
+
+  game->setCurSkinTexture(Solid(384, 384, {0, 1, 0, 1}));
+  h.RunFrames(1);
+  auto now = game->curSkinTexture();
+  ASSERT_NE(now, nullptr);
+  EXPECT_EQ(now->width(), 384);
+  EXPECT_EQ(now->GetPixel(100, 100), (Color{0, 1, 0, 1}));
 }
 
 TEST_F(TextureStore, AnUndecodableFileReadsAsNone) {
