@@ -1,7 +1,7 @@
 #pragma once
-// Undo of whole strokes on a level's canvases. Between strokes it keeps a copy of each watched
-// canvas (pixels and labels); when a stroke ends, only the rectangle the stroke changed is kept
-// (its old pixels and labels), so twenty small strokes cost little. Undo and reset act only on the
+// Undo of whole strokes on a level's canvases. A watched canvas records what each stroke's stamps
+// are about to change; when a stroke ends, only the rectangle the stroke changed is kept (its old
+// pixels and labels), so twenty small strokes cost little and no canvas is copied whole. Undo and reset act only on the
 // canvases watched now: a goods put away keeps its strokes until it is shown again. Oldest strokes
 // go first, across every canvas, past the count or the memory cap.
 #include <cstddef>
@@ -22,7 +22,8 @@ class StrokeHistory {
   static constexpr int kMaxStrokes = 20;
   static constexpr size_t kMaxBytes = size_t(32) << 20;
 
-  // Canvases a stroke may land on; copies them now. Call between strokes.
+  ~StrokeHistory();
+  // Canvases a stroke may land on; they record changes from now on. Call between strokes.
   void Watch(const std::vector<PaintCanvas*>& canvases);
   bool Watching(const std::vector<PaintCanvas*>& canvases) const;
   // A stroke ended: what changed on the watched canvases becomes one entry.
@@ -48,12 +49,12 @@ class StrokeHistory {
   };
   struct Watched {
     Ref<PaintCanvas> canvas{};
-    std::shared_ptr<Texture> texture{};
-    std::vector<uint8_t> pixels{};
-    std::vector<uint8_t> labels{};
+    std::shared_ptr<Texture> texture{};  // what it painted when watched; another one is not this history's
+    int width{0}, height{0};
   };
   bool OnWatched(const Stroke& stroke) const;
-  void Resnap();
+  void Resnap();  // the watched canvases start recording afresh
+  void Unwatch();
 
   std::vector<Watched> m_watched{};
   std::deque<Stroke> m_strokes{};
