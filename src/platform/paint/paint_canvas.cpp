@@ -166,10 +166,12 @@ bool PaintCanvas::PutPixels(PixelRect area, const uint8_t* pixels, const uint8_t
 }
 
 void PaintCanvas::RecordChanges(bool on, int index) {
-  Layer* layer = Prepare(index);
-  if (!layer) return;
-  layer->recording = on;
-  layer->changes.Reset(layer->width, layer->height);
+  // Not through Prepare: switching off while a level closes must not copy a texture.
+  if (on && !Prepare(index)) return;
+  if (index < 0 || size_t(index) >= m_layers.size()) return;
+  Layer& layer = m_layers[size_t(index)];
+  layer.recording = on;
+  layer.changes.Reset(layer.width, layer.height);
 }
 
 PaintCanvas::Changes PaintCanvas::TakeChanges(int index) {
