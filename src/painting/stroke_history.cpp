@@ -57,14 +57,11 @@ bool StrokeHistory::EndStroke() {
     std::shared_ptr<Texture> t = c ? c->paintTexture(0) : nullptr;
     const uint8_t* labels = t ? c->labels(0) : nullptr;
     if (!t || !labels || t != w.texture || t->width() != w.width || t->height() != w.height) continue;
-    PaintCanvas::Changes changes = c->TakeChanges(0);
-    if (changes.area.empty()) continue;
     Patch p;
     p.canvas = c;
-    p.x = changes.area.x, p.y = changes.area.y, p.w = changes.area.width, p.h = changes.area.height;
-    p.before = std::move(changes.pixels);
-    p.labelsBefore = std::move(changes.labels);
-    stroke.bytes += p.before.size() + p.labelsBefore.size();
+    p.before = c->TakeChanges(0);
+    if (p.before.empty()) continue;
+    for (const TexelBlock& b : p.before) stroke.bytes += b.pixels.size() + b.labels.size();
     stroke.patches.push_back(std::move(p));
   }
   Resnap();
@@ -92,7 +89,8 @@ bool StrokeHistory::Undo() {
   m_strokes.erase(std::next(it).base());
   m_bytes -= s.bytes;
   for (auto& p : s.patches)
-    if (PaintCanvas* c = p.canvas.get()) c->PutPixels({p.x, p.y, p.w, p.h}, p.before.data(), p.labelsBefore.data(), 0);
+    if (PaintCanvas* c = p.canvas.get())
+      for (const TexelBlock& b : p.before) c->PutPixels(b.area, b.pixels.data(), b.labels.data(), 0);
   Resnap();
   return true;
 }

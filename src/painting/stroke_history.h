@@ -1,7 +1,7 @@
 #pragma once
 // Undo of whole strokes on a level's canvases. A watched canvas records what each stroke's stamps
 // are about to change; when a stroke ends, only the rectangle the stroke changed is kept (its old
-// pixels and labels), so twenty small strokes cost little and no canvas is copied whole. Undo and reset act only on the
+// pixels and labels, tile by tile), so twenty strokes cost little and no canvas is copied whole. Undo and reset act only on the
 // canvases watched now: a goods put away keeps its strokes until it is shown again. Oldest strokes
 // go first, across every canvas, past the count or the memory cap.
 #include <cstddef>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/object.h"
+#include "platform/paint/kept_tiles.h"
 
 namespace sp {
 
@@ -39,9 +40,7 @@ class StrokeHistory {
  private:
   struct Patch {
     Ref<PaintCanvas> canvas{};
-    int x{0}, y{0}, w{0}, h{0};
-    std::vector<uint8_t> before{};        // RGBA8, row by row
-    std::vector<uint8_t> labelsBefore{};  // one byte a texel, row by row
+    std::vector<TexelBlock> before{};  // the changed rectangles as they were, at most one a tile
   };
   struct Stroke {
     std::vector<Patch> patches{};

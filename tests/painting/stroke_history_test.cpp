@@ -160,7 +160,8 @@ TEST_P(Strokes, UndoEraseAndResetGiveThePicturesOfFullCopies) {
     ASSERT_TRUE(Now() == want);
     size_t total = 0;
     for (size_t b : bytes) total += b;
-    EXPECT_EQ(history.bytes(), total) << "each stroke keeps the rectangle it changed";
+    EXPECT_LE(history.bytes(), total) << "a stroke keeps no more than the rectangle around what it changed";
+    EXPECT_EQ(history.bytes() == 0, total == 0);
   }
 }
 

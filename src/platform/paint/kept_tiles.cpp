@@ -74,30 +74,41 @@ void KeptTiles::Read(PixelRect area, const uint8_t* imagePixels, const uint8_t* 
     }
 }
 
-PixelRect KeptTiles::Changed(const uint8_t* pixels, const uint8_t* labels) const {
-  int x0 = m_width, y0 = m_height, x1 = -1, y1 = -1;
+std::vector<TexelBlock> KeptTiles::Differences(const uint8_t* pixels, const uint8_t* labels) const {
+  std::vector<TexelBlock> out;
   for (size_t index = 0; index < m_tiles.size(); ++index) {
     const Tile& tile = m_tiles[index];
     if (tile.pixels.empty()) continue;
     const PixelRect t = TileArea(index);
+    const bool withLabels = labels && !tile.labels.empty();
+    int x0 = t.width, y0 = t.height, x1 = -1, y1 = -1;
     for (int r = 0; r < t.height; ++r) {
       const size_t row = size_t(t.y + r) * size_t(m_width) + size_t(t.x);
       const uint8_t* now = pixels + row * 4;
       const uint8_t* was = tile.pixels.data() + size_t(r) * size_t(t.width) * 4;
-      const uint8_t* nowLabels = labels && !tile.labels.empty() ? labels + row : nullptr;
-      const uint8_t* wasLabels = nowLabels ? tile.labels.data() + size_t(r) * size_t(t.width) : nullptr;
-      if (std::memcmp(now, was, size_t(t.width) * 4) == 0 && (!nowLabels || std::memcmp(nowLabels, wasLabels, size_t(t.width)) == 0))
+      const uint8_t* nowLabels = withLabels ? labels + row : nullptr;
+      const uint8_t* wasLabels = withLabels ? tile.labels.data() + size_t(r) * size_t(t.width) : nullptr;
+      if (std::memcmp(now, was, size_t(t.width) * 4) == 0 && (!withLabels || std::memcmp(nowLabels, wasLabels, size_t(t.width)) == 0))
         continue;
-      y0 = std::min(y0, t.y + r), y1 = std::max(y1, t.y + r);
+      y0 = std::min(y0, r), y1 = r;
       for (int i = 0; i < t.width; ++i)
-        if (std::memcmp(now + size_t(i) * 4, was + size_t(i) * 4, 4) != 0 || (nowLabels && nowLabels[i] != wasLabels[i])) {
-          x0 = std::min(x0, t.x + i);
-          x1 = std::max(x1, t.x + i);
+        if (std::memcmp(now + size_t(i) * 4, was + size_t(i) * 4, 4) != 0 || (withLabels && nowLabels[i] != wasLabels[i])) {
+          x0 = std::min(x0, i);
+          x1 = std::max(x1, i);
         }
     }
+    if (x1 < 0) continue;
+    TexelBlock b;
+    b.area = {t.x + x0, t.y + y0, x1 - x0 + 1, y1 - y0 + 1};
+    b.pixels.resize(size_t(b.area.width) * size_t(b.area.height) * 4);
+    CopyBlock(tile.pixels.data(), t.width, x0, y0, b.pixels.data(), b.area.width, 0, 0, b.area.width, b.area.height, 4);
+    if (withLabels) {
+      b.labels.resize(size_t(b.area.width) * size_t(b.area.height));
+      CopyBlock(tile.labels.data(), t.width, x0, y0, b.labels.data(), b.area.width, 0, 0, b.area.width, b.area.height, 1);
+    }
+    out.push_back(std::move(b));
   }
-  if (x1 < 0) return {};
-  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  return out;
 }
 
 PixelRect KeptTiles::PutBack(uint8_t* pixels, uint8_t* labels) {

@@ -9,6 +9,13 @@
 
 namespace sp {
 
+// A rectangle of an image: its pixels (RGBA8) and labels, row by row.
+struct TexelBlock {
+  PixelRect area{};
+  std::vector<uint8_t> pixels{};
+  std::vector<uint8_t> labels{};
+};
+
 class KeptTiles {
  public:
   static constexpr int kTile = 32;
@@ -21,8 +28,9 @@ class KeptTiles {
   // What `area` held when kept, row by row, into `pixels` (and `labels` if not nullptr); a texel of
   // a tile never kept is taken from the image, which has not changed there.
   void Read(PixelRect area, const uint8_t* imagePixels, const uint8_t* imageLabels, uint8_t* pixels, uint8_t* labels) const;
-  // The smallest rectangle in which the image differs from what was kept; empty when nowhere.
-  PixelRect Changed(const uint8_t* pixels, const uint8_t* labels) const;
+  // Where the image differs from what was kept: per tile, the smallest rectangle around its changed
+  // texels with what they held; none when nothing changed. Labels only when kept.
+  std::vector<TexelBlock> Differences(const uint8_t* pixels, const uint8_t* labels) const;
   // Writes every kept tile back into the image (labels too if kept and not nullptr) and forgets them;
   // returns the rectangle written.
   PixelRect PutBack(uint8_t* pixels, uint8_t* labels);

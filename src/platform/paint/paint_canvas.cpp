@@ -174,19 +174,12 @@ void PaintCanvas::RecordChanges(bool on, int index) {
   layer.changes.Reset(layer.width, layer.height);
 }
 
-PaintCanvas::Changes PaintCanvas::TakeChanges(int index) {
-  Changes c;
+std::vector<TexelBlock> PaintCanvas::TakeChanges(int index) {
   Layer* layer = Prepare(index);
-  if (!layer || !layer->recording || layer->changes.empty()) return c;
-  const uint8_t* pixels = layer->texture->rawData();
-  c.area = layer->changes.Changed(pixels, layer->labels.data());
-  if (!c.area.empty()) {
-    c.pixels.resize(size_t(c.area.width) * size_t(c.area.height) * 4);
-    c.labels.resize(size_t(c.area.width) * size_t(c.area.height));
-    layer->changes.Read(c.area, pixels, layer->labels.data(), c.pixels.data(), c.labels.data());
-  }
+  if (!layer || !layer->recording || layer->changes.empty()) return {};
+  std::vector<TexelBlock> blocks = layer->changes.Differences(layer->texture->rawData(), layer->labels.data());
   layer->changes.Reset(layer->width, layer->height);
-  return c;
+  return blocks;
 }
 
 std::array<uint32_t, 256> PaintCanvas::LabelCounts(int index) {

@@ -61,15 +61,11 @@ class PaintCanvas : public Component {
   bool PutPixels(PixelRect area, const uint8_t* pixels, const uint8_t* labels, int index = 0);
   std::array<uint32_t, 256> LabelCounts(int index = 0);  // texels per label; all 0 when not paintable
   // For undo: while on, every change to material `index` keeps what its texels held before it, and
-  // TakeChanges hands back the smallest rectangle changed since it was last called (or recording
-  // began) with the pixels and labels it held then; empty when nothing changed. Off keeps nothing.
-  struct Changes {
-    PixelRect area{};
-    std::vector<uint8_t> pixels{};  // RGBA8, row by row
-    std::vector<uint8_t> labels{};  // one byte a texel, row by row
-  };
+  // TakeChanges hands back, tile by tile, the smallest rectangles changed since it was last called
+  // (or recording began) with the pixels and labels they held then; none when nothing changed.
+  // Off keeps nothing.
   void RecordChanges(bool on, int index = 0);  // on also starts over
-  Changes TakeChanges(int index = 0);
+  std::vector<TexelBlock> TakeChanges(int index = 0);
   // World width of a stamp of `brush` laid at this hit (on this object's mesh); 0 when unknown.
   float StampWorldSize(const PaintBrush& brush, const RaycastHit& hit);
 
