@@ -1,9 +1,9 @@
 #pragma once
 // Undo of whole strokes on a level's canvases. A watched canvas records what each stroke's stamps
-// are about to change; when a stroke ends, only the rectangle the stroke changed is kept (its old
-// pixels and labels, tile by tile), so twenty strokes cost little and no canvas is copied whole. Undo and reset act only on the
-// canvases watched now: a goods put away keeps its strokes until it is shown again. Oldest strokes
-// go first, across every canvas, past the count or the memory cap.
+// are about to change; when a stroke ends, only what the stroke changed is kept (old pixels and
+// labels, tile by tile), so twenty strokes cost little and no canvas is copied whole. Undo and
+// reset act only on the canvases watched now: a goods put away keeps its strokes until it is shown
+// again. Oldest strokes go first, across every canvas, past the count or the memory cap.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
