@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <sstream>
 
 #include "platform/core/log.h"
@@ -47,6 +46,12 @@ int CurrentGeneration(const std::string& dir) {
   int version = 0, generation = 0;
   in >> magic >> version >> key >> generation;
   return key == "generation" ? std::max(generation, 0) : 0;
+}
+
+std::shared_ptr<Texture> Decode(const std::vector<uint8_t>& png, int width, int height) {
+  auto pixels = Texture::Create(width, height);
+  if (!pixels || !pixels->LoadImage(png) || pixels->width() != width || pixels->height() != height) return nullptr;
+  return pixels;
 }
 
 struct Reader {
@@ -105,12 +110,11 @@ struct Reader {
     if (fmt::format("{:016x}", Fnv1a(png->data(), png->size())) != pngHash ||
         fmt::format("{:016x}", Fnv1a(labels->data(), labels->size())) != labelsHash)
       return Fail(fmt::format("canvas {} does not match its checksum", name)).has_value();
-    auto pixels = Texture::Create(width, height);
     const auto claimed = ImageDecoder::ReadSize(*png);
-    if (!claimed || claimed->width != width || claimed->height != height || !pixels || !pixels->LoadImage(*png))
+    if (!claimed || claimed->width != width || claimed->height != height || !Decode(*png, width, height))
       return Fail(fmt::format("canvas {} does not decode at {}x{}", name, width, height)).has_value();
     if (labels->size() != size_t(width) * size_t(height)) return Fail(fmt::format("canvas {} has the wrong label size", name)).has_value();
-    job.canvases.push_back({name, std::move(pixels), std::move(*labels)});
+    job.canvases.push_back({name, width, height, std::move(*png), std::move(*labels)});
     return true;
   }
 
@@ -140,21 +144,18 @@ void SavedJob::AddCanvas(const std::string& name, PaintCanvas* canvas) {
   std::shared_ptr<Texture> painted = canvas ? canvas->paintTexture(0) : nullptr;
   const uint8_t* labels = painted ? canvas->labels(0) : nullptr;
   if (!painted || !labels) return;
-  auto copy = Texture::Create(painted->width(), painted->height());
-  if (!copy) return;
-  std::memcpy(copy->rawData(), painted->rawData(), painted->rawSize());
-  canvases.push_back({name, std::move(copy), std::vector<uint8_t>(labels, labels + size_t(painted->width()) * size_t(painted->height()))});
+  canvases.push_back({name, painted->width(), painted->height(), painted->EncodeToPNG(),
+                      std::vector<uint8_t>(labels, labels + size_t(painted->width()) * size_t(painted->height()))});
 }
 
 bool SavedJob::RestoreCanvas(const std::string& name, PaintCanvas* canvas) const {
   const auto it = std::find_if(canvases.begin(), canvases.end(), [&](const SavedCanvas& c) { return c.name == name; });
   std::shared_ptr<Texture> painted = canvas ? canvas->paintTexture(0) : nullptr;
   if (it == canvases.end() || !painted || !canvas->labels(0)) return false;
-  if (painted->width() != it->pixels->width() || painted->height() != it->pixels->height()) return false;
-  std::memcpy(painted->rawData(), it->pixels->rawData(), painted->rawSize());
-  painted->Apply();
-  std::memcpy(canvas->mutableLabels(0), it->labels.data(), it->labels.size());
-  return true;
+  if (painted->width() != it->width || painted->height() != it->height) return false;
+  const std::shared_ptr<Texture> pixels = Decode(it->png, it->width, it->height);
+  if (!pixels || it->labels.size() != size_t(it->width) * size_t(it->height)) return false;
+  return canvas->PutPixels({0, 0, it->width, it->height}, pixels->rawData(), it->labels.data(), 0);
 }
 
 std::string SavedJob::Folder() { return Device::persistentDataPath() + "/SavedJob"; }
@@ -168,14 +169,14 @@ bool SavedJob::Write(const SavedJob& job) {
   for (const auto& [name, value] : job.choices) text += fmt::format("choice {} {}\n", name, value);
   for (size_t i = 0; i < job.canvases.size(); ++i) {
     const SavedCanvas& c = job.canvases[i];
-    const std::vector<uint8_t> png = c.pixels->EncodeToPNG();
+    const std::vector<uint8_t>& png = c.png;
     if (png.empty()) {
       Log::Error("The saved job's canvas {} could not be encoded; the earlier saved job stays.", c.name);
       return false;
     }
     if (!Files::WriteBytes(dir + "/" + PngName(generation, i), png) || !Files::WriteBytes(dir + "/" + LabelsName(generation, i), c.labels))
       return false;
-    text += fmt::format("canvas {} {} {} {:016x} {:016x}\n", c.name, c.pixels->width(), c.pixels->height(), Fnv1a(png.data(), png.size()),
+    text += fmt::format("canvas {} {} {} {:016x} {:016x}\n", c.name, c.width, c.height, Fnv1a(png.data(), png.size()),
                         Fnv1a(c.labels.data(), c.labels.size()));
   }
   // The job file names this generation's files, so its rename is what replaces the earlier job.

@@ -21,7 +21,9 @@ class Texture;
 
 struct SavedCanvas {
   std::string name{};
-  std::shared_ptr<Texture> pixels{};
+  int width{0};
+  int height{0};
+  std::vector<uint8_t> png{};     // the pixels, kept encoded: a job waiting to be continued holds no picture
   std::vector<uint8_t> labels{};  // one per texel, as PaintCanvas keeps them
 };
 
@@ -36,7 +38,7 @@ struct SavedJob {
 
   int Choice(const std::string& name, int otherwise) const;
   void SetChoice(const std::string& name, int value);
-  // A copy of the canvas's first painted texture and its labels; nothing for a canvas not paintable.
+  // The canvas's first painted texture (encoded) and its labels; nothing for a canvas not paintable.
   void AddCanvas(const std::string& name, PaintCanvas* canvas);
   // Puts canvas `name` back pixel for pixel; false (and the canvas untouched) when it is missing or
   // its size no longer fits.

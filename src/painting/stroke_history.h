@@ -1,9 +1,9 @@
 #pragma once
-// Undo of whole strokes on a level's canvases. Between strokes it keeps a copy of each watched
-// canvas (pixels and labels); when a stroke ends, only the rectangle the stroke changed is kept
-// (its old pixels and labels), so twenty small strokes cost little. Undo and reset act only on the
-// canvases watched now: a goods put away keeps its strokes until it is shown again. Oldest strokes
-// go first, across every canvas, past the count or the memory cap.
+// Undo of whole strokes on a level's canvases. A watched canvas records what each stroke's stamps
+// are about to change; when a stroke ends, only what the stroke changed is kept (old pixels and
+// labels, tile by tile), so twenty strokes cost little and no canvas is copied whole. Undo and
+// reset act only on the canvases watched now: a goods put away keeps its strokes until it is shown
+// again. Oldest strokes go first, across every canvas, past the count or the memory cap.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/object.h"
+#include "platform/paint/kept_tiles.h"
 
 namespace sp {
 
@@ -22,7 +23,8 @@ class StrokeHistory {
   static constexpr int kMaxStrokes = 20;
   static constexpr size_t kMaxBytes = size_t(32) << 20;
 
-  // Canvases a stroke may land on; copies them now. Call between strokes.
+  ~StrokeHistory();
+  // Canvases a stroke may land on; they record changes from now on. Call between strokes.
   void Watch(const std::vector<PaintCanvas*>& canvases);
   bool Watching(const std::vector<PaintCanvas*>& canvases) const;
   // A stroke ended: what changed on the watched canvases becomes one entry.
@@ -38,9 +40,7 @@ class StrokeHistory {
  private:
   struct Patch {
     Ref<PaintCanvas> canvas{};
-    int x{0}, y{0}, w{0}, h{0};
-    std::vector<uint8_t> before{};        // RGBA8, row by row
-    std::vector<uint8_t> labelsBefore{};  // one byte a texel, row by row
+    std::vector<TexelBlock> before{};  // the changed rectangles as they were, at most one a tile
   };
   struct Stroke {
     std::vector<Patch> patches{};
@@ -48,12 +48,12 @@ class StrokeHistory {
   };
   struct Watched {
     Ref<PaintCanvas> canvas{};
-    std::shared_ptr<Texture> texture{};
-    std::vector<uint8_t> pixels{};
-    std::vector<uint8_t> labels{};
+    std::shared_ptr<Texture> texture{};  // what it painted when watched; another one is not this history's
+    int width{0}, height{0};
   };
   bool OnWatched(const Stroke& stroke) const;
-  void Resnap();
+  void Resnap();  // the watched canvases start recording afresh
+  void Unwatch();
 
   std::vector<Watched> m_watched{};
   std::deque<Stroke> m_strokes{};

@@ -28,7 +28,7 @@ std::vector<ModelCase> Cases() {
     list.push_back({"models/characters/character" + std::to_string(i) + ".glb", kCharacterClips,
                     {"Body", "Neck", "Head", "NeckDecoration0", "NeckDecoration3", "HeadDecoration0", "HeadDecoration3"}, 1024});
   for (const char* b : {"buyer_man", "buyer_woman", "buyer_kid"})
-    list.push_back({std::string("models/buyers/") + b + ".glb", kBuyerClips, {"Body"}, 1024});
+    list.push_back({std::string("models/buyers/") + b + ".glb", kBuyerClips, {"Body"}, 512});
   for (const char* g : {"0_tshirt", "1_totebag", "2_cap", "3_skateboard", "4_cushion", "5_sneaker"})
     list.push_back({std::string("models/goods/") + g + ".glb", {}, {"Body", "DecalSpot", "Stand"}, 512});
   return list;
@@ -77,7 +77,7 @@ TEST(BakedModels, DecorationsHangFromTheirBonesWithTheirOwnTextures) {
         const int mat = m.meshes[m.nodes[node].mesh].primitives[0].material;
         const int tex = m.materials[mat].pbrMetallicRoughness.baseColorTexture.index;
         ASSERT_GE(tex, 0);
-        EXPECT_EQ(m.images[m.textures[tex].source].width, 512);
+        EXPECT_EQ(m.images[m.textures[tex].source].width, 256);
         textures.push_back(tex);
       }
     std::sort(textures.begin(), textures.end());

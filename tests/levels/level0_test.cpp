@@ -173,5 +173,43 @@ TEST_F(DressUp, AStoredDecorationBeyondTheSetReadsAsNone) {
   EXPECT_TRUE(f.h.Logged("Saved neck decoration 9"));
 }
 
+// Decorations are baked smaller than they once were; a look saved at the old size still wears,
+// and takes paint, at the size it was saved.
+TEST_F(DressUp, AHeadDecorationSavedAtTheOldSizeStillWears) {
+  Open();
+  auto old = Texture::Create(512, 512);
+  old->Fill(Color(0.2f, 0.7f, 0.3f, 1));
+  old->SetPixel(300, 100, Color(1, 0, 0, 1));
+  const std::vector<uint8_t> oldPixels(old->rawData(), old->rawData() + old->rawSize());
+  f.game->SaveHeadDecoration(1, old);
+  f.h.RunFrames(2);  // the save is written at the end of the frame
+
+  f.game->CreateLevel(false);
+  ASSERT_TRUE(f.Settle());
+  level = f.Get<Level0>("Level0");
+  model = level->player->player();
+  ASSERT_EQ(model->curHeadDecorationIndex, 1);
+  Renderer* head = model->headRenderer(1);
+  ASSERT_NE(head, nullptr);
+  auto worn = head->GetComponent<PaintCanvas>()->paintTexture();
+  ASSERT_NE(worn, nullptr);
+  EXPECT_EQ(worn->width(), 512);
+  EXPECT_EQ(std::vector<uint8_t>(worn->rawData(), worn->rawData() + worn->rawSize()), oldPixels);
+  PaintBrush brush;
+  brush.brushTexture = Texture::Create(8, 8);
+  brush.brushTexture->Fill(Color(1, 1, 1, 1));
+  brush.scale = 0.05f;
+  brush.color = Color(0, 0, 1, 1);
+  PaintCanvas* canvas = head->GetComponent<PaintCanvas>();
+  const IslandMap* islands = canvas->islands();
+  ASSERT_NE(islands, nullptr);
+  Vector2 on(-1, -1);
+  for (int y = 0; y < 512 && on.x < 0; y += 4)
+    for (int x = 0; x < 512 && on.x < 0; x += 4)
+      if (islands->IslandAt(x, y) >= 0) on = Vector2((float(x) + 0.5f) / 512, (float(y) + 0.5f) / 512);
+  ASSERT_GE(on.x, 0) << "the decoration's mesh lies in the saved texture";
+  EXPECT_TRUE(canvas->PaintDirectUV(brush, on));
+}
+
 }  // namespace
 }  // namespace sp

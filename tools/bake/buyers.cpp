@@ -87,7 +87,8 @@ void AddBuyers(JobList& jobs, OutputDir& out) {
   for (const BuyerSpec& spec : Buyers()) {
     jobs.Add(spec.file, [&out, spec] {
       const Figure fig = BuildFigure(spec.shape, spec.look, true);
-      const BakedModel body = BakeParts(fig.parts, 1024, 2, spec.look.skin);
+      // A buyer stands about 450 of 1920 pixels tall: half its atlas faces the camera at 512.
+      const BakedModel body = BakeParts(fig.parts, 512, 2, spec.look.skin);
       GltfBuilder g;
       const int root = g.AddNode("Buyer", -1);
       const int bodyNode = g.AddNode("Body", root);

@@ -82,7 +82,8 @@ struct BakedDecoration {
 std::vector<BakedDecoration> BakeDecorations(std::vector<Decoration> list) {
   std::vector<BakedDecoration> out;
   for (Decoration& d : list) {
-    BakedModel m = BakeParts(d.parts, 512, 1, glm::vec4(1.0f));
+    // A decoration spans about 350 x 150 of 1080 x 1920 pixels even in the dress-up close-up.
+    BakedModel m = BakeParts(d.parts, 256, 1, glm::vec4(1.0f));
     out.push_back({std::move(d), std::move(m)});
   }
   return out;

@@ -87,7 +87,7 @@ PaintCanvas::Layer* PaintCanvas::Prepare(int index) {
   if (m_layers.size() < shared.size()) m_layers.resize(shared.size());
   Layer& layer = m_layers[size_t(index)];
   if (layer.texture && layer.material == shared[size_t(index)] && layer.material->mainTexture() == layer.texture &&
-      !layer.texture->isDestroyed() && layer.loaded.size() == layer.texture->rawSize()) {
+      !layer.texture->isDestroyed() && layer.width == layer.texture->width() && layer.height == layer.texture->height()) {
     RefreshIslands(*r, layer, index, layer.texture->width(), layer.texture->height());
     return &layer;
   }
@@ -106,23 +106,81 @@ PaintCanvas::Layer* PaintCanvas::Prepare(int index) {
   if (newSource) {
     layer.texture = paintable;
     material->setMainTexture(layer.texture);
-    layer.loaded.assign(layer.texture->rawData(), layer.texture->rawData() + layer.texture->rawSize());
-    layer.labels.assign(layer.loaded.size() / 4, 0);
-  } else if (layer.loaded.size() != source->rawSize()) {
+    Restart(layer);
+  } else if (layer.width != source->width() || layer.height != source->height()) {
     // Our texture was given a new size by someone else: what it holds now is the new start.
-    layer.loaded.assign(source->rawData(), source->rawData() + source->rawSize());
-    layer.labels.assign(layer.loaded.size() / 4, 0);
+    Restart(layer);
   }
   layer.material = material;
   RefreshIslands(*r, layer, index, layer.texture->width(), layer.texture->height());
   return &layer;
 }
 
-const uint8_t* PaintCanvas::labels(int index) { return mutableLabels(index); }
+void PaintCanvas::Restart(Layer& layer) {
+  layer.width = layer.texture->width();
+  layer.height = layer.texture->height();
+  layer.loaded.Reset(layer.width, layer.height);
+  layer.changes.Reset(layer.width, layer.height);
+  layer.labels.assign(size_t(layer.width) * size_t(layer.height), 0);
+}
 
-uint8_t* PaintCanvas::mutableLabels(int index) {
+void PaintCanvas::BeforeChange(Layer& layer, PixelRect area) {
+  const uint8_t* pixels = layer.texture->rawData();
+  layer.loaded.Keep(area, pixels, nullptr);
+  if (layer.recording) layer.changes.Keep(area, pixels, layer.labels.data());
+}
+
+const uint8_t* PaintCanvas::labels(int index) {
   Layer* layer = Prepare(index);
   return layer ? layer->labels.data() : nullptr;
+}
+
+bool PaintCanvas::PutPixels(PixelRect area, const uint8_t* pixels, const uint8_t* labels, int index) {
+  Layer* layer = Prepare(index);
+  if (!layer || !pixels || !labels || area.empty() || area.x < 0 || area.y < 0 || area.x + area.width > layer->width ||
+      area.y + area.height > layer->height)
+    return false;
+  Texture& tex = *layer->texture;
+  uint8_t* image = tex.rawData();
+  const int w = layer->width;
+  // Tile by tile, only where something differs: a restored picture keeps few loaded tiles.
+  for (int ty = area.y / KeptTiles::kTile * KeptTiles::kTile; ty < area.y + area.height; ty += KeptTiles::kTile)
+    for (int tx = area.x / KeptTiles::kTile * KeptTiles::kTile; tx < area.x + area.width; tx += KeptTiles::kTile) {
+      const int x0 = std::max(tx, area.x), y0 = std::max(ty, area.y);
+      const int x1 = std::min(tx + KeptTiles::kTile, area.x + area.width), y1 = std::min(ty + KeptTiles::kTile, area.y + area.height);
+      const size_t n = size_t(x1 - x0);
+      const auto from = [&](int y) { return size_t(y - area.y) * size_t(area.width) + size_t(x0 - area.x); };
+      const auto at = [&](int y) { return size_t(y) * size_t(w) + size_t(x0); };
+      bool same = true;
+      for (int y = y0; y < y1 && same; ++y)
+        same = std::memcmp(image + at(y) * 4, pixels + from(y) * 4, n * 4) == 0 &&
+               std::memcmp(layer->labels.data() + at(y), labels + from(y), n) == 0;
+      if (same) continue;
+      BeforeChange(*layer, {x0, y0, x1 - x0, y1 - y0});
+      for (int y = y0; y < y1; ++y) {
+        std::memcpy(image + at(y) * 4, pixels + from(y) * 4, n * 4);
+        std::memcpy(layer->labels.data() + at(y), labels + from(y), n);
+      }
+    }
+  tex.ApplyRect(area.x, area.y, area.width, area.height);
+  return true;
+}
+
+void PaintCanvas::RecordChanges(bool on, int index) {
+  // Not through Prepare: switching off while a level closes must not copy a texture.
+  if (on && !Prepare(index)) return;
+  if (index < 0 || size_t(index) >= m_layers.size()) return;
+  Layer& layer = m_layers[size_t(index)];
+  layer.recording = on;
+  layer.changes.Reset(layer.width, layer.height);
+}
+
+std::vector<TexelBlock> PaintCanvas::TakeChanges(int index) {
+  Layer* layer = Prepare(index);
+  if (!layer || !layer->recording || layer->changes.empty()) return {};
+  std::vector<TexelBlock> blocks = layer->changes.Differences(layer->texture->rawData(), layer->labels.data());
+  layer->changes.Reset(layer->width, layer->height);
+  return blocks;
 }
 
 std::array<uint32_t, 256> PaintCanvas::LabelCounts(int index) {
@@ -187,8 +245,17 @@ bool PaintCanvas::Stamp(const PaintBrush& brush, int material, Vector2 uv, bool 
     const int x = int(std::floor(centre.x - float(width) * 0.5f + 0.5f));
     const int y = int(std::floor(centre.y - float(height) * 0.5f + 0.5f));
     const TexelFilter only{&map, onIsland};
-    const PixelRect area = erase ? RestoreStamp(tex.rawData(), layer->loaded.data(), w, h, *mask, x, y, brush.color.a, &only, &labels)
-                                 : BlendStamp(tex.rawData(), w, h, *mask, x, y, brush.color, &only, brush.label ? &labels : nullptr);
+    const PixelRect covered = StampArea(*mask, x, y, w, h);
+    if (covered.empty()) return;
+    BeforeChange(*layer, covered);
+    PixelRect area;
+    if (erase) {
+      m_original.resize(size_t(covered.width) * size_t(covered.height) * 4);
+      layer->loaded.Read(covered, tex.rawData(), nullptr, m_original.data(), nullptr);
+      area = RestoreStamp(tex.rawData(), m_original.data(), covered, w, h, *mask, x, y, brush.color.a, &only, &labels);
+    } else {
+      area = BlendStamp(tex.rawData(), w, h, *mask, x, y, brush.color, &only, brush.label ? &labels : nullptr);
+    }
     if (area.empty()) return;
     tex.ApplyRect(area.x, area.y, area.width, area.height);
     painted = true;
@@ -317,9 +384,15 @@ bool PaintCanvas::PaintDirectUV(const PaintBrush& brush, Vector2 uv) {
 
 void PaintCanvas::ResetPaint() {
   for (Layer& layer : m_layers) {
-    if (!layer.texture || layer.texture->isDestroyed() || layer.loaded.size() != layer.texture->rawSize()) continue;
-    std::memcpy(layer.texture->rawData(), layer.loaded.data(), layer.loaded.size());
-    layer.texture->Apply();
+    if (!layer.texture || layer.texture->isDestroyed() || layer.width != layer.texture->width() || layer.height != layer.texture->height())
+      continue;
+    // Only painted tiles differ from the loaded state; labels are set only where something was painted.
+    if (!layer.loaded.empty()) {
+      uint8_t* pixels = layer.texture->rawData();
+      if (layer.recording) layer.changes.KeepTilesOf(layer.loaded, pixels, layer.labels.data());
+      const PixelRect area = layer.loaded.PutBack(pixels, nullptr);
+      layer.texture->ApplyRect(area.x, area.y, area.width, area.height);
+    }
     std::fill(layer.labels.begin(), layer.labels.end(), uint8_t(0));
   }
 }

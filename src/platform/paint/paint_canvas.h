@@ -22,6 +22,7 @@
 
 #include "platform/core/component.h"
 #include "platform/paint/island_map.h"
+#include "platform/paint/kept_tiles.h"
 #include "platform/paint/paint_brush.h"
 #include "platform/physics/mesh_surface.h"
 #include "platform/physics/raycast_hit.h"
@@ -55,8 +56,16 @@ class PaintCanvas : public Component {
   // The label map of material `index`, rows from the bottom, paintTexture(index)'s size; 0 is
   // unpainted. nullptr when not paintable. Labels go back to 0 with ResetPaint and with a new texture.
   const uint8_t* labels(int index = 0);
-  uint8_t* mutableLabels(int index = 0);  // for an undo; it puts the pixels back itself, through the texture
+  // Writes a w x h block of pixels (RGBA8) and labels, row by row, at area into material `index` and
+  // uploads it; false (nothing written) when the area is not inside the texture.
+  bool PutPixels(PixelRect area, const uint8_t* pixels, const uint8_t* labels, int index = 0);
   std::array<uint32_t, 256> LabelCounts(int index = 0);  // texels per label; all 0 when not paintable
+  // For undo: while on, every change to material `index` keeps what its texels held before it, and
+  // TakeChanges hands back, tile by tile, the smallest rectangles changed since it was last called
+  // (or recording began) with the pixels and labels they held then; none when nothing changed.
+  // Off keeps nothing.
+  void RecordChanges(bool on, int index = 0);  // on also starts over
+  std::vector<TexelBlock> TakeChanges(int index = 0);
   // World width of a stamp of `brush` laid at this hit (on this object's mesh); 0 when unknown.
   float StampWorldSize(const PaintBrush& brush, const RaycastHit& hit);
 
@@ -67,7 +76,10 @@ class PaintCanvas : public Component {
   struct Layer {
     std::shared_ptr<Material> material{};
     std::shared_ptr<Texture> texture{};
-    std::vector<uint8_t> loaded{};  // RGBA8 pixels at load, for erasing and reset
+    int width{0}, height{0};        // the texture's size when the loaded state was taken
+    KeptTiles loaded{};             // the loaded pixels of the tiles painted since, for erasing and reset
+    KeptTiles changes{};            // while recording: what tiles held before the changes since TakeChanges
+    bool recording{false};
     std::vector<uint8_t> labels{};  // one per texel, 0 at load
     IslandMap islands{};
     std::shared_ptr<Object::Life> islandsMesh{};  // what the map was built from
@@ -86,6 +98,8 @@ class PaintCanvas : public Component {
   Renderer* renderer() const;
   const Mesh* restMesh(Renderer& r) const;  // the mesh as loaded (a skinned one unposed): what the islands are made of
   Layer* Prepare(int index);  // makes or remakes the paintable copy for that material
+  static void Restart(Layer& layer);              // what the texture holds now is the loaded state
+  static void BeforeChange(Layer& layer, PixelRect area);  // keeps what area holds, before it is written
   void RefreshIslands(Renderer& r, Layer& layer, int index, int width, int height);
   // triangle: the mesh triangle hit, or -1 to take the island under uv.
   bool Stamp(const PaintBrush& brush, int material, Vector2 uv, bool erase, int triangle);
@@ -96,6 +110,7 @@ class PaintCanvas : public Component {
   void WarnOnce(Warning w, const std::string& text);
 
   std::vector<Layer> m_layers{};
+  std::vector<uint8_t> m_original{};  // an erased stamp's loaded pixels, reused
   MeshSurface m_surface{};  // for models without a mesh collider
   bool m_erase{false};
   uint32_t m_warned{0};

@@ -201,6 +201,11 @@ PixelRect BlendStamp(uint8_t* image, int width, int height, const StampMask& mas
 
 PixelRect RestoreStamp(uint8_t* image, const uint8_t* original, int width, int height, const StampMask& mask, int x, int y,
                        float amount, const TexelFilter* only, const TexelLabels* labels) {
+  return RestoreStamp(image, original, {0, 0, width, height}, width, height, mask, x, y, amount, only, labels);
+}
+
+PixelRect RestoreStamp(uint8_t* image, const uint8_t* original, PixelRect originalArea, int width, int height, const StampMask& mask,
+                       int x, int y, float amount, const TexelFilter* only, const TexelLabels* labels) {
   const PixelRect area = StampArea(mask, x, y, width, height);
   const uint32_t k = To8(amount);
   if (area.empty() || k == 0) return {};
@@ -210,7 +215,7 @@ PixelRect RestoreStamp(uint8_t* image, const uint8_t* original, int width, int h
     const uint8_t* m = mask.alpha.data() + size_t(py - y) * size_t(mask.width) + size_t(px0 - x);
     const size_t at = size_t(py) * size_t(width) + size_t(px0);
     uint8_t* d = image + at * 4;
-    const uint8_t* o = original + at * 4;
+    const uint8_t* o = original + (size_t(py - originalArea.y) * size_t(originalArea.width) + size_t(px0 - originalArea.x)) * 4;
     for (int i = 0; i < n; ++i, d += 4, o += 4) {
       const uint32_t a = Div255(uint32_t(m[i]) * k);
       if (a == 0) continue;

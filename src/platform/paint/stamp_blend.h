@@ -38,5 +38,8 @@ PixelRect BlendStamp(uint8_t* image, int width, int height, const StampMask& mas
 // Moves the image towards `original` (same size) by coverage mask * amount: an eraser.
 PixelRect RestoreStamp(uint8_t* image, const uint8_t* original, int width, int height, const StampMask& mask, int x, int y,
                        float amount, const TexelFilter* only = nullptr, const TexelLabels* labels = nullptr);
+// The same with `original` holding only `originalArea` of the image, row by row; it must contain the stamp's area.
+PixelRect RestoreStamp(uint8_t* image, const uint8_t* original, PixelRect originalArea, int width, int height, const StampMask& mask,
+                       int x, int y, float amount, const TexelFilter* only = nullptr, const TexelLabels* labels = nullptr);
 
 }  // namespace sp
