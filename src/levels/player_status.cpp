@@ -44,7 +44,11 @@ void PlayerStatus::Stop() {
 
 void PlayerStatus::OnCreated() {
   setStatus(m_status);
-  if (m_player) orignSkinTexture = FuncUtils::TextureToTexture2D(m_player->skinTexture());
+  // The model's own skin is kept, not copied: a copy would be decoded again and uploaded in the
+  // scene's first frame, and whoever paints the skin paints a copy of it anyway.
+  if (m_player) orignSkinTexture = std::dynamic_pointer_cast<Texture>(m_player->skinTexture());
+  m_ownsOrignSkin = !orignSkinTexture && m_player;
+  if (m_ownsOrignSkin) orignSkinTexture = FuncUtils::TextureToTexture2D(m_player->skinTexture());
   InitPlayers();
 }
 
@@ -124,6 +128,7 @@ void PlayerStatus::ResetAll() {
 }
 
 void PlayerStatus::OnDestroyed() {
+  if (!m_ownsOrignSkin) orignSkinTexture.reset();  // the model's, not ours to destroy
   for (auto* t : {&orignSkinTexture, &curSkinTexture, &curNeckDecorationTexture, &curHeadDecorationTexture}) {
     if (*t) (*t)->Destroy();
     t->reset();

@@ -46,6 +46,7 @@ class PlayerStatus : public Behaviour {
   std::vector<Ref<Player>> players{};
   bool m_isPaused{false};
   std::shared_ptr<Texture> orignSkinTexture{};
+  bool m_ownsOrignSkin{false};  // a copy made here (the model's skin was no plain texture)
   std::shared_ptr<Texture> curSkinTexture{};
   std::shared_ptr<Texture> curNeckDecorationTexture{};
   std::shared_ptr<Texture> curHeadDecorationTexture{};
