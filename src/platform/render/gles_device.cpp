@@ -117,12 +117,15 @@ const char* kUiVs = R"(#version 300 es
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aKind;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+out float vKind;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vKind = aKind;
   gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -131,12 +134,14 @@ const char* kUiFs = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
+in float vKind;
 uniform sampler2D uTex;
-uniform float uAlphaOnly;
+uniform sampler2D uGlyphs;
 out vec4 fragColor;
 void main() {
-  vec4 t = texture(uTex, vUv);
-  if (uAlphaOnly > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
+  vec4 t = vec4(1.0);
+  if (vKind < 0.5) t = texture(uTex, vUv);
+  else if (vKind < 1.5) t = vec4(1.0, 1.0, 1.0, texture(uGlyphs, vUv).r);
   fragColor = t * vColor;
 }
 )";
@@ -219,6 +224,8 @@ void DescribeUiVertex() {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, uv));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), (void*)offsetof(UiVertex, color));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, kind));
 }
 
 }  // namespace
@@ -227,7 +234,7 @@ struct GlesDevice::Impl {
   MeshProgram mesh{};
   MeshProgram decal{};
   GLuint ui{0};
-  GLint uiScreen{-1}, uiTex{-1}, uiAlpha{-1};
+  GLint uiScreen{-1}, uiTex{-1}, uiGlyphs{-1};
   GLuint white{0};
   GLuint screenFbo{0}, screenColor{0}, screenDepth{0};
   GLuint uiVao{0}, uiVbo{0};
@@ -296,7 +303,10 @@ bool GlesDevice::Init(int screenWidth, int screenHeight) {
   d.decal.Locate();
   d.uiScreen = glGetUniformLocation(d.ui, "uScreen");
   d.uiTex = glGetUniformLocation(d.ui, "uTex");
-  d.uiAlpha = glGetUniformLocation(d.ui, "uAlphaOnly");
+  d.uiGlyphs = glGetUniformLocation(d.ui, "uGlyphs");
+  glUseProgram(d.ui);
+  glUniform1i(d.uiTex, 0);
+  glUniform1i(d.uiGlyphs, 1);
 
   glGenTextures(1, &d.white);
   glBindTexture(GL_TEXTURE_2D, d.white);
@@ -535,8 +545,6 @@ void GlesDevice::Blit(TextureBase* source, RenderTexture* dest, Color tint) {
   const UiVertex quad[4] = {{{0, 0}, {0, 0}, c}, {{w, 0}, {1, 0}, c}, {{0, h}, {0, 1}, c}, {{w, h}, {1, 1}, c}};
   glUseProgram(d.ui);
   glUniform2f(d.uiScreen, w, h);
-  glUniform1i(d.uiTex, 0);
-  glUniform1f(d.uiAlpha, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, tex);
   glBindVertexArray(d.quadVao);
@@ -712,26 +720,23 @@ void GlesDevice::BeginUi(int width, int height) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
-  glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glViewport(0, 0, width, height);
   glUseProgram(d.ui);
   glUniform2f(d.uiScreen, float(width), float(height));
-  glUniform1i(d.uiTex, 0);
 }
 
-void GlesDevice::DrawUi(const std::vector<UiVertex>& vertices, TextureBase* texture, bool alphaTexture) {
+void GlesDevice::DrawUi(const std::vector<UiVertex>& vertices, TextureBase* texture, uint32_t glyphs, bool blend) {
   Impl& d = *m_impl;
   if (vertices.empty()) return;
-  DrawUiTriangles(vertices, texture ? TextureName(*texture) : d.white, alphaTexture);
-}
-
-void GlesDevice::DrawUiTriangles(const std::vector<UiVertex>& vertices, uint32_t texture, bool alphaTexture) {
-  Impl& d = *m_impl;
+  const uint32_t picture = texture ? TextureName(*texture) : d.white;
   glUseProgram(d.ui);
-  glUniform1f(d.uiAlpha, alphaTexture ? 1.0f : 0.0f);
+  if (blend) glEnable(GL_BLEND);
+  else glDisable(GL_BLEND);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, glyphs ? glyphs : d.white);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture);
+  glBindTexture(GL_TEXTURE_2D, picture);
   glBindVertexArray(d.uiVao);
   glBindBuffer(GL_ARRAY_BUFFER, d.uiVbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(UiVertex)), vertices.data(), GL_STREAM_DRAW);
@@ -755,10 +760,6 @@ uint32_t GlesDevice::CreateAlphaTexture(int width, int height) {
 void GlesDevice::UploadAlpha(uint32_t texture, int x, int y, int w, int h, const uint8_t* pixels, int width) {
   glBindTexture(GL_TEXTURE_2D, texture);
   UploadRect(x, y, w, h, width, GL_RED, pixels);
-}
-
-void GlesDevice::DrawUiAlpha(const std::vector<UiVertex>& vertices, uint32_t alphaTexture) {
-  if (!vertices.empty()) DrawUiTriangles(vertices, alphaTexture, true);
 }
 
 void GlesDevice::SetScissor(bool enabled, Rect r) {

@@ -44,9 +44,11 @@ struct DecalDraw {
 };
 
 struct UiVertex {
+  static constexpr float kPicture = 0, kGlyph = 1, kPlain = 2;  // what `kind` samples
   Vector2 position{0, 0};  // screen pixels
   Vector2 uv{0, 0};
   uint32_t color{0xffffffff};  // RGBA8, r in the low byte
+  float kind{kPicture};  // the draw's texture, the glyph atlas's alpha, or white
 };
 
 class GlesDevice {
@@ -79,13 +81,14 @@ class GlesDevice {
   // on a machine's first run) from the first decal a player places to the first frame. Once per device.
   void WarmDecal();
 
-  // UI drawing into the bound target: triangles in screen pixels, one texture (nullptr: white).
+  // UI drawing into the bound target: triangles in screen pixels, each vertex sampling by its kind
+  // `texture` (nullptr: white) or the 8-bit `glyphs` texture; without blending when every
+  // triangle is opaque.
   void BeginUi(int width, int height);
-  void DrawUi(const std::vector<UiVertex>& vertices, TextureBase* texture, bool alphaTexture);
+  void DrawUi(const std::vector<UiVertex>& vertices, TextureBase* texture, uint32_t glyphs, bool blend);
   // An 8-bit alpha texture for glyphs; uploads a rectangle of it.
   uint32_t CreateAlphaTexture(int width, int height);
   void UploadAlpha(uint32_t texture, int x, int y, int w, int h, const uint8_t* pixels, int width);
-  void DrawUiAlpha(const std::vector<UiVertex>& vertices, uint32_t alphaTexture);
   void SetScissor(bool enabled, Rect screenRect);
   void DeleteTexture(uint32_t name);
 
@@ -111,7 +114,6 @@ class GlesDevice {
   void CountTexture(uint32_t name, size_t bytes);
   void UncountTexture(uint32_t name);
   void PrepareMesh(const Mesh& mesh);
-  void DrawUiTriangles(const std::vector<UiVertex>& vertices, uint32_t texture, bool alphaTexture);
   std::unique_ptr<Impl> m_impl;
   uint64_t m_generation{0};
   int m_screenWidth{0};

@@ -73,6 +73,7 @@ void GlesRenderer::OnRenderGame() {
   for (Camera* c : cams)
     if (c->targetTexture()) RenderCamera(*c);
   m_device->BindTarget(nullptr);
+  if (m_screenHidden && m_screenHidden(m_device->screenWidth(), m_device->screenHeight())) return;
   for (Camera* c : cams)
     if (!c->targetTexture()) {
       RenderCamera(*c);

@@ -6,6 +6,7 @@
 //
 //   auto* renderer = engine.AddSystem(std::make_unique<sp::GlesRenderer>(options));
 //   if (!renderer->ok()) ... // the window or GL could not start
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,12 +36,16 @@ class GlesRenderer : public EngineSystem {
   int drawCalls() const;             // of the last frame
   void RenderCamera(Camera& camera);  // draws it once now into its target or the screen
   GlesDevice& device() { return *m_device; }
+  // Asked before the screen cameras draw: true when what is drawn over them this frame hides the
+  // whole screen, so they are skipped (cameras into targets still draw: the game reads those).
+  void setScreenHidden(std::function<bool(int width, int height)> hidden) { m_screenHidden = std::move(hidden); }
 
  private:
   DisplayOptions m_options{};
   SdlWindow* m_window{nullptr};  // the engine's; added before this renderer, so it outlives it
   std::unique_ptr<GlesDevice> m_device{};
   bool m_ok{false};
+  std::function<bool(int, int)> m_screenHidden{};
 };
 
 }  // namespace sp

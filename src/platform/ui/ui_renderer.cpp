@@ -6,6 +6,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/freetype_font.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_world.h"
 
 namespace sp {
@@ -15,6 +16,10 @@ uint32_t Pack(Color c) {
   auto b = [](float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
   return b(c.r) | b(c.g) << 8 | b(c.b) << 16 | b(c.a) << 24;
 }
+
+// Blending reads every pixel it writes; an opaque picture this large is worth a draw of its own
+// without it. Smaller ones stay in whatever batch they join.
+constexpr float kUnblendedShare = 1.0f / 16.0f;
 }  // namespace
 
 UiRenderer::~UiRenderer() {
@@ -27,52 +32,65 @@ void UiRenderer::Draw(int screenWidth, int screenHeight) {
   if (!m_atlas && font.ok()) m_atlas = d.CreateAlphaTexture(FreeTypeFont::kAtlasSize, FreeTypeFont::kAtlasSize);
   d.BeginUi(screenWidth, screenHeight);
 
+  // One batch per run of elements that share the picture texture and the clip: glyphs and plain
+  // rectangles join any batch, they sample the glyph atlas or nothing.
   std::vector<UiVertex> batch;
   TextureBase* batchTexture = nullptr;
-  bool batchAlpha = false;
+  bool batchGlyphs = false;
+  bool batchOpaque = false;
   bool batchClipped = false;
   Rect batchClip{};
   auto flush = [&] {
     if (batch.empty()) return;
     // New glyphs are rasterised while texts are populated; they go up before the texts are drawn.
-    if (batchAlpha && (font.atlasDirty() || m_atlasFresh)) {
+    if (batchGlyphs && m_atlasFresh) {
       m_atlasFresh = false;
       d.UploadAlpha(m_atlas, 0, 0, FreeTypeFont::kAtlasSize, FreeTypeFont::kAtlasSize, font.atlas().data(), FreeTypeFont::kAtlasSize);
       font.ClearDirty();
+    } else if (batchGlyphs && font.atlasDirty()) {
+      const glm::ivec2 lo = font.dirtyLo(), hi = font.dirtyHi();
+      d.UploadAlpha(m_atlas, lo.x, lo.y, hi.x - lo.x, hi.y - lo.y, font.atlas().data(), FreeTypeFont::kAtlasSize);
+      font.ClearDirty();
     }
     d.SetScissor(batchClipped, batchClip);
-    if (batchAlpha) d.DrawUiAlpha(batch, m_atlas);
-    else d.DrawUi(batch, batchTexture, false);
+    d.DrawUi(batch, batchTexture, m_atlas, !batchOpaque);
     batch.clear();
+    batchTexture = nullptr;
+    batchGlyphs = false;
   };
 
+  const float unblendedArea = float(screenWidth) * float(screenHeight) * kUnblendedShare;
   std::vector<UiElement> elements;
   UiQuads quads;
-  for (Canvas* canvas : UiWorld::instance().SortedCanvases()) {
-    elements.clear();
-    UiWorld::Collect(*canvas, elements);
-    const float ppu = canvas->scaleFactor();
-    for (const UiElement& e : elements) {
-      quads.vertices.clear();
-      quads.texture = nullptr;
-      quads.alphaTexture = false;
-      e.graphic->Populate(quads, ppu);
-      if (quads.vertices.empty()) continue;
-      if (quads.alphaTexture && !m_atlas) continue;
-      const bool same = quads.alphaTexture == batchAlpha && (quads.alphaTexture || quads.texture == batchTexture) && e.clipped == batchClipped &&
-                        (!e.clipped || e.clip == batchClip);
-      if (!same) {
-        flush();
-        batchTexture = quads.texture;
-        batchAlpha = quads.alphaTexture;
-        batchClipped = e.clipped;
-        batchClip = e.clip;
-      }
-      const Matrix4& m = e.graphic->transform().localToWorldMatrix();
-      for (const auto& v : quads.vertices) {
-        const Vector4 w = m * Vector4(v.position, 0, 1);
-        batch.push_back(UiVertex{Vector2(w), v.uv, Pack(v.color)});
-      }
+  UiWorld::instance().CollectShown(screenWidth, screenHeight, elements);
+  for (const UiElement& e : elements) {
+    quads.vertices.clear();
+    quads.texture = nullptr;
+    quads.alphaTexture = false;
+    e.graphic->Populate(quads, e.pixelsPerUnit);
+    if (quads.vertices.empty()) continue;
+    if (quads.alphaTexture && !m_atlas) continue;
+    TextureBase* texture = quads.alphaTexture ? nullptr : quads.texture;
+    bool opaque = false;
+    if (e.graphic->opaque()) {
+      const RectTransform* rt = e.graphic->rectTransform();
+      opaque = rt && rt->screenRect().width * rt->screenRect().height >= unblendedArea;
+    }
+    const bool sameClip = e.clipped == batchClipped && (!e.clipped || e.clip == batchClip);
+    const bool sameTexture = !texture || !batchTexture || texture == batchTexture;
+    if (!sameClip || !sameTexture || opaque != batchOpaque) {
+      flush();
+      batchOpaque = opaque;
+      batchClipped = e.clipped;
+      batchClip = e.clip;
+    }
+    if (texture) batchTexture = texture;
+    batchGlyphs = batchGlyphs || quads.alphaTexture;
+    const float kind = quads.alphaTexture ? UiVertex::kGlyph : texture ? UiVertex::kPicture : UiVertex::kPlain;
+    const Matrix4& m = e.graphic->transform().localToWorldMatrix();
+    for (const auto& v : quads.vertices) {
+      const Vector4 w = m * Vector4(v.position, 0, 1);
+      batch.push_back(UiVertex{Vector2(w), v.uv, Pack(v.color), kind});
     }
   }
   flush();

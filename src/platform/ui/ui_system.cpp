@@ -4,11 +4,14 @@
 #include "platform/render/gles_renderer.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_renderer.h"
+#include "platform/ui/ui_world.h"
 
 namespace sp {
 
 UiSystem::UiSystem() = default;
-UiSystem::~UiSystem() = default;
+UiSystem::~UiSystem() {
+  if (GlesRenderer* r = GlesRenderer::instance(); r && m_renderer) r->setScreenHidden(nullptr);
+}
 
 void UiSystem::OnUiPointer() { EventSystem::ProcessPointer(); }
 
@@ -16,7 +19,10 @@ void UiSystem::OnRenderUi() {
   GlesRenderer* r = GlesRenderer::instance();
   if (!r || !r->ok()) return;
   // Made at the first frame drawn, so the boot may add the UI before or after the renderer.
-  if (!m_renderer) m_renderer = std::make_unique<UiRenderer>(r->device());
+  if (!m_renderer) {
+    m_renderer = std::make_unique<UiRenderer>(r->device());
+    r->setScreenHidden([](int w, int h) { return UiWorld::instance().ScreenHidden(w, h); });
+  }
   m_renderer->Draw(r->device().screenWidth(), r->device().screenHeight());
 }
 
