@@ -17,6 +17,9 @@ struct DisplayOptions {
   std::string title{"Spray Shop"};
   bool vsync{true};         // ignored headless
   bool paceFrames{false};   // a window's frames held to the display's rate when vsync is not honoured
+  // A larger window is drawn at this many pixels (same shape) and scaled up when shown: a big
+  // screen costs no more fill than a phone's.
+  long long maxRenderPixels{1080 * 1920};
 };
 
 }  // namespace sp

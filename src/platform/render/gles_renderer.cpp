@@ -36,17 +36,18 @@ GlesRenderer::GlesRenderer(DisplayOptions options) : m_options(std::move(options
   ws.headless = m_options.headless;
   ws.vsync = m_options.vsync;
   ws.paceFrames = m_options.paceFrames;
+  ws.maxScreenPixels = m_options.maxRenderPixels;
   Screen::Set(w, h, m_options.landscape ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait);
   if (m_options.hasSafeArea) Screen::SetSafeArea(m_options.safeArea);
   else Screen::ClearSafeArea();
   if (!m_window->Open(ws)) return;
   m_device = std::make_unique<GlesDevice>();
-  if (!m_device->Init(m_window->drawableWidth(), m_window->drawableHeight())) {
+  if (!m_device->Init(m_window->screenWidth(), m_window->screenHeight())) {
     Log::Error("The renderer could not start: its shaders did not build (see above).");
     m_device.reset();
     return;
   }
-  Screen::Set(m_window->drawableWidth(), m_window->drawableHeight(), Screen::orientation());
+  Screen::Set(m_window->screenWidth(), m_window->screenHeight(), Screen::orientation());
   m_ok = true;
 }
 
@@ -63,8 +64,8 @@ GlesRenderer* GlesRenderer::instance() { return g_renderer; }
 void GlesRenderer::OnRenderGame() {
   if (!m_ok) return;
   // The window was resized at the events step.
-  if (m_window->drawableWidth() != m_device->screenWidth() || m_window->drawableHeight() != m_device->screenHeight())
-    m_device->ResizeScreen(m_window->drawableWidth(), m_window->drawableHeight());
+  if (m_window->screenWidth() != m_device->screenWidth() || m_window->screenHeight() != m_device->screenHeight())
+    m_device->ResizeScreen(m_window->screenWidth(), m_window->screenHeight());
   m_device->ResetDrawCalls();
   std::vector<Camera*> cams = RenderWorld::instance().cameras;
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });

@@ -4,7 +4,9 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <thread>
 
@@ -71,10 +73,8 @@ bool SdlWindow::Open(const WindowSettings& settings) {
   SDL_GL_SetSwapInterval(settings.vsync && !settings.headless ? 1 : 0);
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(w, &dw, &dh);
-  m_drawableWidth = dw > 0 ? dw : settings.width;
-  m_drawableHeight = dh > 0 ? dh : settings.height;
-  m_scaleX = float(m_drawableWidth) / float(settings.width);
-  m_scaleY = float(m_drawableHeight) / float(settings.height);
+  m_maxScreenPixels = settings.maxScreenPixels;
+  Resized(settings.width, settings.height, dw > 0 ? dw : settings.width, dh > 0 ? dh : settings.height);
   m_pace = settings.paceFrames && !settings.headless;
   SDL_DisplayMode mode{};
   const int hz = SDL_GetWindowDisplayMode(w, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
@@ -94,10 +94,10 @@ void SdlWindow::Close() {
 void SdlWindow::OnEvents() {
   if (!m_window) return;
   // Everything from outside goes through Input::Feed, as input scripts do, so a recording of a
-  // session replays it exactly. Window points become drawable pixels, origin still top-left.
+  // session replays it exactly. Window points become screen pixels, origin still top-left.
   auto pointer = [&](InputEvent::Kind kind, float x, float y) { Input::Feed({kind, Vector2(x * m_scaleX, y * m_scaleY)}); };
   auto finger = [&](InputEvent::Kind kind, float x, float y) {
-    Input::Feed({kind, Vector2(x * float(m_drawableWidth), y * float(m_drawableHeight))});
+    Input::Feed({kind, Vector2(x * float(m_screenWidth), y * float(m_screenHeight))});
   };
   auto paused = [](bool p) { Input::Feed({p ? InputEvent::Kind::Pause : InputEvent::Kind::Resume}); };
   SDL_Event e;
@@ -115,9 +115,8 @@ void SdlWindow::OnEvents() {
           SDL_GetWindowSize(static_cast<SDL_Window*>(m_window), &ww, &wh);
           SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(m_window), &dw, &dh);
           if (ww > 0 && wh > 0 && dw > 0 && dh > 0) {
-            m_drawableWidth = dw, m_drawableHeight = dh;
-            m_scaleX = float(dw) / float(ww), m_scaleY = float(dh) / float(wh);
-            Screen::Set(dw, dh, Screen::orientation());
+            Resized(ww, wh, dw, dh);
+            Screen::Set(m_screenWidth, m_screenHeight, Screen::orientation());
           }
         }
         break;
@@ -158,6 +157,21 @@ void SdlWindow::OnEvents() {
       default: break;
     }
   }
+}
+
+void FitPixels(int& width, int& height, long long maxPixels) {
+  const double pixels = double(width) * double(height);
+  if (maxPixels <= 0 || pixels <= double(maxPixels)) return;
+  const double k = std::sqrt(double(maxPixels) / pixels);
+  width = std::max(int(double(width) * k), 1);
+  height = std::max(int(double(height) * k), 1);
+}
+
+void SdlWindow::Resized(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
+  m_drawableWidth = drawableWidth, m_drawableHeight = drawableHeight;
+  m_screenWidth = drawableWidth, m_screenHeight = drawableHeight;
+  FitPixels(m_screenWidth, m_screenHeight, m_maxScreenPixels);
+  m_scaleX = float(m_screenWidth) / float(windowWidth), m_scaleY = float(m_screenHeight) / float(windowHeight);
 }
 
 void SdlWindow::OnSwap() {
