@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 
 #include "platform/core/log.h"
@@ -136,12 +137,18 @@ in vec2 vUv;
 in vec4 vColor;
 in float vKind;
 uniform sampler2D uTex;
+uniform sampler2D uTex1;
+uniform sampler2D uTex2;
+uniform sampler2D uTex3;
 uniform sampler2D uGlyphs;
 out vec4 fragColor;
 void main() {
   vec4 t = vec4(1.0);
   if (vKind < 0.5) t = texture(uTex, vUv);
-  else if (vKind < 1.5) t = vec4(1.0, 1.0, 1.0, texture(uGlyphs, vUv).r);
+  else if (vKind < 1.5) t = texture(uTex1, vUv);
+  else if (vKind < 2.5) t = texture(uTex2, vUv);
+  else if (vKind < 3.5) t = texture(uTex3, vUv);
+  else if (vKind < 4.5) t = vec4(1.0, 1.0, 1.0, texture(uGlyphs, vUv).r);
   fragColor = t * vColor;
 }
 )";
@@ -306,7 +313,8 @@ bool GlesDevice::Init(int screenWidth, int screenHeight) {
   d.uiGlyphs = glGetUniformLocation(d.ui, "uGlyphs");
   glUseProgram(d.ui);
   glUniform1i(d.uiTex, 0);
-  glUniform1i(d.uiGlyphs, 1);
+  for (int i = 1; i < UiVertex::kPictures; ++i) glUniform1i(glGetUniformLocation(d.ui, ("uTex" + std::to_string(i)).c_str()), i);
+  glUniform1i(d.uiGlyphs, UiVertex::kPictures);
 
   glGenTextures(1, &d.white);
   glBindTexture(GL_TEXTURE_2D, d.white);
@@ -726,17 +734,20 @@ void GlesDevice::BeginUi(int width, int height) {
   glUniform2f(d.uiScreen, float(width), float(height));
 }
 
-void GlesDevice::DrawUi(const std::vector<UiVertex>& vertices, TextureBase* texture, uint32_t glyphs, bool blend) {
+void GlesDevice::DrawUi(const std::vector<UiVertex>& vertices, TextureBase* const (&textures)[UiVertex::kPictures], uint32_t glyphs, bool blend) {
   Impl& d = *m_impl;
   if (vertices.empty()) return;
-  const uint32_t picture = texture ? TextureName(*texture) : d.white;
+  uint32_t names[UiVertex::kPictures];
+  for (int i = 0; i < UiVertex::kPictures; ++i) names[i] = textures[i] ? TextureName(*textures[i]) : d.white;
   glUseProgram(d.ui);
   if (blend) glEnable(GL_BLEND);
   else glDisable(GL_BLEND);
-  glActiveTexture(GL_TEXTURE1);
+  glActiveTexture(GL_TEXTURE0 + UiVertex::kPictures);
   glBindTexture(GL_TEXTURE_2D, glyphs ? glyphs : d.white);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, picture);
+  for (int i = UiVertex::kPictures - 1; i >= 0; --i) {
+    glActiveTexture(GLenum(GL_TEXTURE0 + i));
+    glBindTexture(GL_TEXTURE_2D, names[i]);
+  }
   glBindVertexArray(d.uiVao);
   glBindBuffer(GL_ARRAY_BUFFER, d.uiVbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(UiVertex)), vertices.data(), GL_STREAM_DRAW);

@@ -44,11 +44,12 @@ struct DecalDraw {
 };
 
 struct UiVertex {
-  static constexpr float kPicture = 0, kGlyph = 1, kPlain = 2;  // what `kind` samples
+  static constexpr int kPictures = 4;  // textures one UI draw can sample
+  static constexpr float kGlyph = kPictures, kPlain = kPictures + 1;
   Vector2 position{0, 0};  // screen pixels
   Vector2 uv{0, 0};
   uint32_t color{0xffffffff};  // RGBA8, r in the low byte
-  float kind{kPicture};  // the draw's texture, the glyph atlas's alpha, or white
+  float kind{0};  // 0 .. kPictures - 1: that texture of the draw; kGlyph: the glyph atlas's alpha; kPlain: white
 };
 
 class GlesDevice {
@@ -82,10 +83,10 @@ class GlesDevice {
   void WarmDecal();
 
   // UI drawing into the bound target: triangles in screen pixels, each vertex sampling by its kind
-  // `texture` (nullptr: white) or the 8-bit `glyphs` texture; without blending when every
-  // triangle is opaque.
+  // one of `textures` (nullptr: white) or the 8-bit `glyphs` texture; without blending when
+  // every triangle is opaque.
   void BeginUi(int width, int height);
-  void DrawUi(const std::vector<UiVertex>& vertices, TextureBase* texture, uint32_t glyphs, bool blend);
+  void DrawUi(const std::vector<UiVertex>& vertices, TextureBase* const (&textures)[UiVertex::kPictures], uint32_t glyphs, bool blend);
   // An 8-bit alpha texture for glyphs; uploads a rectangle of it.
   uint32_t CreateAlphaTexture(int width, int height);
   void UploadAlpha(uint32_t texture, int x, int y, int w, int h, const uint8_t* pixels, int width);

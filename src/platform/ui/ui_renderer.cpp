@@ -1,5 +1,8 @@
 #include "platform/ui/ui_renderer.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/render/gles_device.h"
@@ -32,10 +35,10 @@ void UiRenderer::Draw(int screenWidth, int screenHeight) {
   if (!m_atlas && font.ok()) m_atlas = d.CreateAlphaTexture(FreeTypeFont::kAtlasSize, FreeTypeFont::kAtlasSize);
   d.BeginUi(screenWidth, screenHeight);
 
-  // One batch per run of elements that share the picture texture and the clip: glyphs and plain
-  // rectangles join any batch, they sample the glyph atlas or nothing.
+  // One batch per run of elements that share the clip and need at most kPictures textures: glyphs
+  // and plain rectangles join any batch, they sample the glyph atlas or nothing.
   std::vector<UiVertex> batch;
-  TextureBase* batchTexture = nullptr;
+  TextureBase* batchTextures[UiVertex::kPictures] = {};
   bool batchGlyphs = false;
   bool batchOpaque = false;
   bool batchClipped = false;
@@ -53,9 +56,9 @@ void UiRenderer::Draw(int screenWidth, int screenHeight) {
       font.ClearDirty();
     }
     d.SetScissor(batchClipped, batchClip);
-    d.DrawUi(batch, batchTexture, m_atlas, !batchOpaque);
+    d.DrawUi(batch, batchTextures, m_atlas, !batchOpaque);
     batch.clear();
-    batchTexture = nullptr;
+    std::fill(std::begin(batchTextures), std::end(batchTextures), nullptr);
     batchGlyphs = false;
   };
 
@@ -77,16 +80,24 @@ void UiRenderer::Draw(int screenWidth, int screenHeight) {
       opaque = rt && rt->screenRect().width * rt->screenRect().height >= unblendedArea;
     }
     const bool sameClip = e.clipped == batchClipped && (!e.clipped || e.clip == batchClip);
-    const bool sameTexture = !texture || !batchTexture || texture == batchTexture;
-    if (!sameClip || !sameTexture || opaque != batchOpaque) {
+    auto slot = [&] {
+      for (int i = 0; i < UiVertex::kPictures; ++i)
+        if (!batchTextures[i] || batchTextures[i] == texture) return i;
+      return -1;
+    };
+    if (!sameClip || (texture && slot() < 0) || opaque != batchOpaque) {
       flush();
       batchOpaque = opaque;
       batchClipped = e.clipped;
       batchClip = e.clip;
     }
-    if (texture) batchTexture = texture;
+    float kind = quads.alphaTexture ? UiVertex::kGlyph : UiVertex::kPlain;
+    if (texture) {
+      const int i = slot();
+      batchTextures[i] = texture;
+      kind = float(i);
+    }
     batchGlyphs = batchGlyphs || quads.alphaTexture;
-    const float kind = quads.alphaTexture ? UiVertex::kGlyph : texture ? UiVertex::kPicture : UiVertex::kPlain;
     const Matrix4& m = e.graphic->transform().localToWorldMatrix();
     for (const auto& v : quads.vertices) {
       const Vector4 w = m * Vector4(v.position, 0, 1);
