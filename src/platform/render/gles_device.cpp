@@ -431,6 +431,7 @@ uint32_t GlesDevice::TextureName(TextureBase& base) {
     base.m_samplerDirty = true;
   }
   glBindTexture(GL_TEXTURE_2D, base.m_glTexture);
+  if (UploadPending(base)) ++m_changes;
   if (t) {
     if (fresh || t->m_fullUpload) {
       std::vector<uint8_t> scratch;
@@ -477,9 +478,19 @@ uint32_t GlesDevice::TextureName(TextureBase& base) {
   return base.m_glTexture;
 }
 
+bool GlesDevice::UploadPending(TextureBase& base) const {
+  if (base.m_destroyed || base.m_width <= 0) return false;
+  if (base.m_glGeneration != m_generation || base.m_glTexture == 0) return true;
+  auto* t = dynamic_cast<Texture*>(&base);
+  return t && (t->m_fullUpload || t->m_dirty);
+}
+
+uint64_t GlesDevice::Version(const Mesh& mesh) { return mesh.m_version + (mesh.m_indexVersion << 48); }
+
 void GlesDevice::BindTarget(RenderTexture* target) {
   Impl& d = *m_impl;
   if (target && !target->m_destroyed) {
+    ++m_changes;
     TextureName(*target);
     glBindFramebuffer(GL_FRAMEBUFFER, target->m_glFramebuffer);
     glViewport(0, 0, target->m_width, target->m_height);
@@ -540,6 +551,7 @@ bool GlesDevice::ReadPixels(RenderTexture* from, Rect source, Texture& into, int
 
 void GlesDevice::Blit(TextureBase* source, RenderTexture* dest, Color tint) {
   Impl& d = *m_impl;
+  ++m_changes;
   RenderTexture* previous = d.bound;
   const uint32_t tex = TextureName(*source);
   BindTarget(dest);
@@ -734,9 +746,9 @@ void GlesDevice::BeginUi(int width, int height) {
   glUniform2f(d.uiScreen, float(width), float(height));
 }
 
-void GlesDevice::DrawUi(const std::vector<UiVertex>& vertices, TextureBase* const (&textures)[UiVertex::kPictures], uint32_t glyphs, bool blend) {
+void GlesDevice::DrawUi(const UiVertex* vertices, size_t count, TextureBase* const (&textures)[UiVertex::kPictures], uint32_t glyphs, bool blend) {
   Impl& d = *m_impl;
-  if (vertices.empty()) return;
+  if (count == 0) return;
   uint32_t names[UiVertex::kPictures];
   for (int i = 0; i < UiVertex::kPictures; ++i) names[i] = textures[i] ? TextureName(*textures[i]) : d.white;
   glUseProgram(d.ui);
@@ -750,8 +762,8 @@ void GlesDevice::DrawUi(const std::vector<UiVertex>& vertices, TextureBase* cons
   }
   glBindVertexArray(d.uiVao);
   glBindBuffer(GL_ARRAY_BUFFER, d.uiVbo);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(UiVertex)), vertices.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * sizeof(UiVertex)), vertices, GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(count));
   ++m_drawCalls;
   ++m_uiDrawCalls;
   glBindVertexArray(0);
@@ -769,6 +781,7 @@ uint32_t GlesDevice::CreateAlphaTexture(int width, int height) {
 }
 
 void GlesDevice::UploadAlpha(uint32_t texture, int x, int y, int w, int h, const uint8_t* pixels, int width) {
+  ++m_changes;
   glBindTexture(GL_TEXTURE_2D, texture);
   UploadRect(x, y, w, h, width, GL_RED, pixels);
 }

@@ -86,7 +86,7 @@ class GlesDevice {
   // one of `textures` (nullptr: white) or the 8-bit `glyphs` texture; without blending when
   // every triangle is opaque.
   void BeginUi(int width, int height);
-  void DrawUi(const std::vector<UiVertex>& vertices, TextureBase* const (&textures)[UiVertex::kPictures], uint32_t glyphs, bool blend);
+  void DrawUi(const UiVertex* vertices, size_t count, TextureBase* const (&textures)[UiVertex::kPictures], uint32_t glyphs, bool blend);
   // An 8-bit alpha texture for glyphs; uploads a rectangle of it.
   uint32_t CreateAlphaTexture(int width, int height);
   void UploadAlpha(uint32_t texture, int x, int y, int w, int h, const uint8_t* pixels, int width);
@@ -97,6 +97,11 @@ class GlesDevice {
   // uploads over the loading frames instead of its first frame.
   void Prepare(TextureBase& texture);
   void Finish();  // waits until the GPU has done everything asked of it (for timing)
+  // For telling an unchanged frame: counts every upload, blit and bind of a render target (all that
+  // changes a texture's picture), and says whether drawing would upload anything of this texture.
+  uint64_t changes() const { return m_changes; }
+  bool UploadPending(TextureBase& texture) const;
+  static uint64_t Version(const Mesh& mesh);  // changes whenever its vertices or triangles do
   int drawCalls() const { return m_drawCalls; }
   int uiDrawCalls() const { return m_uiDrawCalls; }  // of them, the UI's
   void ResetDrawCalls() { m_drawCalls = m_uiDrawCalls = 0; }
@@ -121,6 +126,7 @@ class GlesDevice {
   int m_screenHeight{0};
   int m_drawCalls{0};
   int m_uiDrawCalls{0};
+  uint64_t m_changes{0};
   bool m_decalWarmed{false};
 };
 

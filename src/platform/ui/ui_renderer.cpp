@@ -1,11 +1,10 @@
 #include "platform/ui/ui_renderer.h"
 
 #include <algorithm>
-#include <iterator>
+#include <cstring>
 
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
-#include "platform/render/gles_device.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/freetype_font.h"
 #include "platform/ui/graphic.h"
@@ -23,49 +22,32 @@ uint32_t Pack(Color c) {
 // Blending reads every pixel it writes; an opaque picture this large is worth a draw of its own
 // without it. Smaller ones stay in whatever batch they join.
 constexpr float kUnblendedShare = 1.0f / 16.0f;
+
+template <class T> void Append(std::vector<uint64_t>& out, const T& value) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  uint64_t words[(sizeof(T) + 7) / 8] = {};
+  std::memcpy(words, &value, sizeof(T));
+  out.insert(out.end(), std::begin(words), std::end(words));
+}
 }  // namespace
 
 UiRenderer::~UiRenderer() {
   if (GlesDevice::current() == m_device) m_device->DeleteTexture(m_atlas);
 }
 
-void UiRenderer::Draw(int screenWidth, int screenHeight) {
-  GlesDevice& d = *m_device;
+bool UiRenderer::Prepare(int screenWidth, int screenHeight, std::vector<uint64_t>* signature, bool* uploads) {
   FreeTypeFont& font = FreeTypeFont::instance();
-  if (!m_atlas && font.ok()) m_atlas = d.CreateAlphaTexture(FreeTypeFont::kAtlasSize, FreeTypeFont::kAtlasSize);
-  d.BeginUi(screenWidth, screenHeight);
+  if (!m_atlas && font.ok()) m_atlas = m_device->CreateAlphaTexture(FreeTypeFont::kAtlasSize, FreeTypeFont::kAtlasSize);
+  m_vertices.clear();
+  m_batches.clear();
+  m_prepared = true;
 
   // One batch per run of elements that share the clip and need at most kPictures textures: glyphs
   // and plain rectangles join any batch, they sample the glyph atlas or nothing.
-  std::vector<UiVertex> batch;
-  TextureBase* batchTextures[UiVertex::kPictures] = {};
-  bool batchGlyphs = false;
-  bool batchOpaque = false;
-  bool batchClipped = false;
-  Rect batchClip{};
-  auto flush = [&] {
-    if (batch.empty()) return;
-    // New glyphs are rasterised while texts are populated; they go up before the texts are drawn.
-    if (batchGlyphs && m_atlasFresh) {
-      m_atlasFresh = false;
-      d.UploadAlpha(m_atlas, 0, 0, FreeTypeFont::kAtlasSize, FreeTypeFont::kAtlasSize, font.atlas().data(), FreeTypeFont::kAtlasSize);
-      font.ClearDirty();
-    } else if (batchGlyphs && font.atlasDirty()) {
-      const glm::ivec2 lo = font.dirtyLo(), hi = font.dirtyHi();
-      d.UploadAlpha(m_atlas, lo.x, lo.y, hi.x - lo.x, hi.y - lo.y, font.atlas().data(), FreeTypeFont::kAtlasSize);
-      font.ClearDirty();
-    }
-    d.SetScissor(batchClipped, batchClip);
-    d.DrawUi(batch, batchTextures, m_atlas, !batchOpaque);
-    batch.clear();
-    std::fill(std::begin(batchTextures), std::end(batchTextures), nullptr);
-    batchGlyphs = false;
-  };
-
   const float unblendedArea = float(screenWidth) * float(screenHeight) * kUnblendedShare;
   std::vector<UiElement> elements;
   UiQuads quads;
-  UiWorld::instance().CollectShown(screenWidth, screenHeight, elements);
+  const bool hidden = UiWorld::instance().CollectShown(screenWidth, screenHeight, elements);
   for (const UiElement& e : elements) {
     quads.vertices.clear();
     quads.texture = nullptr;
@@ -79,32 +61,76 @@ void UiRenderer::Draw(int screenWidth, int screenHeight) {
       const RectTransform* rt = e.graphic->rectTransform();
       opaque = rt && rt->screenRect().width * rt->screenRect().height >= unblendedArea;
     }
-    const bool sameClip = e.clipped == batchClipped && (!e.clipped || e.clip == batchClip);
-    auto slot = [&] {
+    auto slot = [&](const Batch& b) {
       for (int i = 0; i < UiVertex::kPictures; ++i)
-        if (!batchTextures[i] || batchTextures[i] == texture) return i;
+        if (!b.textures[i] || b.textures[i] == texture) return i;
       return -1;
     };
-    if (!sameClip || (texture && slot() < 0) || opaque != batchOpaque) {
-      flush();
-      batchOpaque = opaque;
-      batchClipped = e.clipped;
-      batchClip = e.clip;
+    Batch* b = m_batches.empty() ? nullptr : &m_batches.back();
+    const bool joins = b && e.clipped == b->clipped && (!e.clipped || e.clip == b->clip) && (!texture || slot(*b) >= 0) && opaque == b->opaque;
+    if (!joins) {
+      Batch next;
+      next.first = m_vertices.size();
+      next.opaque = opaque;
+      next.clipped = e.clipped;
+      next.clip = e.clip;
+      m_batches.push_back(next);
+      b = &m_batches.back();
     }
     float kind = quads.alphaTexture ? UiVertex::kGlyph : UiVertex::kPlain;
     if (texture) {
-      const int i = slot();
-      batchTextures[i] = texture;
+      const int i = slot(*b);
+      b->textures[i] = texture;
       kind = float(i);
     }
-    batchGlyphs = batchGlyphs || quads.alphaTexture;
+    b->glyphs = b->glyphs || quads.alphaTexture;
     const Matrix4& m = e.graphic->transform().localToWorldMatrix();
     for (const auto& v : quads.vertices) {
       const Vector4 w = m * Vector4(v.position, 0, 1);
-      batch.push_back(UiVertex{Vector2(w), v.uv, Pack(v.color), kind});
+      m_vertices.push_back(UiVertex{Vector2(w), v.uv, Pack(v.color), kind});
     }
+    b->count = m_vertices.size() - b->first;
   }
-  flush();
+
+  if (uploads && (font.atlasDirty() || m_atlasFresh)) *uploads = true;
+  if (signature) {
+    std::vector<uint64_t>& sig = *signature;
+    sig.push_back(m_batches.size());
+    for (const Batch& b : m_batches) {
+      Append(sig, b.count);
+      Append(sig, b.opaque);
+      Append(sig, b.clipped);
+      Append(sig, b.clip);
+      for (TextureBase* t : b.textures) {
+        Append(sig, t);
+        if (t && uploads && m_device->UploadPending(*t)) *uploads = true;
+      }
+    }
+    for (const UiVertex& v : m_vertices) Append(sig, v);
+  }
+  return hidden;
+}
+
+void UiRenderer::Draw(int screenWidth, int screenHeight) {
+  if (!m_prepared) Prepare(screenWidth, screenHeight);
+  m_prepared = false;
+  GlesDevice& d = *m_device;
+  FreeTypeFont& font = FreeTypeFont::instance();
+  // Glyphs new this frame were rasterised while the texts were populated; they go up first.
+  if (m_atlas && m_atlasFresh) {
+    m_atlasFresh = false;
+    d.UploadAlpha(m_atlas, 0, 0, FreeTypeFont::kAtlasSize, FreeTypeFont::kAtlasSize, font.atlas().data(), FreeTypeFont::kAtlasSize);
+    font.ClearDirty();
+  } else if (m_atlas && font.atlasDirty()) {
+    const glm::ivec2 lo = font.dirtyLo(), hi = font.dirtyHi();
+    d.UploadAlpha(m_atlas, lo.x, lo.y, hi.x - lo.x, hi.y - lo.y, font.atlas().data(), FreeTypeFont::kAtlasSize);
+    font.ClearDirty();
+  }
+  d.BeginUi(screenWidth, screenHeight);
+  for (const Batch& b : m_batches) {
+    d.SetScissor(b.clipped, b.clip);
+    d.DrawUi(m_vertices.data() + b.first, b.count, b.textures, m_atlas, !b.opaque);
+  }
   d.SetScissor(false, Rect{});
 }
 

@@ -4,13 +4,12 @@
 #include "platform/render/gles_renderer.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_renderer.h"
-#include "platform/ui/ui_world.h"
 
 namespace sp {
 
 UiSystem::UiSystem() = default;
 UiSystem::~UiSystem() {
-  if (GlesRenderer* r = GlesRenderer::instance(); r && m_renderer) r->setScreenHidden(nullptr);
+  if (GlesRenderer* r = GlesRenderer::instance(); r && m_renderer) r->setUiPass(nullptr);
 }
 
 void UiSystem::OnUiPointer() { EventSystem::ProcessPointer(); }
@@ -21,9 +20,12 @@ void UiSystem::OnRenderUi() {
   // Made at the first frame drawn, so the boot may add the UI before or after the renderer.
   if (!m_renderer) {
     m_renderer = std::make_unique<UiRenderer>(r->device());
-    r->setScreenHidden([](int w, int h) { return UiWorld::instance().ScreenHidden(w, h); });
+    r->setUiPass([ui = m_renderer.get()](int w, int h, std::vector<uint64_t>* signature, bool* uploads) {
+      return ui->Prepare(w, h, signature, uploads);
+    });
   }
-  m_renderer->Draw(r->device().screenWidth(), r->device().screenHeight());
+  if (r->frameSkipped()) m_renderer->Discard();
+  else m_renderer->Draw(r->device().screenWidth(), r->device().screenHeight());
 }
 
 }  // namespace sp

@@ -47,11 +47,6 @@ bool UiWorld::CollectShown(int w, int h, std::vector<UiElement>& out) const {
   return hidden;
 }
 
-bool UiWorld::ScreenHidden(int w, int h) const {
-  std::vector<UiElement> shown;
-  return CollectShown(w, h, shown);
-}
-
 bool UiWorld::HidesScreen(const UiElement& e, int w, int h) {
   if (e.clipped || !e.graphic->opaque()) return false;
   // The rectangle is convex, so holding the four corner pixels' centres it holds every pixel's.

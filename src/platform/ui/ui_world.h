@@ -27,7 +27,6 @@ class UiWorld {
   // What the canvases draw this frame, in drawing order, without what lies under the topmost element
   // that hides the whole screen; true when one does (then nothing under the UI needs drawing).
   bool CollectShown(int screenWidth, int screenHeight, std::vector<UiElement>& out) const;
-  bool ScreenHidden(int screenWidth, int screenHeight) const;  // CollectShown would say true
   // Unclipped, opaque and covering the centre of every pixel of a screen of that size.
   static bool HidesScreen(const UiElement& e, int screenWidth, int screenHeight);
   static int TopHit(const std::vector<UiElement>& drawn, Vector2 screenPoint);

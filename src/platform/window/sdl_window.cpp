@@ -165,6 +165,9 @@ void FitPixels(int& width, int& height, long long maxPixels) {
   const double k = std::sqrt(double(maxPixels) / pixels);
   width = std::max(int(double(width) * k), 1);
   height = std::max(int(double(height) * k), 1);
+  // A side clamped to one pixel leaves the other to take what is left.
+  if (double(width) * double(height) > double(maxPixels)) width = std::max(int(maxPixels / height), 1);
+  if (double(width) * double(height) > double(maxPixels)) height = std::max(int(maxPixels / width), 1);
 }
 
 void SdlWindow::Resized(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
