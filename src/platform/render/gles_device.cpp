@@ -131,27 +131,19 @@ void main() {
 }
 )";
 
-const char* kUiFs = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-in vec4 vColor;
-in float vKind;
-uniform sampler2D uTex;
-uniform sampler2D uTex1;
-uniform sampler2D uTex2;
-uniform sampler2D uTex3;
-uniform sampler2D uGlyphs;
-out vec4 fragColor;
-void main() {
-  vec4 t = vec4(1.0);
-  if (vKind < 0.5) t = texture(uTex, vUv);
-  else if (vKind < 1.5) t = texture(uTex1, vUv);
-  else if (vKind < 2.5) t = texture(uTex2, vUv);
-  else if (vKind < 3.5) t = texture(uTex3, vUv);
-  else if (vKind < 4.5) t = vec4(1.0, 1.0, 1.0, texture(uGlyphs, vUv).r);
-  fragColor = t * vColor;
+// A UI program samples only what its draw holds: on a software rasteriser every branch runs for
+// every pixel, so each texture a draw can sample costs all of its pixels a lookup.
+std::string UiFragmentSource(int pictures, bool glyphs) {
+  std::string s = "#version 300 es\nprecision mediump float;\nin vec2 vUv;\nin vec4 vColor;\nin float vKind;\nout vec4 fragColor;\n";
+  for (int i = 0; i < pictures; ++i) s += "uniform sampler2D uTex" + std::to_string(i) + ";\n";
+  if (glyphs) s += "uniform sampler2D uGlyphs;\n";
+  s += "void main() {\n  vec4 t = vec4(1.0);\n";
+  for (int i = 0; i < pictures; ++i)
+    s += std::string(i ? "  else " : "  ") + "if (vKind < " + std::to_string(i) + ".5) t = texture(uTex" + std::to_string(i) + ", vUv);\n";
+  if (glyphs)
+    s += std::string(pictures ? "  else " : "  ") + "if (vKind < " + std::to_string(int(UiVertex::kGlyph)) + ".5) t = vec4(1.0, 1.0, 1.0, texture(uGlyphs, vUv).r);\n";
+  return s + "  fragColor = t * vColor;\n}\n";
 }
-)";
 
 // Whether a shader compiled or a program linked; when not, logs the driver's message and deletes `id`.
 bool Built(GLuint id, GLenum status, decltype(&glGetShaderiv) getStatus, decltype(&glGetShaderInfoLog) getLog, decltype(&glDeleteShader) remove,
@@ -240,8 +232,11 @@ void DescribeUiVertex() {
 struct GlesDevice::Impl {
   MeshProgram mesh{};
   MeshProgram decal{};
-  GLuint ui{0};
-  GLint uiScreen{-1}, uiTex{-1}, uiGlyphs{-1};
+  struct UiProgram {
+    GLuint id{0};
+    GLint screen{-1};
+  };
+  UiProgram ui[UiVertex::kPictures + 1][2]{};  // by the pictures and whether glyphs are sampled; made on first use
   GLuint white{0};
   GLuint screenFbo{0}, screenColor{0}, screenDepth{0};
   GLuint uiVao{0}, uiVbo{0};
@@ -252,6 +247,7 @@ struct GlesDevice::Impl {
   SceneLighting lighting{};
   std::vector<MeshVertex> scratch{};
   std::vector<uint8_t> readback{};
+  float uiWidth{1}, uiHeight{1};  // of the UI pass
   std::unordered_map<GLuint, size_t> textureBytes{};  // what each texture name holds at level 0
   size_t liveTextureBytes{0};
   size_t peakTextureBytes{0};
@@ -285,7 +281,8 @@ GlesDevice::~GlesDevice() {
     Impl& d = *m_impl;
     glDeleteProgram(d.mesh.id);
     glDeleteProgram(d.decal.id);
-    glDeleteProgram(d.ui);
+    for (auto& byPictures : d.ui)
+      for (auto& p : byPictures) glDeleteProgram(p.id);
     glDeleteTextures(1, &d.white);
     glDeleteFramebuffers(1, &d.screenFbo);
     glDeleteTextures(1, &d.screenColor);
@@ -304,17 +301,9 @@ bool GlesDevice::Init(int screenWidth, int screenHeight) {
   Impl& d = *m_impl;
   d.mesh.id = Link(LitVertexSource(kLitMeshVsBody), UnlitFragmentSource(kMeshFsBody));
   d.decal.id = Link(MeshVertexSource(kMeshVsBody), FragmentSource(kDecalFsBody));
-  d.ui = Link(kUiVs, kUiFs);
-  if (!d.mesh.id || !d.decal.id || !d.ui) return false;
+  if (!d.mesh.id || !d.decal.id || !UiProgram(1, false)) return false;
   d.mesh.Locate();
   d.decal.Locate();
-  d.uiScreen = glGetUniformLocation(d.ui, "uScreen");
-  d.uiTex = glGetUniformLocation(d.ui, "uTex");
-  d.uiGlyphs = glGetUniformLocation(d.ui, "uGlyphs");
-  glUseProgram(d.ui);
-  glUniform1i(d.uiTex, 0);
-  for (int i = 1; i < UiVertex::kPictures; ++i) glUniform1i(glGetUniformLocation(d.ui, ("uTex" + std::to_string(i)).c_str()), i);
-  glUniform1i(d.uiGlyphs, UiVertex::kPictures);
 
   glGenTextures(1, &d.white);
   glBindTexture(GL_TEXTURE_2D, d.white);
@@ -563,8 +552,8 @@ void GlesDevice::Blit(TextureBase* source, RenderTexture* dest, Color tint) {
                 b = uint8_t(std::clamp(tint.b, 0.f, 1.f) * 255 + 0.5f), a = uint8_t(std::clamp(tint.a, 0.f, 1.f) * 255 + 0.5f);
   const uint32_t c = uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16 | uint32_t(a) << 24;
   const UiVertex quad[4] = {{{0, 0}, {0, 0}, c}, {{w, 0}, {1, 0}, c}, {{0, h}, {0, 1}, c}, {{w, h}, {1, 1}, c}};
-  glUseProgram(d.ui);
-  glUniform2f(d.uiScreen, w, h);
+  glUseProgram(UiProgram(1, false));
+  glUniform2f(d.ui[1][0].screen, w, h);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, tex);
   glBindVertexArray(d.quadVao);
@@ -742,16 +731,34 @@ void GlesDevice::BeginUi(int width, int height) {
   glDepthMask(GL_FALSE);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glViewport(0, 0, width, height);
-  glUseProgram(d.ui);
-  glUniform2f(d.uiScreen, float(width), float(height));
+  d.uiWidth = float(width), d.uiHeight = float(height);
+}
+
+uint32_t GlesDevice::UiProgram(int pictures, bool glyphs) {
+  Impl::UiProgram& p = m_impl->ui[pictures][glyphs ? 1 : 0];
+  if (p.id) return p.id;
+  p.id = Link(kUiVs, UiFragmentSource(pictures, glyphs));
+  if (!p.id) return 0;
+  p.screen = glGetUniformLocation(p.id, "uScreen");
+  glUseProgram(p.id);
+  for (int i = 0; i < pictures; ++i) glUniform1i(glGetUniformLocation(p.id, ("uTex" + std::to_string(i)).c_str()), i);
+  if (glyphs) glUniform1i(glGetUniformLocation(p.id, "uGlyphs"), UiVertex::kPictures);
+  return p.id;
 }
 
 void GlesDevice::DrawUi(const UiVertex* vertices, size_t count, TextureBase* const (&textures)[UiVertex::kPictures], uint32_t glyphs, bool blend) {
   Impl& d = *m_impl;
   if (count == 0) return;
   uint32_t names[UiVertex::kPictures];
-  for (int i = 0; i < UiVertex::kPictures; ++i) names[i] = textures[i] ? TextureName(*textures[i]) : d.white;
-  glUseProgram(d.ui);
+  int pictures = 0;
+  for (int i = 0; i < UiVertex::kPictures; ++i) {
+    names[i] = textures[i] ? TextureName(*textures[i]) : d.white;
+    if (textures[i]) pictures = i + 1;
+  }
+  const GLuint program = UiProgram(pictures, glyphs != 0);
+  if (!program) return;
+  glUseProgram(program);
+  glUniform2f(d.ui[pictures][glyphs ? 1 : 0].screen, d.uiWidth, d.uiHeight);
   if (blend) glEnable(GL_BLEND);
   else glDisable(GL_BLEND);
   glActiveTexture(GL_TEXTURE0 + UiVertex::kPictures);

@@ -83,8 +83,8 @@ class GlesDevice {
   void WarmDecal();
 
   // UI drawing into the bound target: triangles in screen pixels, each vertex sampling by its kind
-  // one of `textures` (nullptr: white) or the 8-bit `glyphs` texture; without blending when
-  // every triangle is opaque.
+  // one of `textures` (nullptr: white) or the 8-bit `glyphs` texture (0: none); without blending
+  // when every triangle is opaque.
   void BeginUi(int width, int height);
   void DrawUi(const UiVertex* vertices, size_t count, TextureBase* const (&textures)[UiVertex::kPictures], uint32_t glyphs, bool blend);
   // An 8-bit alpha texture for glyphs; uploads a rectangle of it.
@@ -120,6 +120,7 @@ class GlesDevice {
   void CountTexture(uint32_t name, size_t bytes);
   void UncountTexture(uint32_t name);
   void PrepareMesh(const Mesh& mesh);
+  uint32_t UiProgram(int pictures, bool glyphs);  // 0 when it did not build
   std::unique_ptr<Impl> m_impl;
   uint64_t m_generation{0};
   int m_screenWidth{0};

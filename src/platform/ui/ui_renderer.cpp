@@ -19,9 +19,10 @@ uint32_t Pack(Color c) {
   return b(c.r) | b(c.g) << 8 | b(c.b) << 16 | b(c.a) << 24;
 }
 
-// Blending reads every pixel it writes; an opaque picture this large is worth a draw of its own
-// without it. Smaller ones stay in whatever batch they join.
-constexpr float kUnblendedShare = 1.0f / 16.0f;
+// A draw costs each of its pixels a lookup per texture it can sample, and blending reads every
+// pixel it writes: an element this large is worth a draw of its own, opaque ones without blending.
+// Smaller ones share draws.
+constexpr float kLargeShare = 1.0f / 16.0f;
 
 template <class T> void Append(std::vector<uint64_t>& out, const T& value) {
   static_assert(std::is_trivially_copyable_v<T>);
@@ -44,7 +45,7 @@ bool UiRenderer::Prepare(int screenWidth, int screenHeight, std::vector<uint64_t
 
   // One batch per run of elements that share the clip and need at most kPictures textures: glyphs
   // and plain rectangles join any batch, they sample the glyph atlas or nothing.
-  const float unblendedArea = float(screenWidth) * float(screenHeight) * kUnblendedShare;
+  const float largeArea = float(screenWidth) * float(screenHeight) * kLargeShare;
   std::vector<UiElement> elements;
   UiQuads quads;
   const bool hidden = UiWorld::instance().CollectShown(screenWidth, screenHeight, elements);
@@ -56,22 +57,21 @@ bool UiRenderer::Prepare(int screenWidth, int screenHeight, std::vector<uint64_t
     if (quads.vertices.empty()) continue;
     if (quads.alphaTexture && !m_atlas) continue;
     TextureBase* texture = quads.alphaTexture ? nullptr : quads.texture;
-    bool opaque = false;
-    if (e.graphic->opaque()) {
-      const RectTransform* rt = e.graphic->rectTransform();
-      opaque = rt && rt->screenRect().width * rt->screenRect().height >= unblendedArea;
-    }
+    const RectTransform* rt = e.graphic->rectTransform();
+    const bool large = rt && rt->screenRect().width * rt->screenRect().height >= largeArea;
+    const bool opaque = large && e.graphic->opaque();
     auto slot = [&](const Batch& b) {
       for (int i = 0; i < UiVertex::kPictures; ++i)
         if (!b.textures[i] || b.textures[i] == texture) return i;
       return -1;
     };
     Batch* b = m_batches.empty() ? nullptr : &m_batches.back();
-    const bool joins = b && e.clipped == b->clipped && (!e.clipped || e.clip == b->clip) && (!texture || slot(*b) >= 0) && opaque == b->opaque;
+    const bool joins = b && !large && !b->large && e.clipped == b->clipped && (!e.clipped || e.clip == b->clip) && (!texture || slot(*b) >= 0);
     if (!joins) {
       Batch next;
       next.first = m_vertices.size();
       next.opaque = opaque;
+      next.large = large;
       next.clipped = e.clipped;
       next.clip = e.clip;
       m_batches.push_back(next);
@@ -99,6 +99,7 @@ bool UiRenderer::Prepare(int screenWidth, int screenHeight, std::vector<uint64_t
     for (const Batch& b : m_batches) {
       Append(sig, b.count);
       Append(sig, b.opaque);
+      Append(sig, b.large);
       Append(sig, b.clipped);
       Append(sig, b.clip);
       for (TextureBase* t : b.textures) {
@@ -129,7 +130,7 @@ void UiRenderer::Draw(int screenWidth, int screenHeight) {
   d.BeginUi(screenWidth, screenHeight);
   for (const Batch& b : m_batches) {
     d.SetScissor(b.clipped, b.clip);
-    d.DrawUi(m_vertices.data() + b.first, b.count, b.textures, m_atlas, !b.opaque);
+    d.DrawUi(m_vertices.data() + b.first, b.count, b.textures, b.glyphs ? m_atlas : 0, !b.opaque);
   }
   d.SetScissor(false, Rect{});
 }

@@ -26,7 +26,8 @@ class UiRenderer {
     size_t first{0}, count{0};  // in m_vertices
     TextureBase* textures[UiVertex::kPictures] = {};
     bool glyphs{false};
-    bool opaque{false};
+    bool opaque{false};  // drawn without blending
+    bool large{false};   // one element, drawn alone
     bool clipped{false};
     Rect clip{};
   };
