@@ -166,8 +166,10 @@ bool GlesRenderer::Unchanged(const std::vector<Camera*>& cams, bool screenHidden
 
 void GlesRenderer::OnPresent() {
   if (!m_ok) return;
-  // A skipped frame shows the screen target again: it still holds the last picture.
-  m_device->Present(m_window->drawableWidth(), m_window->drawableHeight());
+  // A skipped frame's picture is already on the window; when the window lost it, the screen
+  // target still holds it and is shown again.
+  if (m_frameSkipped && !m_window->mustShow() && !m_options.headless) m_window->KeepPicture();
+  else m_device->Present(m_window->drawableWidth(), m_window->drawableHeight());
   m_changesAtPresent = m_device->changes();
 }
 

@@ -79,6 +79,7 @@ bool SdlWindow::Open(const WindowSettings& settings) {
   SDL_DisplayMode mode{};
   const int hz = SDL_GetWindowDisplayMode(w, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
   m_pacer = FramePacer(1.0 / hz);
+  m_period = 1.0 / hz;
   return true;
 }
 
@@ -110,6 +111,7 @@ void SdlWindow::OnEvents() {
         // On the desktop, minimising stands in for the phone's background.
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) paused(true);
         if (e.window.event == SDL_WINDOWEVENT_RESTORED) paused(false);
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED) m_mustShow = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           int ww = 0, wh = 0, dw = 0, dh = 0;
           SDL_GetWindowSize(static_cast<SDL_Window*>(m_window), &ww, &wh);
@@ -179,6 +181,14 @@ void SdlWindow::Resized(int windowWidth, int windowHeight, int drawableWidth, in
 
 void SdlWindow::OnSwap() {
   if (!m_window) return;
+  if (m_keepPicture && !m_mustShow) {
+    // The last picture is still on the window: no swap, no spinning either.
+    m_keepPicture = false;
+    std::this_thread::sleep_for(std::chrono::duration<double>(m_period));
+    return;
+  }
+  m_keepPicture = false;
+  m_mustShow = false;
   using Clock = std::chrono::steady_clock;
   const auto before = Clock::now();
   SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_window));

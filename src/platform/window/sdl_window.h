@@ -34,6 +34,10 @@ class SdlWindow : public EngineSystem {
   void Close();
   void OnEvents() override;  // input to Input, background/foreground to Engine::SetAppPaused, close to RequestQuit
   void OnSwap() override;
+  // The frame drawn nothing new: the window keeps showing the last picture, and the swap step only
+  // waits out the display's period instead of swapping (unless the window was uncovered meanwhile).
+  void KeepPicture() { m_keepPicture = true; }
+  bool mustShow() const { return m_mustShow; }  // the window was uncovered: its picture has to be shown again
   int drawableWidth() const { return m_drawableWidth; }
   int drawableHeight() const { return m_drawableHeight; }
   // What the game draws at and Screen reports: the drawable, or less when it is over maxScreenPixels.
@@ -45,6 +49,9 @@ class SdlWindow : public EngineSystem {
   void* m_window{nullptr};   // SDL_Window
   void* m_context{nullptr};  // SDL_GLContext
   bool m_pace{false};
+  bool m_keepPicture{false};
+  bool m_mustShow{true};
+  double m_period{1.0 / 60};
   FramePacer m_pacer{};
   int m_drawableWidth{0};
   int m_drawableHeight{0};
