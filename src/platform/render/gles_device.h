@@ -44,7 +44,7 @@ struct DecalDraw {
 };
 
 struct UiVertex {
-  static constexpr int kPictures = 4;  // textures one UI draw can sample
+  static constexpr int kPictures = 2;  // textures one UI draw can sample
   static constexpr float kGlyph = kPictures, kPlain = kPictures + 1;
   Vector2 position{0, 0};  // screen pixels
   Vector2 uv{0, 0};

@@ -114,16 +114,17 @@ TEST_F(DrawOnlyWhatShows, WhatLiesUnderTheTopmostHidingElementIsLeftOutOfTheUiPa
   EXPECT_EQ(shown[1].graphic->sceneObject().name(), "Card");
 }
 
-TEST_F(DrawOnlyWhatShows, SpritesOfUpToFourTexturesAndPlainRectanglesShareOneDraw) {
-  for (int i = 0; i < 5; ++i) {
+TEST_F(DrawOnlyWhatShows, SpritesOfSeveralTexturesAndPlainRectanglesShareDraws) {
+  constexpr int kSprites = 2 * UiVertex::kPictures + 1;
+  for (int i = 0; i < kSprites; ++i) {
     auto t = Texture::Create(2, 2);
-    Image* img = Box("Icon", {100.0f + 200.0f * float(i), 100}, {100, 100}, Color(1, 1, 1, 1));
+    Image* img = Box("Icon", {20.0f + 100.0f * float(i), 100}, {80, 80}, Color(1, 1, 1, 1));
     img->setSprite(Sprite::Create(t, Rect{0, 0, 2, 2}));
-    Box("Plain", {100.0f + 200.0f * float(i), 300}, {100, 100}, kRed);
+    Box("Plain", {20.0f + 100.0f * float(i), 300}, {80, 80}, kRed);
   }
   Step();
-  EXPECT_EQ(renderer->device().uiDrawCalls(), 2) << "four pictures in the first draw, the fifth in the next";
-  EXPECT_TRUE(Near(ScreenPixel(475, 175), kRed)) << "the last plain rectangle";
+  EXPECT_EQ(renderer->device().uiDrawCalls(), 3) << "kPictures sprites a draw, and the plain rectangles with them";
+  EXPECT_TRUE(Near(ScreenPixel(10 + 50 * (kSprites - 1) + 20, 170), kRed)) << "the last plain rectangle";
 }
 
 class UnchangedFrames : public DrawOnlyWhatShows {
