@@ -12,8 +12,12 @@
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/memory_stats.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/storage/preferences.h"
+#include "platform/ui/graphic.h"
 
 namespace sp {
 
@@ -38,6 +42,34 @@ constexpr double kLongestAd = 20;  // the longest countdown of a desktop house a
 bool EndsWith(const std::string& s, const std::string& end) { return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0; }
 bool Names(const std::string& path, const std::string& element) { return path == element || EndsWith(path, "/" + element); }
 bool Under(const std::string& path, const std::string& root) { return path.starts_with(root + "/") || path.find("/" + root + "/") != std::string::npos; }
+// Something below `root` could take a tap. What the UI map lists under an overlay needs this, so
+// without it nothing of that overlay can be in the way.
+bool TakesTapsBelow(const SceneObject& root) {
+  for (const auto& child : root.children())
+    for (const Graphic* g : child->GetComponentsInChildren<Graphic>())
+      if (g->isActiveAndEnabled() && g->raycastTarget()) return true;
+  return false;
+}
+
+bool MayInterrupt(const SceneObject& o) {
+  if (!o.activeInHierarchy()) return false;
+  for (const Interruption& i : kInterruptions)
+    if (o.name() == i.root && TakesTapsBelow(o)) return true;
+  for (const auto& child : o.children())
+    if (MayInterrupt(*child)) return true;
+  return false;
+}
+
+// A walk of the scenes' objects: far cheaper than the UI map, which is then built only when
+// an ad or dialog may be showing or an action looks for a control.
+bool AnyInterruptionMayShow() {
+  if (SceneManager* scenes = SceneManager::current())
+    for (const Scene* scene : scenes->loadedScenes())
+      for (const auto& root : scene->roots())
+        if (MayInterrupt(*root)) return true;
+  return false;
+}
+
 Vector2 Centre(const UiMapEntry& e) { return Vector2(float(e.rect[0]) + float(e.rect[2]) / 2, float(e.rect[1]) + float(e.rect[3]) / 2); }
 
 // Strokes in fractions of the window, from the top-left: across the middle, where the goods and
@@ -67,7 +99,11 @@ void Autoplay::OnEvents() {
     Input::Feed({InputEvent::Kind::Up, m_pressAt});
     return;
   }
-  if (Interrupt(Ui())) return;
+  if (AnyInterruptionMayShow()) {
+    if (Interrupt(Ui())) return;
+  } else {
+    m_overlayTime = 0;  // as Interrupt does when nothing is in the way
+  }
   Step();
 }
 

@@ -34,6 +34,7 @@ class Autoplay : public EngineSystem {
   int loop() const { return m_loop; }                  // from 1
   // The picture this frame should be saved as (a full path), once; empty when none.
   std::string TakeScreenshot();
+  bool screenshotPending() const { return !m_pendingShot.empty(); }  // known from the events step on
   // Called whenever the stage changes, with the stage just finished (tests read coins there).
   void SetStageObserver(std::function<void(const std::string& finished)> observer) { m_observer = std::move(observer); }
 

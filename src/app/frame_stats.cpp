@@ -39,9 +39,9 @@ void FrameStats::BeginFrame() {
   m_frameStartCpu = CpuMs();
 }
 
-void FrameStats::EndFrame(const std::string& contentScene, bool loadingScreen) {
+void FrameStats::EndFrame(const std::string& contentScene, bool loadingScreen, bool drawn, int uiDraws) {
   const double wall = WallMs();
-  Frame f{contentScene, CpuMs() - m_frameStartCpu, wall - m_frameStartWall, false};
+  Frame f{contentScene, CpuMs() - m_frameStartCpu, wall - m_frameStartWall, false, drawn, drawn ? uiDraws : 0};
   // The ask happens somewhere inside this frame; counting from its start never under-reports.
   if (!m_switching && loadingScreen && !m_wasLoading) {
     m_switching = true;
@@ -59,23 +59,25 @@ void FrameStats::EndFrame(const std::string& contentScene, bool loadingScreen) {
   m_frames.push_back(std::move(f));
 }
 
-std::string FrameStats::ToJson(double peakRssMb) const {
+std::string FrameStats::ToJson(double peakRssMb, double peakTextureMb) const {
   std::string out = fmt::format("{{\"firstTitleFrameMs\": {:.1f},\n \"frames\": [", m_firstTitleFrameMs);
   for (size_t i = 0; i < m_frames.size(); ++i) {
     const Frame& f = m_frames[i];
-    out += fmt::format("{}\n  {{\"scene\": {}, \"cpuMs\": {:.3f}, \"wallMs\": {:.3f}, \"switching\": {}}}", i ? "," : "", Quoted(f.scene), f.cpuMs,
-                       f.wallMs, f.switching ? "true" : "false");
+    // An undrawn frame has no UI draws to count.
+    const std::string draws = f.drawn ? fmt::format("\"drawn\": true, \"uiDraws\": {}", f.uiDraws) : std::string("\"drawn\": false");
+    out += fmt::format("{}\n  {{\"scene\": {}, \"cpuMs\": {:.3f}, \"wallMs\": {:.3f}, \"switching\": {}, {}}}", i ? "," : "", Quoted(f.scene),
+                       f.cpuMs, f.wallMs, f.switching ? "true" : "false", draws);
   }
   out += "],\n \"sceneSwitches\": [";
   for (size_t i = 0; i < m_switches.size(); ++i)
     out += fmt::format("{}\n  {{\"from\": {}, \"to\": {}, \"ms\": {:.1f}}}", i ? "," : "", Quoted(m_switches[i].from), Quoted(m_switches[i].to),
                        m_switches[i].ms);
-  out += fmt::format("],\n \"peakRssMb\": {:.1f}}}\n", peakRssMb);
+  out += fmt::format("],\n \"peakRssMb\": {:.1f},\n \"peakTextureMb\": {:.1f}}}\n", peakRssMb, peakTextureMb);
   return out;
 }
 
-bool FrameStats::Write(const std::string& path, double peakRssMb) const {
-  if (OutputFile::Write(path, ToJson(peakRssMb))) return true;
+bool FrameStats::Write(const std::string& path, double peakRssMb, double peakTextureMb) const {
+  if (OutputFile::Write(path, ToJson(peakRssMb, peakTextureMb))) return true;
   Log::Error("The run's figures could not be written to \"{}\".", path);
   return false;
 }

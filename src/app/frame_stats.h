@@ -10,16 +10,19 @@ namespace sp {
 class FrameStats {
  public:
   void BeginFrame();
-  // After the frame: the content scene shown ("Main" while none is), whether the loading screen is up.
-  void EndFrame(const std::string& contentScene, bool loadingScreen);
-  std::string ToJson(double peakRssMb) const;
-  bool Write(const std::string& path, double peakRssMb) const;  // false (and an error in the log) when it cannot
+  // After the frame: the content scene shown ("Main" while none is), whether the loading screen is up,
+  // whether its picture was drawn and with how many UI draws.
+  void EndFrame(const std::string& contentScene, bool loadingScreen, bool drawn, int uiDraws);
+  std::string ToJson(double peakRssMb, double peakTextureMb) const;
+  bool Write(const std::string& path, double peakRssMb, double peakTextureMb) const;  // false (and an error in the log) when it cannot
 
   struct Frame {
     std::string scene{};
     double cpuMs{0};
     double wallMs{0};
     bool switching{false};
+    bool drawn{true};
+    int uiDraws{0};  // only meaningful when drawn
   };
   struct Switch {
     std::string from{};

@@ -24,6 +24,7 @@
 #include "platform/device/device.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/gles_renderer.h"
+#include "platform/render/graphics.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/sdk/desktop_services.h"
@@ -129,6 +130,7 @@ std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, st
   display.landscape = options.landscape;
   display.screenshotPath = options.screenshot;
   display.paceFrames = rt->m_options.fixedStep <= 0;  // fixed-step runs go as fast as they can
+  auto web = std::make_unique<CurlClient>();  // made first: libcurl loads while GL starts
   auto renderer = std::make_unique<GlesRenderer>(display);
   if (!renderer->ok()) {
     if (error) *error = "the window or OpenGL ES could not start; see the log above";
@@ -151,12 +153,14 @@ std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, st
     rt->m_autoplay = rt->m_engine->AddSystem(std::make_unique<Autoplay>(std::move(a)));
   }
   if (!options.statsFile.empty()) rt->m_stats = std::make_unique<FrameStats>();
+  // Headless nobody sees a frame: only those written to a file are drawn (a windowed run draws them all).
+  if (options.headless && !options.drawAll) rt->m_engine->SetDrawDecider([r = rt.get()] { return r->PictureRead(); });
   rt->m_engine->AddSystem(std::move(renderer));
   rt->m_engine->AddSystem(std::make_unique<UiSystem>());
   rt->m_engine->AddSystem(std::make_unique<PhysicsWorld>());
   rt->m_engine->AddSystem(std::make_unique<AudioSystem>(options.headless));
   rt->m_engine->AddSystem(std::make_unique<ServiceSystem>());
-  rt->m_engine->AddSystem(std::make_unique<CurlClient>());
+  rt->m_engine->AddSystem(std::move(web));
 
   // A development scene opens by itself; otherwise the main scene, which goes on to the title.
   const std::string first = options.scene.empty() ? "Main" : options.scene;
@@ -178,7 +182,11 @@ std::unique_ptr<GameRuntime> GameRuntime::Start(const LaunchOptions& options, st
 GameRuntime::~GameRuntime() {
   m_recorder.reset();
   if (m_engine)
-    if (auto* renderer = m_engine->GetSystem<GlesRenderer>()) renderer->SaveScreenshotIfRequested();
+    if (auto* renderer = m_engine->GetSystem<GlesRenderer>()) {
+      // A signal after the last frame's render passes: its picture was not drawn, so draw it now.
+      if (!m_options.screenshot.empty() && m_steps > 0 && !m_engine->frameDrawn()) m_engine->Redraw();
+      renderer->SaveScreenshotIfRequested();
+    }
   if (m_engine) m_engine->Shutdown();
   m_engine.reset();
   Preferences::instance().Close();
@@ -194,6 +202,7 @@ void GameRuntime::Step() {
     dt = std::min(dt, 0.1);  // a stall (debugger, window drag) must not become one huge step
   }
   if (m_stats) m_stats->BeginFrame();
+  ++m_steps;
   m_engine->Step(float(dt));
   EndFrameStats();
   WriteFrameOutputs(Time::frameCount() - 1);
@@ -209,7 +218,18 @@ void GameRuntime::EndFrameStats() {
   if (!m_stats) return;
   SceneLoader* loader = App::instance() ? App::instance()->sceneLoader() : nullptr;
   const std::string scene = loader && loader->curScene ? loader->curScene->name() : "Main";
-  m_stats->EndFrame(scene, loader && loader->sceneObject().activeSelf());
+  m_stats->EndFrame(scene, loader && loader->sceneObject().activeSelf(), m_engine->frameDrawn(), Graphics::uiDrawCallsLastFrame());
+}
+
+// Asked inside the frame, after its events: the autoplay's shot and a quit are known by then.
+bool GameRuntime::PictureRead() const {
+  const long long frame = Time::frameCount() - 1;
+  for (const FrameFile& at : m_options.screenshotsAt)
+    if (at.frame == frame) return true;
+  if (m_autoplay && m_autoplay->screenshotPending()) return true;
+  if (m_options.screenshot.empty()) return false;
+  const bool lastFrame = m_options.frames >= 0 && m_steps >= m_options.frames;
+  return lastFrame || m_engine->quitRequested() || QuitSignal::raised();
 }
 
 void GameRuntime::WriteFrameOutputs(long long frame) {
@@ -245,7 +265,7 @@ int GameRuntime::Run() {
     Log::Info("Ran {} frames headless ({:.1f} s of game time). Scenes loaded now: {}. Progress: {}/preferences.sqlite, log: {}/log.txt.",
               frame, Time::time(), scenes, m_dataDir, m_dataDir);
   }
-  if (m_stats) m_stats->Write(m_options.statsFile, PeakResidentMegabytes());
+  if (m_stats) m_stats->Write(m_options.statsFile, PeakResidentMegabytes(), double(Graphics::peakTextureBytes()) / (1024.0 * 1024.0));
   return m_autoplay ? m_autoplay->exitCode() : 0;
 }
 

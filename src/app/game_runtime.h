@@ -29,6 +29,7 @@ class GameRuntime {
  private:
   GameRuntime();
   void WriteFrameOutputs(long long frame);
+  bool PictureRead() const;  // this frame's picture goes to a file, so it must be drawn
   void EndFrameStats();
   LaunchOptions m_options;
   std::string m_dataDir;
@@ -37,6 +38,7 @@ class GameRuntime {
   std::unique_ptr<FrameStats> m_stats;
   Autoplay* m_autoplay{nullptr};
   double m_lastClock{-1};
+  long long m_steps{0};  // of this runtime, counting the one under way
 };
 
 void RegisterAllComponents();  // once per process

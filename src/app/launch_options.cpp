@@ -40,6 +40,7 @@ const char* LaunchOptionsHelp() {
          "  --screenshot-dir DIR  with --autoplay: one picture per stage in DIR\n"
          "  --loops N             with --autoplay: play the visit N times in this process (default 1)\n"
          "  --stats FILE          at exit: start-up time, frame times, scene switches and peak memory as JSON\n"
+         "  --draw-all            headless: draw every frame (otherwise only frames whose pictures are written)\n"
          "  --list-components     print every component a scene file may name, with its fields and operations, as JSON\n"
          "  --help                this text\n";
 }
@@ -129,6 +130,7 @@ bool IsDirectory(const std::string& path) {
 
 std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* argv, std::string* error) {
   LaunchOptions o;
+  o.drawAll = false;  // a command line's pictures are the ones it asks for
   bool regionGiven = false;
   auto fail = [&](std::string what) -> std::optional<LaunchOptions> {
     if (error) *error = std::move(what);
@@ -143,6 +145,7 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
     };
     std::string v;
     if (a == "--headless") o.headless = true;
+    else if (a == "--draw-all") o.drawAll = true;
     else if (a == "--landscape") o.landscape = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--list-components") o.listComponents = true;

@@ -48,6 +48,9 @@ struct LaunchOptions {
   std::string screenshotDir{};       // --autoplay writes one picture per stage here
   int loops{1};                      // --autoplay plays the visit this many times
   std::string statsFile{};           // frame times, scene switches and peak memory as JSON at exit
+  // Headless: draw every frame, not only those whose pictures are read. The command line leaves it off
+  // unless --draw-all; code that reads the screen whenever it likes (tests, benchmarks) keeps it on.
+  bool drawAll{true};
 };
 
 // nullopt with *error naming the option (or the input script's file and line) and what was expected.

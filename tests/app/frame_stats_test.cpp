@@ -12,7 +12,7 @@ FrameStats Play(const std::vector<std::pair<std::string, bool>>& frames) {
   FrameStats s;
   for (const auto& [scene, loading] : frames) {
     s.BeginFrame();
-    s.EndFrame(scene, loading);
+    s.EndFrame(scene, loading, true, 7);
   }
   return s;
 }
@@ -33,14 +33,21 @@ TEST(FrameStats, ASwitchRunsFromTheLoadingScreenToTheNewScenesFirstFrame) {
 }
 
 TEST(FrameStats, TheJsonHoldsEveryFrameAndSwitch) {
-  const FrameStats s = Play({{"Main", true}, {"UI", false}, {"Level\"1", false}});
-  const nlohmann::json j = nlohmann::json::parse(s.ToJson(123.4));
-  ASSERT_EQ(j["frames"].size(), 3u);
+  FrameStats s = Play({{"Main", true}, {"UI", false}, {"Level\"1", false}});
+  s.BeginFrame();
+  s.EndFrame("Level\"1", false, false, 9);
+  const nlohmann::json j = nlohmann::json::parse(s.ToJson(123.4, 45.6));
+  ASSERT_EQ(j["frames"].size(), 4u);
   EXPECT_EQ(j["frames"][2]["scene"], "Level\"1");
   EXPECT_TRUE(j["frames"][0]["switching"].get<bool>());
   EXPECT_GE(j["frames"][1]["wallMs"].get<double>(), 0);
   EXPECT_EQ(j["sceneSwitches"].size(), 1u);
   EXPECT_DOUBLE_EQ(j["peakRssMb"].get<double>(), 123.4);
+  EXPECT_DOUBLE_EQ(j["peakTextureMb"].get<double>(), 45.6);
+  EXPECT_TRUE(j["frames"][2]["drawn"].get<bool>());
+  EXPECT_EQ(j["frames"][2]["uiDraws"], 7);
+  EXPECT_FALSE(j["frames"][3]["drawn"].get<bool>());
+  EXPECT_FALSE(j["frames"][3].contains("uiDraws")) << "an undrawn frame has no draws to count";
   EXPECT_GT(j["firstTitleFrameMs"].get<double>(), 0);
 }
 

@@ -1,7 +1,6 @@
 #include "platform/audio/sdl_mixer_audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,7 @@
 
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/sdl_mixer_library.h"
 #include "platform/core/log.h"
 
 namespace sp {
@@ -20,6 +20,8 @@ namespace {
 constexpr int kRate = 48000;
 constexpr int kChunkFrames = 1024;  // about 21 ms of latency
 constexpr int kFirstChannels = 16;
+
+std::string g_library = SdlMixerAudio::DefaultLibrary();
 
 void Put16(std::vector<uint8_t>& b, uint16_t v) {
   b.push_back(uint8_t(v));
@@ -55,6 +57,7 @@ std::vector<uint8_t> ClipAsWav(const AudioClip& clip) {
 }  // namespace
 
 struct SdlMixerAudio::Impl {
+  std::shared_ptr<const SdlMixerLibrary> mix{};
   struct Chunk {
     std::weak_ptr<AudioClip> clip{};
     Mix_Chunk* chunk{nullptr};
@@ -76,11 +79,11 @@ struct SdlMixerAudio::Impl {
     // A freed clip's address can come back for a new one; its old chunk is stale.
     if (it != chunks.end() && it->second.clip.lock() == clip) return it->second.chunk;
     if (it != chunks.end()) {
-      Mix_FreeChunk(it->second.chunk);
+      mix->Mix_FreeChunk(it->second.chunk);
       chunks.erase(it);
     }
     const std::vector<uint8_t> wav = ClipAsWav(*clip);
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
+    Mix_Chunk* chunk = mix->Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
     if (!chunk) {
       Log::Error("Audio clip {} cannot be converted for the sound device: {}", clip->name(), Mix_GetError());
       return nullptr;
@@ -92,7 +95,7 @@ struct SdlMixerAudio::Impl {
   int TakeChannel() {
     if (freeChannels.empty()) {
       const int grown = channelCount == 0 ? kFirstChannels : channelCount * 2;
-      Mix_AllocateChannels(grown);
+      mix->Mix_AllocateChannels(grown);
       for (int c = grown - 1; c >= channelCount; --c) freeChannels.push_back(c);
       channelCount = grown;
     }
@@ -111,14 +114,14 @@ struct SdlMixerAudio::Impl {
       Voice& v = voices[i];
       AudioSource* s = v.source.get();
       if (!s || !s->isPlaying() || s->playId() != v.playId || s->clip() != v.clip) {
-        Mix_HaltChannel(v.channel);
+        mix->Mix_HaltChannel(v.channel);
         freeChannels.push_back(v.channel);
         voices.erase(voices.begin() + long(i));
         continue;
       }
       // The loop flag was switched on after the channel started as a one-shot.
-      if (s->loop() && !Mix_Playing(v.channel)) Mix_PlayChannel(v.channel, ChunkFor(v.clip), -1);
-      Mix_Volume(v.channel, Level(*s));
+      if (s->loop() && !mix->Mix_Playing(v.channel)) mix->Mix_PlayChannel(v.channel, ChunkFor(v.clip), -1);
+      mix->Mix_Volume(v.channel, Level(*s));
       ++i;
     }
     for (AudioSource* s : AudioSource::all()) {
@@ -128,8 +131,8 @@ struct SdlMixerAudio::Impl {
       Mix_Chunk* chunk = ChunkFor(s->clip());
       if (!chunk) continue;
       Voice v{TakeChannel(), s, s->playId(), s->clip()};
-      Mix_Volume(v.channel, Level(*s));
-      if (Mix_PlayChannel(v.channel, chunk, s->loop() ? -1 : 0) < 0) {
+      mix->Mix_Volume(v.channel, Level(*s));
+      if (mix->Mix_PlayChannel(v.channel, chunk, s->loop() ? -1 : 0) < 0) {
         Log::Warning("Audio clip {} cannot start on the mixer: {}", s->clip()->name(), Mix_GetError());
         freeChannels.push_back(v.channel);
         continue;
@@ -138,7 +141,7 @@ struct SdlMixerAudio::Impl {
     }
     for (auto it = chunks.begin(); it != chunks.end();) {
       if (it->second.clip.expired()) {
-        Mix_FreeChunk(it->second.chunk);
+        mix->Mix_FreeChunk(it->second.chunk);
         it = chunks.erase(it);
       } else {
         ++it;
@@ -149,29 +152,46 @@ struct SdlMixerAudio::Impl {
 
 SdlMixerAudio::SdlMixerAudio() : m_impl(std::make_unique<Impl>()) {}
 
+void SdlMixerAudio::SetLibrary(std::string soname) { g_library = std::move(soname); }
+std::string SdlMixerAudio::DefaultLibrary() { return SPRAYSHOP_SONAME_SDL2_MIXER; }
+
 std::unique_ptr<SdlMixerAudio> SdlMixerAudio::Open(std::string* error) {
+  std::shared_ptr<const SdlMixerLibrary> mix = SdlMixerLibrary::Load(g_library, error);
+  if (!mix) return nullptr;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
     if (error) *error = SDL_GetError();
     return nullptr;
   }
-  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kChunkFrames) < 0) {
+  if (mix->Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kChunkFrames) < 0) {
     if (error) *error = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   int rate = 0, channels = 0;
   Uint16 format = 0;
-  Mix_QuerySpec(&rate, &format, &channels);
+  mix->Mix_QuerySpec(&rate, &format, &channels);
   const char* driver = SDL_GetCurrentAudioDriver();
   Log::Info("Sound device open: {} Hz, {} channels, driver {}", rate, channels, driver ? driver : "?");
-  return std::unique_ptr<SdlMixerAudio>(new SdlMixerAudio());
+  std::unique_ptr<SdlMixerAudio> audio(new SdlMixerAudio());
+  audio->m_impl->mix = std::move(mix);
+  return audio;
+}
+
+std::future<SdlMixerAudio::Opened> SdlMixerAudio::OpenBeside() {
+  return std::async(std::launch::async, [] {
+    Opened o;
+    o.output = Open(&o.error);
+    SDL_TLSCleanup();  // SDL keeps an error text per thread; this one ends here
+    return o;
+  });
 }
 
 SdlMixerAudio::~SdlMixerAudio() {
-  Mix_HaltChannel(-1);
-  for (auto& [clip, c] : m_impl->chunks) Mix_FreeChunk(c.chunk);
+  const SdlMixerLibrary* mix = m_impl->mix.get();
+  mix->Mix_HaltChannel(-1);
+  for (auto& [clip, c] : m_impl->chunks) mix->Mix_FreeChunk(c.chunk);
   m_impl->chunks.clear();
-  Mix_CloseAudio();
+  mix->Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The SDL2_mixer side of the AudioSystem: one mixer channel per sounding source.
+#include <future>
 #include <memory>
 #include <string>
 
@@ -7,7 +8,16 @@ namespace sp {
 
 class SdlMixerAudio {
  public:
+  struct Opened {
+    std::unique_ptr<SdlMixerAudio> output{};  // nullptr when no device opens
+    std::string error{};
+  };
   static std::unique_ptr<SdlMixerAudio> Open(std::string* error);  // nullptr (and *error) when no device opens
+  static std::future<Opened> OpenBeside();  // Open on a thread of its own
+  // The SDL2_mixer file Open loads from now on (DefaultLibrary(), the build's own, to start with);
+  // tests name one that does not exist.
+  static void SetLibrary(std::string soname);
+  static std::string DefaultLibrary();
   ~SdlMixerAudio();
   SdlMixerAudio(const SdlMixerAudio&) = delete;
   SdlMixerAudio& operator=(const SdlMixerAudio&) = delete;

@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <climits>
+#include <cstring>
 #include <fmt/format.h>
 
 #include "platform/audio/wav_decoder.h"
@@ -23,6 +24,17 @@ bool WavDecoder::Decode(std::span<const uint8_t> bytes, DecodedWav& out, std::st
   if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, &spec, &buffer, &length))
     return fail(SDL_GetError());
   const int channels = spec.channels >= 2 ? 2 : 1;
+  // Our own clips are already 16-bit mono or stereo: copied as they are, not through a converter.
+  if (spec.format == AUDIO_S16SYS && spec.channels == channels) {
+    std::vector<int16_t> samples(length / sizeof(int16_t));
+    std::memcpy(samples.data(), buffer, samples.size() * sizeof(int16_t));
+    SDL_FreeWAV(buffer);
+    samples.resize(samples.size() - samples.size() % size_t(channels));
+    out.samples = std::move(samples);
+    out.channels = channels;
+    out.frequency = spec.freq;
+    return true;
+  }
   SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, Uint8(channels), spec.freq);
   if (!stream) {
     SDL_FreeWAV(buffer);

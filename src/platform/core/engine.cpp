@@ -130,15 +130,32 @@ void Engine::Step(float unscaledSeconds) {
 
   for (auto& s : m_systems) s->OnAnimation(dt);
   for (auto& s : m_systems) s->OnAudioVideo();
-  for (auto& s : m_systems) s->OnRenderGame();
-  for (auto& s : m_systems) s->OnRenderUi();
-  for (auto& s : m_systems) s->OnRenderOverlays();
+  m_frameDrawn = !m_drawDecider || m_drawDecider();
+  if (m_frameDrawn) {
+    for (auto& s : m_systems) s->OnRenderGame();
+    for (auto& s : m_systems) s->OnRenderUi();
+    for (auto& s : m_systems) s->OnRenderOverlays();
+  } else {
+    for (auto& s : m_systems) s->OnRenderSkipped();
+  }
   TaskScheduler::instance().ResumeEndOfFrame();
   ProcessDestroys();
   Compact();
+  if (m_frameDrawn) {
+    for (auto& s : m_systems) s->OnPresent();
+    for (auto& s : m_systems) s->OnSwap();
+  }
+  Input::EndFrame();
+}
+
+void Engine::Redraw() {
+  SP_CHECK(m_primary, , "Redraw on an Engine made while another ran; it does nothing.");
+  for (auto& s : m_systems) s->OnRenderGame();
+  for (auto& s : m_systems) s->OnRenderUi();
+  for (auto& s : m_systems) s->OnRenderOverlays();
   for (auto& s : m_systems) s->OnPresent();
   for (auto& s : m_systems) s->OnSwap();
-  Input::EndFrame();
+  m_frameDrawn = true;
 }
 
 void Engine::ProcessDestroys() {

@@ -17,9 +17,11 @@
 //   13. OnAnimation
 //   14. OnAudioVideo
 //   15. OnRenderGame, OnRenderUi, OnRenderOverlays
+//                             (or OnRenderSkipped, when the draw decider says nobody reads this picture)
 //   16. end-of-frame tasks
 //   17. deferred destroys
-//   18. OnPresent, then OnSwap   the picture to the window, then the window shows it
+//   18. OnPresent, then OnSwap   the picture to the window, then the window shows it (not when skipped)
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,6 +51,8 @@ class EngineSystem {
   virtual void OnRenderGame() {}
   virtual void OnRenderUi() {}
   virtual void OnRenderOverlays() {}
+  // A frame drawn by nobody: keep up what drawing leaves behind for the next drawn picture (rasterised glyphs).
+  virtual void OnRenderSkipped() {}
   virtual void OnPresent() {}
   virtual void OnSwap() {}
   virtual void OnShutdown() {}  // Engine::Shutdown, before its tasks end; every system still exists
@@ -83,6 +87,10 @@ class Engine {
   Scene* activeScene();  // where runtime-created objects go: the scene host's, or one of the engine's own
 
   void Step(float unscaledSeconds);
+  // Asked each frame just before the render passes; false skips them and the present. Unset: every frame is drawn.
+  void SetDrawDecider(std::function<bool()> decide) { m_drawDecider = std::move(decide); }
+  bool frameDrawn() const { return m_frameDrawn; }  // whether the last Step drew its picture
+  void Redraw();  // the render and present passes again, without advancing (a picture asked for after the fact)
   void SetAppPaused(bool paused);  // ends the press under way (Input::CancelPointer), then OnAppPause to every running behaviour
   void RequestQuit() { m_quit = true; }
   bool quitRequested() const { return m_quit; }
@@ -115,6 +123,8 @@ class Engine {
   SceneHost* m_sceneHost{nullptr};
   std::unique_ptr<Scene> m_ownScene;  // without a scene host (tests, tools)
   bool m_quit{false};
+  std::function<bool()> m_drawDecider{};
+  bool m_frameDrawn{false};
 };
 
 }  // namespace sp

@@ -2,8 +2,11 @@
 
 #include "platform/render/gles_device.h"
 #include "platform/render/gles_renderer.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/ui_renderer.h"
+#include "platform/ui/ui_world.h"
 
 namespace sp {
 
@@ -26,6 +29,23 @@ void UiSystem::OnRenderUi() {
   }
   if (r->frameSkipped()) m_renderer->Discard();
   else m_renderer->Draw(r->device().screenWidth(), r->device().screenHeight());
+}
+
+// Must walk the same elements as UiRenderer::Draw: a drawn frame after skipped ones then finds the same atlas.
+void UiSystem::OnRenderSkipped() {
+  std::vector<UiElement> elements;
+  UiQuads quads;
+  for (Canvas* canvas : UiWorld::instance().SortedCanvases()) {
+    elements.clear();
+    UiWorld::Collect(*canvas, elements);
+    const float ppu = canvas->scaleFactor();
+    for (const UiElement& e : elements) {
+      quads.vertices.clear();
+      quads.texture = nullptr;
+      quads.alphaTexture = false;
+      e.graphic->Populate(quads, ppu);
+    }
+  }
 }
 
 }  // namespace sp

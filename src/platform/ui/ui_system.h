@@ -19,6 +19,7 @@ class UiSystem : public EngineSystem {
 
   void OnUiPointer() override;
   void OnRenderUi() override;
+  void OnRenderSkipped() override;  // lays out and populates as a draw would, so glyphs go into the atlas in the same order
 
  private:
   std::unique_ptr<UiRenderer> m_renderer{};

@@ -2,11 +2,7 @@
 
 #include <algorithm>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libswscale/swscale.h>
-}
+#include "platform/video/ffmpeg_library.h"
 
 namespace sp {
 
@@ -14,9 +10,9 @@ namespace {
 
 constexpr size_t kSlack = 64;
 
-std::string AvError(int code) {
+std::string AvError(const FfmpegLibrary& av, int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
+  av.av_strerror(code, text, sizeof text);
   return text;
 }
 
@@ -28,6 +24,7 @@ bool Fail(std::string* error, std::string what) {
 }  // namespace
 
 struct VideoDecoder::Impl {
+  std::shared_ptr<const FfmpegLibrary> av{FfmpegLibrary::Get()};  // null without FFmpeg
   AVFormatContext* format{nullptr};
   AVCodecContext* codec{nullptr};
   AVPacket* packet{nullptr};
@@ -43,17 +40,18 @@ struct VideoDecoder::Impl {
   int rejectedPackets{0};
 
   ~Impl() {
-    sws_freeContext(sws);
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&codec);
-    avformat_close_input(&format);
+    if (!av) return;
+    av->sws_freeContext(sws);
+    av->av_frame_free(&frame);
+    av->av_packet_free(&packet);
+    av->avcodec_free_context(&codec);
+    av->avformat_close_input(&format);
   }
 
   bool Convert(VideoFrame& out, std::string* error) {
     const int w = frame->width, h = frame->height;
     if (w <= 0 || h <= 0 || w > kMaxSize || h > kMaxSize) return Fail(error, SizeError(w, h));
-    sws = sws_getCachedContext(sws, w, h, AVPixelFormat(frame->format), w, h, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    sws = av->sws_getCachedContext(sws, w, h, AVPixelFormat(frame->format), w, h, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!sws) return Fail(error, "cannot convert its pixel format to RGBA");
     out.width = w;
     out.height = h;
@@ -63,7 +61,7 @@ struct VideoDecoder::Impl {
     // spill into rows it has already written.
     uint8_t* dst[4] = {out.pixels.data(), nullptr, nullptr, nullptr};
     int dstStride[4] = {w * 4, 0, 0, 0};
-    sws_scale(sws, frame->data, frame->linesize, 0, h, dst, dstStride);
+    av->sws_scale(sws, frame->data, frame->linesize, 0, h, dst, dstStride);
 
     const int64_t ts = frame->best_effort_timestamp;
     double t = ts == AV_NOPTS_VALUE ? lastTime + frameDuration : double(ts - startPts) * av_q2d(timeBase);
@@ -80,37 +78,31 @@ struct VideoDecoder::Impl {
   }
 };
 
-VideoDecoder::VideoDecoder() : m_impl(std::make_unique<Impl>()) {
-  // FFmpeg's own lines would reach stderr from the worker thread; our errors say what matters.
-  static const bool quiet = [] {
-    av_log_set_level(AV_LOG_QUIET);
-    return true;
-  }();
-  (void)quiet;
-}
+VideoDecoder::VideoDecoder() : m_impl(std::make_unique<Impl>()) {}
 VideoDecoder::~VideoDecoder() = default;
 
 bool VideoDecoder::Open(const std::string& path, std::string* error) {
   m_impl = std::make_unique<Impl>();
   Impl& d = *m_impl;
-  int r = avformat_open_input(&d.format, path.c_str(), nullptr, nullptr);
-  if (r < 0) return Fail(error, "cannot open it (" + AvError(r) + ")");
-  r = avformat_find_stream_info(d.format, nullptr);
-  if (r < 0) return Fail(error, "cannot read its streams (" + AvError(r) + ")");
+  if (!d.av) return Fail(error, "FFmpeg is not available");
+  int r = d.av->avformat_open_input(&d.format, path.c_str(), nullptr, nullptr);
+  if (r < 0) return Fail(error, "cannot open it (" + AvError(*d.av, r) + ")");
+  r = d.av->avformat_find_stream_info(d.format, nullptr);
+  if (r < 0) return Fail(error, "cannot read its streams (" + AvError(*d.av, r) + ")");
   const AVCodec* decoder = nullptr;
-  d.stream = av_find_best_stream(d.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+  d.stream = d.av->av_find_best_stream(d.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
   if (d.stream < 0 || !decoder) return Fail(error, d.stream == AVERROR_STREAM_NOT_FOUND ? "it has no video track" : "no decoder for its video track");
   AVStream* s = d.format->streams[d.stream];
   if (s->codecpar->width <= 0 || s->codecpar->height <= 0 || s->codecpar->width > kMaxSize || s->codecpar->height > kMaxSize)
     return Fail(error, Impl::SizeError(s->codecpar->width, s->codecpar->height));
-  d.codec = avcodec_alloc_context3(decoder);
-  if (!d.codec || avcodec_parameters_to_context(d.codec, s->codecpar) < 0) return Fail(error, "cannot set up its decoder");
+  d.codec = d.av->avcodec_alloc_context3(decoder);
+  if (!d.codec || d.av->avcodec_parameters_to_context(d.codec, s->codecpar) < 0) return Fail(error, "cannot set up its decoder");
   // One thread: a phone-sized clip decodes far faster than it plays, and the worker already runs ahead.
   d.codec->thread_count = 1;
-  r = avcodec_open2(d.codec, decoder, nullptr);
-  if (r < 0) return Fail(error, "cannot start its decoder (" + AvError(r) + ")");
-  d.packet = av_packet_alloc();
-  d.frame = av_frame_alloc();
+  r = d.av->avcodec_open2(d.codec, decoder, nullptr);
+  if (r < 0) return Fail(error, "cannot start its decoder (" + AvError(*d.av, r) + ")");
+  d.packet = d.av->av_packet_alloc();
+  d.frame = d.av->av_frame_alloc();
   if (!d.packet || !d.frame) return Fail(error, "out of memory");
   d.timeBase = s->time_base;
   d.startPts = s->start_time != AV_NOPTS_VALUE ? s->start_time : 0;
@@ -129,10 +121,10 @@ VideoDecoder::Result VideoDecoder::Next(VideoFrame& out, std::string* error) {
     return Result::Error;
   }
   while (true) {
-    int r = avcodec_receive_frame(d.codec, d.frame);
+    int r = d.av->avcodec_receive_frame(d.codec, d.frame);
     if (r == 0) {
       const bool ok = d.Convert(out, error);
-      av_frame_unref(d.frame);
+      d.av->av_frame_unref(d.frame);
       return ok ? Result::Frame : Result::Error;
     }
     if (r == AVERROR_EOF) {
@@ -141,39 +133,39 @@ VideoDecoder::Result VideoDecoder::Next(VideoFrame& out, std::string* error) {
       return Result::Error;
     }
     if (r != AVERROR(EAGAIN)) {
-      Fail(error, "decoding failed (" + AvError(r) + ")");
+      Fail(error, "decoding failed (" + AvError(*d.av, r) + ")");
       return Result::Error;
     }
     if (d.inputEnded) {
       Fail(error, "the decoder stalled at the end");
       return Result::Error;
     }
-    r = av_read_frame(d.format, d.packet);
+    r = d.av->av_read_frame(d.format, d.packet);
     if (r < 0) {
       // End of file, or a damaged tail: play what came before it.
-      avcodec_send_packet(d.codec, nullptr);
+      d.av->avcodec_send_packet(d.codec, nullptr);
       d.inputEnded = true;
       continue;
     }
     if (d.packet->stream_index == d.stream) {
-      r = avcodec_send_packet(d.codec, d.packet);
+      r = d.av->avcodec_send_packet(d.codec, d.packet);
       // A damaged packet is skipped; the decoder conceals it. Only a file of nothing but those fails.
       if (r < 0 && ++d.rejectedPackets > 100 && !d.anyFrame) {
-        av_packet_unref(d.packet);
-        Fail(error, "its video data is damaged (" + AvError(r) + ")");
+        d.av->av_packet_unref(d.packet);
+        Fail(error, "its video data is damaged (" + AvError(*d.av, r) + ")");
         return Result::Error;
       }
     }
-    av_packet_unref(d.packet);
+    d.av->av_packet_unref(d.packet);
   }
 }
 
 bool VideoDecoder::Rewind(std::string* error) {
   Impl& d = *m_impl;
   if (!d.codec) return Fail(error, "not open");
-  const int r = av_seek_frame(d.format, d.stream, d.startPts, AVSEEK_FLAG_BACKWARD);
-  if (r < 0) return Fail(error, "cannot seek back to the start (" + AvError(r) + ")");
-  avcodec_flush_buffers(d.codec);
+  const int r = d.av->av_seek_frame(d.format, d.stream, d.startPts, AVSEEK_FLAG_BACKWARD);
+  if (r < 0) return Fail(error, "cannot seek back to the start (" + AvError(*d.av, r) + ")");
+  d.av->avcodec_flush_buffers(d.codec);
   d.inputEnded = false;
   d.lastTime = -1;
   return true;

@@ -1,6 +1,8 @@
 #pragma once
 // Reads the video track of a local file (MP4 with H.264 or MPEG-4 video, or anything else FFmpeg
 // reads) frame by frame. The audio track is ignored. One thread at a time.
+// FFmpeg is not linked: the first decoder opens it (FfmpegLibrary), and without it Open fails with
+// "FFmpeg is not available".
 #include <memory>
 #include <string>
 

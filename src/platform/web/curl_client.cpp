@@ -1,7 +1,5 @@
 #include "platform/web/curl_client.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -13,6 +11,7 @@
 #include <filesystem>
 #include <sys/socket.h>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "platform/core/quit_signal.h"
 #include "platform/core/time.h"
 #include "platform/render/texture.h"
+#include "platform/web/curl_library.h"
 #include "platform/web/web_worker.h"
 #include "platform/web/web_request.h"
 
@@ -77,13 +77,8 @@ const char* RedirectProtocols(const std::string& url) {
   return url.size() >= 8 && strncasecmp(url.c_str(), "https://", 8) == 0 ? "https" : "http,https";
 }
 
-bool GlobalInit() {
-  static const bool ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  return ok;
-}
-
 // Why a finished transfer failed, or "" when its body is complete.
-std::string TransferError(Transfer& t, CURLcode rc, long code) {
+std::string TransferError(const CurlLibrary& curl, Transfer& t, CURLcode rc, long code) {
   if (t.overCap) return fmt::format("the body is larger than the {} byte cap", t.cap);
   if (rc == CURLE_FILESIZE_EXCEEDED) return fmt::format("the server announced a body larger than the {} byte cap", t.cap);
   if (t.writeFailed) return fmt::format("the file {} could not be written", t.tempPath);
@@ -92,7 +87,7 @@ std::string TransferError(Transfer& t, CURLcode rc, long code) {
   if (rc == CURLE_OPERATION_TIMEDOUT && t.errorText[0] && std::strstr(t.errorText, "Operation timed out"))
     return fmt::format("not done within its {:.0f} s deadline", t.request->deadlineSeconds());
   if (rc != CURLE_OK) {
-    std::string why = curl_easy_strerror(rc);
+    std::string why = curl.curl_easy_strerror(rc);
     if (t.errorText[0]) why += fmt::format(" ({})", t.errorText);
     return why;
   }
@@ -102,7 +97,9 @@ std::string TransferError(Transfer& t, CURLcode rc, long code) {
 }  // namespace
 
 struct CurlClient::Impl {
+  std::shared_ptr<const CurlLibrary> curl{};  // null until the first request, and without libcurl
   CURLM* multi{nullptr};
+  std::thread preload{};
   std::vector<std::unique_ptr<Transfer>> transfers{};
   // Texture requests whose body arrived and is being decoded off the frame thread.
   struct Decoding {
@@ -123,8 +120,8 @@ struct CurlClient::Impl {
   // Detaches the transfer from curl, closes and removes a temporary file that was not kept.
   void Release(Transfer* t) {
     if (t->easy) {
-      curl_multi_remove_handle(multi, t->easy);
-      curl_easy_cleanup(t->easy);
+      curl->curl_multi_remove_handle(multi, t->easy);
+      curl->curl_easy_cleanup(t->easy);
       t->easy = nullptr;
     }
     if (t->file) {
@@ -137,10 +134,10 @@ struct CurlClient::Impl {
 
   void Complete(Transfer* t, CURLcode rc) {
     long code = 0;
-    curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &code);
+    curl->curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &code);
     WebRequest& r = *t->request;
     r.m_responseCode = code;
-    std::string error = TransferError(*t, rc, code);
+    std::string error = TransferError(*curl, *t, rc, code);
     if (error.empty() && r.m_kind == WebRequestKind::Text) r.m_text = std::move(t->body);
     if (error.empty() && r.m_kind == WebRequestKind::Texture) {
       // Finished once decoded (FinishDecoded), so a burst of icons never decodes on one frame.
@@ -175,6 +172,8 @@ struct CurlClient::Impl {
     return true;
   }
 
+  bool Ready();  // libcurl is loaded and the multi handle made
+
   void Fail(Transfer* t, std::string why) {
     WebRequest& r = *t->request;
     Release(t);
@@ -184,7 +183,7 @@ struct CurlClient::Impl {
 
 namespace {
 // libcurl makes its wake-up socket pair without the close-on-exec flag; mark whatever the init opened.
-CURLM* CloseOnExecMulti() {
+CURLM* CloseOnExecMulti(const CurlLibrary& curl) {
   // By what each descriptor points at: the listing's own descriptor is among those listed.
   auto listing = [] {
     std::vector<std::pair<int, std::string>> fds;
@@ -194,7 +193,7 @@ CURLM* CloseOnExecMulti() {
     return fds;
   };
   const auto before = listing();
-  CURLM* multi = curl_multi_init();
+  CURLM* multi = curl.curl_multi_init();
   for (const auto& fd : listing()) {
     if (std::find(before.begin(), before.end(), fd) != before.end()) continue;
     if (const int flags = ::fcntl(fd.first, F_GETFD); flags >= 0) ::fcntl(fd.first, F_SETFD, flags | FD_CLOEXEC);
@@ -203,9 +202,18 @@ CURLM* CloseOnExecMulti() {
 }
 }  // namespace
 
+bool CurlClient::Impl::Ready() {
+  if (multi) return true;
+  if (preload.joinable()) preload.join();
+  curl = CurlLibrary::Get();
+  if (curl) multi = CloseOnExecMulti(*curl);
+  return multi != nullptr;
+}
+
+// libcurl loads beside the frame thread's own start-up, so the first request, made early, does not
+// wait for it.
 CurlClient::CurlClient() : m_impl(std::make_unique<Impl>()) {
-  if (!GlobalInit()) Log::Error("libcurl could not start; every web request fails this run.");
-  else m_impl->multi = CloseOnExecMulti();
+  m_impl->preload = std::thread([] { CurlLibrary::Get(); });
 }
 
 CurlClient::~CurlClient() {
@@ -214,7 +222,8 @@ CurlClient::~CurlClient() {
     m_impl->worker.Cancel(d.id);
     d.request->Finish("the engine shut down");
   }
-  if (m_impl->multi) curl_multi_cleanup(m_impl->multi);
+  if (m_impl->multi) m_impl->curl->curl_multi_cleanup(m_impl->multi);
+  if (m_impl->preload.joinable()) m_impl->preload.join();
 }
 
 WebWorker& CurlClient::worker() { return m_impl->worker; }
@@ -224,10 +233,11 @@ void CurlClient::TrustOnly(std::string pemFile) { m_impl->trustedPem = std::move
 int CurlClient::activeCount() const { return int(m_impl->transfers.size() + m_impl->decoding.size()); }
 
 void CurlClient::Start(WebRequest& r) {
-  if (!m_impl->multi) {
+  if (!m_impl->Ready()) {
     r.Finish("libcurl is not available");
     return;
   }
+  const CurlLibrary& curl = *m_impl->curl;
   auto t = std::make_unique<Transfer>();
   t->request = &r;
   t->cap = r.maxBytes();
@@ -239,37 +249,37 @@ void CurlClient::Start(WebRequest& r) {
       return;
     }
   }
-  CURL* e = curl_easy_init();
+  CURL* e = curl.curl_easy_init();
   if (!e) {
     if (t->file) std::fclose(t->file), std::remove(t->tempPath.c_str());
     r.Finish("libcurl could not make a request");
     return;
   }
   t->easy = e;
-  curl_easy_setopt(e, CURLOPT_URL, r.m_url.c_str());
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, RedirectProtocols(r.m_url));
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, long(WebRequest::kMaxRedirects));
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl.curl_easy_setopt(e, CURLOPT_URL, r.m_url.c_str());
+  curl.curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  curl.curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, RedirectProtocols(r.m_url));
+  curl.curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl.curl_easy_setopt(e, CURLOPT_MAXREDIRS, long(WebRequest::kMaxRedirects));
+  curl.curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl.curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!m_impl->trustedPem.empty()) {
-    curl_easy_setopt(e, CURLOPT_CAINFO, m_impl->trustedPem.c_str());
-    curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
+    curl.curl_easy_setopt(e, CURLOPT_CAINFO, m_impl->trustedPem.c_str());
+    curl.curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
   }
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(1.0, r.m_limits.connectSeconds * 1000)));
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(std::max(1.0, r.deadlineSeconds() * 1000)));
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, long(std::max<std::int64_t>(1, r.m_limits.slowBytesPerSecond)));
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long(std::max(1.0, std::round(r.m_limits.slowSeconds))));
-  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t->cap));
-  curl_easy_setopt(e, CURLOPT_USERAGENT, "SprayShop");
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-  curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-  curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, OpenSocket);
-  if (curl_multi_add_handle(m_impl->multi, e) != CURLM_OK) {
+  curl.curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl.curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(1.0, r.m_limits.connectSeconds * 1000)));
+  curl.curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(std::max(1.0, r.deadlineSeconds() * 1000)));
+  curl.curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, long(std::max<std::int64_t>(1, r.m_limits.slowBytesPerSecond)));
+  curl.curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long(std::max(1.0, std::round(r.m_limits.slowSeconds))));
+  curl.curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t->cap));
+  curl.curl_easy_setopt(e, CURLOPT_USERAGENT, "SprayShop");
+  curl.curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
+  curl.curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+  curl.curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+  curl.curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+  curl.curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, OpenSocket);
+  if (curl.curl_multi_add_handle(m_impl->multi, e) != CURLM_OK) {
     Transfer* raw = t.get();
     m_impl->transfers.push_back(std::move(t));
     m_impl->Fail(raw, "libcurl refused the request");
@@ -296,12 +306,12 @@ void CurlClient::OnWebCompletions() {
   const bool waitForAll = Time::deterministic();
   while (!m.transfers.empty()) {
     int running = 0;
-    curl_multi_perform(m.multi, &running);
+    m.curl->curl_multi_perform(m.multi, &running);
     int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(m.multi, &queued)) {
+    while (CURLMsg* msg = m.curl->curl_multi_info_read(m.multi, &queued)) {
       if (msg->msg != CURLMSG_DONE) continue;
       Transfer* t = nullptr;
-      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+      m.curl->curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
       if (t) m.Complete(t, msg->data.result);
     }
     const auto now = SteadyClock::now();
@@ -317,7 +327,7 @@ void CurlClient::OnWebCompletions() {
     }
     // Each transfer's deadline ends this wait; a quit signal ends it at once.
     if (!waitForAll || m.transfers.empty() || QuitSignal::raised()) break;
-    curl_multi_poll(m.multi, nullptr, 0, 20, nullptr);
+    m.curl->curl_multi_poll(m.multi, nullptr, 0, 20, nullptr);
   }
   // One texture a frame: making it and its upload stay small. Deterministic runs wait for the
   // decodes of this step and finish them all here.

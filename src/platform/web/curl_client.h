@@ -6,6 +6,8 @@
 // deadline; a quit signal ends the wait at once).
 // TLS is verified; redirects go to http or https only (from https, https only), at most
 // WebRequest::kMaxRedirects.
+// libcurl is not linked: it is opened beside start-up when the client is made (CurlLibrary), and
+// without it every request fails with "libcurl is not available".
 #include <memory>
 
 #include "platform/core/engine.h"

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "common/log_capture.h"
 #include "common/quiet_log_test.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_system.h"
+#include "platform/audio/sdl_mixer_audio.h"
 #include "platform/audio/test_wav.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -177,6 +179,52 @@ TEST(AudioSystemDevice, MixerChannelsFollowTheSources) {
   engine.Step(kFrame);
   engine.Step(kFrame);
   EXPECT_EQ(audio->voices(), 0);
+}
+
+// The mixer is opened with the sound device; without it the game plays silently, its sources
+// keeping time as in a headless run, and says why once.
+TEST(AudioSystemDevice, WithoutTheMixerLibraryTheGameRunsSilently) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  test::LogCapture log;
+  Engine engine;
+  SdlMixerAudio::SetLibrary("libsprayshop-absent.so.0");
+  auto system = std::make_unique<AudioSystem>(false);
+  AudioSystem* audio = system.get();
+  engine.AddSystem(std::move(system));
+  EXPECT_FALSE(audio->deviceOpen());
+  SdlMixerAudio::SetLibrary(SdlMixerAudio::DefaultLibrary());
+  EXPECT_TRUE(Log::Contains("No sound device (SDL2_mixer could not be loaded: libsprayshop-absent.so.0"));
+
+  auto* effect = SceneObject::Create("effect")->AddComponent<AudioSource>();
+  effect->setClip(AudioClip::FromSamples("tone", test::Silence(0.25, 16000), 1, 16000));
+  effect->Play();
+  int frames = 0;
+  while (effect->isPlaying() && frames < 100) {
+    engine.Step(kFrame);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 16) << "plays for the clip's length";
+  EXPECT_EQ(audio->voices(), 0);
+  const auto lines = Log::Lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const LogLine& l) { return l.text.find("No sound device") != std::string::npos; }), 1);
+}
+
+// The device opens beside the first frames; a sound started before it is open is heard once it is.
+TEST(AudioSystemDevice, ASoundStartedWhileTheDeviceOpensIsPlayedOnceItIs) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  test::LogCapture log;
+  Engine engine;
+  auto* music = SceneObject::Create("music")->AddComponent<AudioSource>();
+  music->setLoop(true);
+  music->setClip(AudioClip::FromSamples("loop", test::Silence(0.1, 44100), 1, 44100));
+  music->Play();
+  auto system = std::make_unique<AudioSystem>(false);
+  AudioSystem* audio = system.get();
+  engine.AddSystem(std::move(system));
+  if (!audio->deviceOpen()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+  EXPECT_EQ(audio->voices(), 0);
+  engine.Step(kFrame);
+  EXPECT_EQ(audio->voices(), 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@ class StepRecorder : public EngineSystem {
   void OnRenderGame() override { Note("render game"); }
   void OnRenderUi() override { Note("render ui"); }
   void OnRenderOverlays() override { Note("render overlays"); }
+  void OnRenderSkipped() override { Note("render skipped"); }
   void OnPresent() override { Note("present"); }
   void OnSwap() override { Note("swap"); }
 
@@ -75,9 +77,10 @@ class StepBehaviour : public Behaviour {
 };
 
 // The second frame of a behaviour added before the first: its task and its destroy fall in it.
-std::vector<std::string> SecondFrame(const std::vector<const char*>& addOrder) {
+std::vector<std::string> SecondFrame(const std::vector<const char*>& addOrder, std::function<bool()> drawDecider = nullptr) {
   test::LogCapture log;
   Engine engine;
+  engine.SetDrawDecider(std::move(drawDecider));
   for (const char* name : addOrder) engine.AddSystem(std::make_unique<StepRecorder>(name));
   SceneObject::Create("o")->AddComponent<StepBehaviour>();
   engine.Step(0.02f);
@@ -99,6 +102,22 @@ TEST(FrameOrder, StepsRunInTheDocumentedOrderWhateverOrderSystemsWereAdded) {
   for (size_t i = 0; i + 1 < swapped.size(); ++i)
     if (swapped[i][0] == 'a' && swapped[i + 1][0] == 'b') std::swap(swapped[i], swapped[i + 1]);
   EXPECT_EQ(SecondFrame({"b", "a"}), swapped);
+}
+
+// Asked after the frame's audio and video, so it sees what the frame's events and behaviours decided.
+TEST(FrameOrder, AFrameTheDeciderSkipsIsNeitherRenderedNorPresentedButEndsAsUsual) {
+  const std::vector<std::string> skipped = SecondFrame({"a"}, [] {
+    g_steps.push_back("asked");
+    return false;
+  });
+  const std::vector<std::string> expected{"a events",      "a scenes", "a services",     "a web",          "a overlay",
+                                          "a ui pointer",  "a physics", "frame",         "task",           "late frame",
+                                          "a animation",   "a audio video", "asked",     "a render skipped", "end of frame",
+                                          "destroyed"};
+  EXPECT_EQ(skipped, expected);
+  const std::vector<std::string> drawn = SecondFrame({"a"}, [] { return true; });
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), "a present"), drawn.end());
+  EXPECT_EQ(std::find(drawn.begin(), drawn.end(), "a render skipped"), drawn.end());
 }
 
 TEST(FrameOrder, FirstFramesComeAfterThePointerStepsAndBeforePhysics) {

@@ -15,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/video/ffmpeg_library.h"
 #include "platform/video/test_video.h"
 
 namespace sp {
@@ -235,6 +236,23 @@ TEST_F(VideoPlayerTest, PlayWithoutAFileOrWhileHiddenIsRefused) {
   player->Play();
   EXPECT_FALSE(player->isPlaying());
   EXPECT_TRUE(Log::Contains("cannot play while its object is hidden"));
+}
+
+TEST_F(VideoPlayerTest, WithoutFfmpegAVideoFailsAndTheGameGoesOn) {
+  const std::string good = MakeVideo("good.mp4", {.frames = 5});
+  FfmpegLibrary::SetSonames({"libsprayshop-absent.so.0", "libsprayshop-absent.so.0", "libsprayshop-absent.so.0", "libsprayshop-absent.so.0"});
+  player->setUrl(good);
+  player->Play();
+  for (int i = 0; i < 2000 && player->isPlaying(); ++i) StepWithDecoder();
+  FfmpegLibrary::SetSonames(FfmpegLibrary::DefaultSonames());
+  EXPECT_FALSE(player->isPlaying());
+  EXPECT_TRUE(Log::Contains("FFmpeg could not be loaded (libsprayshop-absent.so.0"));
+  EXPECT_TRUE(Log::Contains(good)) << "the video that failed is named";
+  EXPECT_EQ(player->framesShown(), 0);
+
+  player->Play();
+  StepWithDecoder();
+  EXPECT_EQ(player->framesShown(), 1) << "plays once FFmpeg is there";
 }
 
 TEST_F(VideoPlayerTest, DestroyingAPlayingPlayerEndsItsDecoder) {

@@ -13,12 +13,14 @@
 #include "common/loopback_server.h"
 #include "common/quiet_log_test.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/quit_signal.h"
 #include "platform/core/time.h"
 #include "platform/render/png_encoder.h"
 #include "platform/render/texture.h"
 #include "platform/storage/files.h"
 #include "platform/web/curl_client.h"
+#include "platform/web/curl_library.h"
 #include "platform/web/web_request.h"
 #include "platform/web/web_worker.h"
 #include "common/temp_dir.h"
@@ -346,6 +348,25 @@ TEST_F(WebRequestTest, DestroyingARequestCancelsItAndRemovesItsTemporaryFile) {
   EXPECT_EQ(client->activeCount(), 0);
   EXPECT_FALSE(Files::Exists(dir / "slow.mp4.download"));
   EXPECT_FALSE(Files::Exists(dir / "slow.mp4"));
+}
+
+TEST_F(WebRequestTest, WithoutLibcurlRequestsFailWithOneLineAndTheGameGoesOn) {
+  Files::WriteText(dir / "local.json", "{}");
+  CurlLibrary::SetSoname("libsprayshop-absent.so.4");
+  auto first = WebRequest::Get("file://" + (dir / "local.json"));
+  auto second = WebRequest::GetFile("file://" + (dir / "local.json"), dir / "copy.json");
+  EXPECT_EQ(FramesUntilDone(*first), 1);
+  EXPECT_TRUE(second->isDone());
+  CurlLibrary::SetSoname(CurlLibrary::DefaultSoname());
+  EXPECT_EQ(first->error(), "libcurl is not available");
+  EXPECT_EQ(second->error(), "libcurl is not available");
+  EXPECT_FALSE(Files::Exists(dir / "copy.json.download"));
+  const auto lines = Log::Lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const LogLine& l) { return l.text.find("libcurl could not be loaded (libsprayshop-absent.so.4") != std::string::npos; }), 1);
+
+  auto later = WebRequest::Get("file://" + (dir / "local.json"));
+  EXPECT_EQ(FramesUntilDone(*later), 1);
+  EXPECT_TRUE(later->succeeded()) << later->error();
 }
 
 TEST_F(WebRequestTest, WithoutAWebClientARequestFailsAtOnce) {
