@@ -1,5 +1,7 @@
 // One frame (update and render) of the RenderCheck scene at 540 x 960 headless, and the same scene
-// with 20 skinned, animated characters added. Each frame waits for the GPU so its work is counted.
+// with 20 skinned, animated characters added; then the whole game's title, and its workshop under
+// a full-screen rewarded ad, with the UI draws each frame makes. Each frame waits for the GPU so
+// its work is counted.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -7,7 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "app/game_runtime.h"
 #include "bench_report.h"
+#include "core/app.h"
+#include "core/game.h"
+#include "core/scene_loader.h"
+#include "game_boot.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -19,12 +26,16 @@
 #include "platform/render/render_components.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/ui/button.h"
+#include "platform/sdk/desktop_overlay.h"
+#include "platform/sdk/platform_services.h"
 #include "platform/ui/ui_components.h"
 #include "platform/ui/ui_system.h"
 
 namespace {
 
 std::map<std::string, int> g_drawCalls{};
+std::map<std::string, int> g_uiDrawCalls{};
 
 struct Stage {
   std::unique_ptr<sp::Engine> engine{};
@@ -73,11 +84,65 @@ void Run(benchmark::State& state, int characters, const char* name) {
   g_drawCalls[name] = stage.renderer->drawCalls();
 }
 
+// Steps until the loading screen is gone and nothing overlays the game.
+bool Settle(sp::GameRuntime& rt) {
+  sp::SceneLoader* loader = sp::App::instance()->sceneLoader();
+  for (int i = 0; i < 1200; ++i) {
+    rt.Step();
+    // The first start asks for consent: answered as a player would, by its first choice.
+    if (sp::DesktopOverlay& o = sp::DesktopOverlay::instance(); o.showing() && o.root()->name() == "ConsentDialog")
+      if (sp::SceneObject* yes = o.Find("Consent")) yes->GetComponent<sp::Button>()->onClick.Raise();
+    if (i > 2 && !loader->sceneObject().activeSelf() && !sp::DesktopOverlay::instance().showing()) return true;
+  }
+  return false;
+}
+
+void TimeGameFrames(benchmark::State& state, sp::GameRuntime& rt, sp::GlesRenderer& renderer, const char* name) {
+  for (auto _ : state) {
+    rt.Step();
+    renderer.device().Finish();
+  }
+  g_drawCalls[name] = renderer.drawCalls();
+  g_uiDrawCalls[name] = renderer.device().uiDrawCalls();
+}
+
+void TitleFrame(benchmark::State& state) {
+  sp::bench::ScratchDir dir("render-bench");
+  auto rt = sp::bench::BootGame(dir.path());
+  if (!rt || !Settle(*rt) || !sp::GlesRenderer::instance()) return state.SkipWithError("the game did not reach its title");
+  for (int i = 0; i < 30; ++i) rt->Step();
+  TimeGameFrames(state, *rt, *sp::GlesRenderer::instance(), "TitleFrame");
+}
+
+void WorkshopUnderAdFrame(benchmark::State& state) {
+  sp::bench::ScratchDir dir("render-bench");
+  auto rt = sp::bench::BootGame(dir.path());
+  if (!rt || !Settle(*rt) || !sp::GlesRenderer::instance()) return state.SkipWithError("the game did not reach its title");
+  sp::Game* game = sp::App::instance()->game();
+  game->gameLevel = 1;
+  game->CreateLevel(false);
+  if (!Settle(*rt)) return state.SkipWithError("the game did not reach its workshop");
+  // A rewarded house ad straight from the ads service: the longest, and it covers the screen.
+  std::unique_ptr<sp::FullScreenAd> ad;
+  sp::PlatformServices::ads().Load(sp::AdFormat::Rewarded, "render-bench", [&ad](std::unique_ptr<sp::FullScreenAd> loaded, std::optional<sp::AdError>) {
+    ad = std::move(loaded);
+  });
+  for (int i = 0; i < 600 && !ad; ++i) rt->Step();
+  if (!ad) return state.SkipWithError("no rewarded ad loaded");
+  ad->Show();
+  for (int i = 0; i < 30; ++i) rt->Step();
+  if (!sp::DesktopOverlay::instance().showing()) return state.SkipWithError("no rewarded ad showed");
+  TimeGameFrames(state, *rt, *sp::GlesRenderer::instance(), "WorkshopUnderAdFrame");
+}
+
 void RenderCheckFrame(benchmark::State& state) { Run(state, 0, "RenderCheckFrame"); }
 void TwentyCharactersFrame(benchmark::State& state) { Run(state, 20, "TwentyCharactersFrame"); }
 
 BENCHMARK(RenderCheckFrame)->Unit(benchmark::kMillisecond)->Iterations(120)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(TwentyCharactersFrame)->Unit(benchmark::kMillisecond)->Iterations(60)->Repetitions(7)->ReportAggregatesOnly(true);
+// The rewarded ad lasts long enough for every repetition to run under it.
+BENCHMARK(TitleFrame)->Unit(benchmark::kMillisecond)->Iterations(60)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(WorkshopUnderAdFrame)->Unit(benchmark::kMillisecond)->Iterations(60)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -93,5 +158,12 @@ int main(int argc, char** argv) {
   sp::bench::Figure("render_check_draw_calls", g_drawCalls["RenderCheckFrame"], "calls", 0);
   sp::bench::Figure("render_check_20_characters_frame", m["TwentyCharactersFrame"], "ms", 2);
   sp::bench::Figure("render_check_20_characters_draw_calls", g_drawCalls["TwentyCharactersFrame"], "calls", 0);
+  sp::bench::Figure("title_frame", m["TitleFrame"], "ms", 2);
+  sp::bench::Figure("title_ui_draw_calls", g_uiDrawCalls["TitleFrame"], "calls", 0);
+  sp::bench::Figure("workshop_under_ad_frame", m["WorkshopUnderAdFrame"], "ms", 2);
+  sp::bench::Figure("workshop_under_ad_ui_draw_calls", g_uiDrawCalls["WorkshopUnderAdFrame"], "calls", 0);
+  sp::bench::Figure("workshop_under_ad_draw_calls", g_drawCalls["WorkshopUnderAdFrame"], "calls", 0);
+  sp::bench::Ratio("title_ui_draw_calls_over_12", g_uiDrawCalls["TitleFrame"], 12, 1);
+  sp::bench::Ratio("workshop_under_ad_ui_draw_calls_over_10", g_uiDrawCalls["WorkshopUnderAdFrame"], 10, 1);
   return 0;
 }

@@ -21,12 +21,11 @@ class RenderFixture : public QuietLogTest {
  protected:
   void SetUp() override {
     QuietLogTest::SetUp();
-    DisplayOptions options;
-    options.headless = true;
-    options.width = width;
-    options.height = height;
+    display.headless = true;
+    display.width = width;
+    display.height = height;
     engine = std::make_unique<Engine>();
-    renderer = engine->AddSystem(std::make_unique<GlesRenderer>(options));
+    renderer = engine->AddSystem(std::make_unique<GlesRenderer>(display));
     engine->AddSystem(std::make_unique<UiSystem>());
     ASSERT_TRUE(renderer->ok()) << "the headless renderer did not start";
   }
@@ -61,6 +60,7 @@ class RenderFixture : public QuietLogTest {
 
   int width{540};
   int height{960};
+  DisplayOptions display{};  // a test's own choices, set before SetUp
   std::unique_ptr<Engine> engine{};
   GlesRenderer* renderer{nullptr};
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 
 #include "platform/core/log.h"
@@ -117,29 +118,32 @@ const char* kUiVs = R"(#version 300 es
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aKind;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+out float vKind;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vKind = aKind;
   gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-const char* kUiFs = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
-uniform float uAlphaOnly;
-out vec4 fragColor;
-void main() {
-  vec4 t = texture(uTex, vUv);
-  if (uAlphaOnly > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
-  fragColor = t * vColor;
+// A UI program samples only what its draw holds: on a software rasteriser every branch runs for
+// every pixel, so each texture a draw can sample costs all of its pixels a lookup.
+std::string UiFragmentSource(int pictures, bool glyphs) {
+  std::string s = "#version 300 es\nprecision mediump float;\nin vec2 vUv;\nin vec4 vColor;\nin float vKind;\nout vec4 fragColor;\n";
+  for (int i = 0; i < pictures; ++i) s += "uniform sampler2D uTex" + std::to_string(i) + ";\n";
+  if (glyphs) s += "uniform sampler2D uGlyphs;\n";
+  s += "void main() {\n  vec4 t = vec4(1.0);\n";
+  for (int i = 0; i < pictures; ++i)
+    s += std::string(i ? "  else " : "  ") + "if (vKind < " + std::to_string(i) + ".5) t = texture(uTex" + std::to_string(i) + ", vUv);\n";
+  if (glyphs)
+    s += std::string(pictures ? "  else " : "  ") + "if (vKind < " + std::to_string(int(UiVertex::kGlyph)) + ".5) t = vec4(1.0, 1.0, 1.0, texture(uGlyphs, vUv).r);\n";
+  return s + "  fragColor = t * vColor;\n}\n";
 }
-)";
 
 // Whether a shader compiled or a program linked; when not, logs the driver's message and deletes `id`.
 bool Built(GLuint id, GLenum status, decltype(&glGetShaderiv) getStatus, decltype(&glGetShaderInfoLog) getLog, decltype(&glDeleteShader) remove,
@@ -219,6 +223,8 @@ void DescribeUiVertex() {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, uv));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), (void*)offsetof(UiVertex, color));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, kind));
 }
 
 }  // namespace
@@ -226,8 +232,11 @@ void DescribeUiVertex() {
 struct GlesDevice::Impl {
   MeshProgram mesh{};
   MeshProgram decal{};
-  GLuint ui{0};
-  GLint uiScreen{-1}, uiTex{-1}, uiAlpha{-1};
+  struct UiProgram {
+    GLuint id{0};
+    GLint screen{-1};
+  };
+  UiProgram ui[UiVertex::kPictures + 1][2]{};  // by the pictures and whether glyphs are sampled; made on first use
   GLuint white{0};
   GLuint screenFbo{0}, screenColor{0}, screenDepth{0};
   GLuint uiVao{0}, uiVbo{0};
@@ -238,6 +247,7 @@ struct GlesDevice::Impl {
   SceneLighting lighting{};
   std::vector<MeshVertex> scratch{};
   std::vector<uint8_t> readback{};
+  float uiWidth{1}, uiHeight{1};  // of the UI pass
   std::unordered_map<GLuint, size_t> textureBytes{};  // what each texture name holds at level 0
   size_t liveTextureBytes{0};
   size_t peakTextureBytes{0};
@@ -271,7 +281,8 @@ GlesDevice::~GlesDevice() {
     Impl& d = *m_impl;
     glDeleteProgram(d.mesh.id);
     glDeleteProgram(d.decal.id);
-    glDeleteProgram(d.ui);
+    for (auto& byPictures : d.ui)
+      for (auto& p : byPictures) glDeleteProgram(p.id);
     glDeleteTextures(1, &d.white);
     glDeleteFramebuffers(1, &d.screenFbo);
     glDeleteTextures(1, &d.screenColor);
@@ -290,13 +301,9 @@ bool GlesDevice::Init(int screenWidth, int screenHeight) {
   Impl& d = *m_impl;
   d.mesh.id = Link(LitVertexSource(kLitMeshVsBody), UnlitFragmentSource(kMeshFsBody));
   d.decal.id = Link(MeshVertexSource(kMeshVsBody), FragmentSource(kDecalFsBody));
-  d.ui = Link(kUiVs, kUiFs);
-  if (!d.mesh.id || !d.decal.id || !d.ui) return false;
+  if (!d.mesh.id || !d.decal.id || !UiProgram(1, false)) return false;
   d.mesh.Locate();
   d.decal.Locate();
-  d.uiScreen = glGetUniformLocation(d.ui, "uScreen");
-  d.uiTex = glGetUniformLocation(d.ui, "uTex");
-  d.uiAlpha = glGetUniformLocation(d.ui, "uAlphaOnly");
 
   glGenTextures(1, &d.white);
   glBindTexture(GL_TEXTURE_2D, d.white);
@@ -413,6 +420,7 @@ uint32_t GlesDevice::TextureName(TextureBase& base) {
     base.m_samplerDirty = true;
   }
   glBindTexture(GL_TEXTURE_2D, base.m_glTexture);
+  if (UploadPending(base)) ++m_changes;
   if (t) {
     if (fresh || t->m_fullUpload) {
       std::vector<uint8_t> scratch;
@@ -459,9 +467,19 @@ uint32_t GlesDevice::TextureName(TextureBase& base) {
   return base.m_glTexture;
 }
 
+bool GlesDevice::UploadPending(TextureBase& base) const {
+  if (base.m_destroyed || base.m_width <= 0) return false;
+  if (base.m_glGeneration != m_generation || base.m_glTexture == 0) return true;
+  auto* t = dynamic_cast<Texture*>(&base);
+  return t && (t->m_fullUpload || t->m_dirty);
+}
+
+uint64_t GlesDevice::Version(const Mesh& mesh) { return mesh.m_version + (mesh.m_indexVersion << 48); }
+
 void GlesDevice::BindTarget(RenderTexture* target) {
   Impl& d = *m_impl;
   if (target && !target->m_destroyed) {
+    ++m_changes;
     TextureName(*target);
     glBindFramebuffer(GL_FRAMEBUFFER, target->m_glFramebuffer);
     glViewport(0, 0, target->m_width, target->m_height);
@@ -522,6 +540,7 @@ bool GlesDevice::ReadPixels(RenderTexture* from, Rect source, Texture& into, int
 
 void GlesDevice::Blit(TextureBase* source, RenderTexture* dest, Color tint) {
   Impl& d = *m_impl;
+  ++m_changes;
   RenderTexture* previous = d.bound;
   const uint32_t tex = TextureName(*source);
   BindTarget(dest);
@@ -533,10 +552,8 @@ void GlesDevice::Blit(TextureBase* source, RenderTexture* dest, Color tint) {
                 b = uint8_t(std::clamp(tint.b, 0.f, 1.f) * 255 + 0.5f), a = uint8_t(std::clamp(tint.a, 0.f, 1.f) * 255 + 0.5f);
   const uint32_t c = uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16 | uint32_t(a) << 24;
   const UiVertex quad[4] = {{{0, 0}, {0, 0}, c}, {{w, 0}, {1, 0}, c}, {{0, h}, {0, 1}, c}, {{w, h}, {1, 1}, c}};
-  glUseProgram(d.ui);
-  glUniform2f(d.uiScreen, w, h);
-  glUniform1i(d.uiTex, 0);
-  glUniform1f(d.uiAlpha, 0);
+  glUseProgram(UiProgram(1, false));
+  glUniform2f(d.ui[1][0].screen, w, h);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, tex);
   glBindVertexArray(d.quadVao);
@@ -712,30 +729,48 @@ void GlesDevice::BeginUi(int width, int height) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
-  glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glViewport(0, 0, width, height);
-  glUseProgram(d.ui);
-  glUniform2f(d.uiScreen, float(width), float(height));
-  glUniform1i(d.uiTex, 0);
+  d.uiWidth = float(width), d.uiHeight = float(height);
 }
 
-void GlesDevice::DrawUi(const std::vector<UiVertex>& vertices, TextureBase* texture, bool alphaTexture) {
-  Impl& d = *m_impl;
-  if (vertices.empty()) return;
-  DrawUiTriangles(vertices, texture ? TextureName(*texture) : d.white, alphaTexture);
+uint32_t GlesDevice::UiProgram(int pictures, bool glyphs) {
+  Impl::UiProgram& p = m_impl->ui[pictures][glyphs ? 1 : 0];
+  if (p.id) return p.id;
+  p.id = Link(kUiVs, UiFragmentSource(pictures, glyphs));
+  if (!p.id) return 0;
+  p.screen = glGetUniformLocation(p.id, "uScreen");
+  glUseProgram(p.id);
+  for (int i = 0; i < pictures; ++i) glUniform1i(glGetUniformLocation(p.id, ("uTex" + std::to_string(i)).c_str()), i);
+  if (glyphs) glUniform1i(glGetUniformLocation(p.id, "uGlyphs"), UiVertex::kPictures);
+  return p.id;
 }
 
-void GlesDevice::DrawUiTriangles(const std::vector<UiVertex>& vertices, uint32_t texture, bool alphaTexture) {
+void GlesDevice::DrawUi(const UiVertex* vertices, size_t count, TextureBase* const (&textures)[UiVertex::kPictures], uint32_t glyphs, bool blend) {
   Impl& d = *m_impl;
-  glUseProgram(d.ui);
-  glUniform1f(d.uiAlpha, alphaTexture ? 1.0f : 0.0f);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture);
+  if (count == 0) return;
+  uint32_t names[UiVertex::kPictures];
+  int pictures = 0;
+  for (int i = 0; i < UiVertex::kPictures; ++i) {
+    names[i] = textures[i] ? TextureName(*textures[i]) : d.white;
+    if (textures[i]) pictures = i + 1;
+  }
+  const GLuint program = UiProgram(pictures, glyphs != 0);
+  if (!program) return;
+  glUseProgram(program);
+  glUniform2f(d.ui[pictures][glyphs ? 1 : 0].screen, d.uiWidth, d.uiHeight);
+  if (blend) glEnable(GL_BLEND);
+  else glDisable(GL_BLEND);
+  glActiveTexture(GL_TEXTURE0 + UiVertex::kPictures);
+  glBindTexture(GL_TEXTURE_2D, glyphs ? glyphs : d.white);
+  for (int i = UiVertex::kPictures - 1; i >= 0; --i) {
+    glActiveTexture(GLenum(GL_TEXTURE0 + i));
+    glBindTexture(GL_TEXTURE_2D, names[i]);
+  }
   glBindVertexArray(d.uiVao);
   glBindBuffer(GL_ARRAY_BUFFER, d.uiVbo);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(UiVertex)), vertices.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * sizeof(UiVertex)), vertices, GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(count));
   ++m_drawCalls;
   ++m_uiDrawCalls;
   glBindVertexArray(0);
@@ -753,12 +788,9 @@ uint32_t GlesDevice::CreateAlphaTexture(int width, int height) {
 }
 
 void GlesDevice::UploadAlpha(uint32_t texture, int x, int y, int w, int h, const uint8_t* pixels, int width) {
+  ++m_changes;
   glBindTexture(GL_TEXTURE_2D, texture);
   UploadRect(x, y, w, h, width, GL_RED, pixels);
-}
-
-void GlesDevice::DrawUiAlpha(const std::vector<UiVertex>& vertices, uint32_t alphaTexture) {
-  if (!vertices.empty()) DrawUiTriangles(vertices, alphaTexture, true);
 }
 
 void GlesDevice::SetScissor(bool enabled, Rect r) {

@@ -44,9 +44,12 @@ struct DecalDraw {
 };
 
 struct UiVertex {
+  static constexpr int kPictures = 2;  // textures one UI draw can sample
+  static constexpr float kGlyph = kPictures, kPlain = kPictures + 1;
   Vector2 position{0, 0};  // screen pixels
   Vector2 uv{0, 0};
   uint32_t color{0xffffffff};  // RGBA8, r in the low byte
+  float kind{0};  // 0 .. kPictures - 1: that texture of the draw; kGlyph: the glyph atlas's alpha; kPlain: white
 };
 
 class GlesDevice {
@@ -79,13 +82,14 @@ class GlesDevice {
   // on a machine's first run) from the first decal a player places to the first frame. Once per device.
   void WarmDecal();
 
-  // UI drawing into the bound target: triangles in screen pixels, one texture (nullptr: white).
+  // UI drawing into the bound target: triangles in screen pixels, each vertex sampling by its kind
+  // one of `textures` (nullptr: white) or the 8-bit `glyphs` texture (0: none); without blending
+  // when every triangle is opaque.
   void BeginUi(int width, int height);
-  void DrawUi(const std::vector<UiVertex>& vertices, TextureBase* texture, bool alphaTexture);
+  void DrawUi(const UiVertex* vertices, size_t count, TextureBase* const (&textures)[UiVertex::kPictures], uint32_t glyphs, bool blend);
   // An 8-bit alpha texture for glyphs; uploads a rectangle of it.
   uint32_t CreateAlphaTexture(int width, int height);
   void UploadAlpha(uint32_t texture, int x, int y, int w, int h, const uint8_t* pixels, int width);
-  void DrawUiAlpha(const std::vector<UiVertex>& vertices, uint32_t alphaTexture);
   void SetScissor(bool enabled, Rect screenRect);
   void DeleteTexture(uint32_t name);
 
@@ -93,6 +97,11 @@ class GlesDevice {
   // uploads over the loading frames instead of its first frame.
   void Prepare(TextureBase& texture);
   void Finish();  // waits until the GPU has done everything asked of it (for timing)
+  // For telling an unchanged frame: counts every upload, blit and bind of a render target (all that
+  // changes a texture's picture), and says whether drawing would upload anything of this texture.
+  uint64_t changes() const { return m_changes; }
+  bool UploadPending(TextureBase& texture) const;
+  static uint64_t Version(const Mesh& mesh);  // changes whenever its vertices or triangles do
   int drawCalls() const { return m_drawCalls; }
   int uiDrawCalls() const { return m_uiDrawCalls; }  // of them, the UI's
   void ResetDrawCalls() { m_drawCalls = m_uiDrawCalls = 0; }
@@ -111,13 +120,14 @@ class GlesDevice {
   void CountTexture(uint32_t name, size_t bytes);
   void UncountTexture(uint32_t name);
   void PrepareMesh(const Mesh& mesh);
-  void DrawUiTriangles(const std::vector<UiVertex>& vertices, uint32_t texture, bool alphaTexture);
+  uint32_t UiProgram(int pictures, bool glyphs);  // 0 when it did not build
   std::unique_ptr<Impl> m_impl;
   uint64_t m_generation{0};
   int m_screenWidth{0};
   int m_screenHeight{0};
   int m_drawCalls{0};
   int m_uiDrawCalls{0};
+  uint64_t m_changes{0};
   bool m_decalWarmed{false};
 };
 

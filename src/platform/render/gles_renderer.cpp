@@ -1,6 +1,9 @@
 #include "platform/render/gles_renderer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <type_traits>
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -26,6 +29,7 @@ GlesRenderer* g_renderer{nullptr};
 
 GlesRenderer::GlesRenderer(DisplayOptions options) : m_options(std::move(options)) {
   g_renderer = this;
+  m_skipUnchanged = m_options.skipUnchangedFrames.value_or(!m_options.headless);
   m_window = Engine::instance().AddSystem(std::make_unique<SdlWindow>());
   int w = std::max(m_options.width, 1), h = std::max(m_options.height, 1);
   if (m_options.landscape && w < h) std::swap(w, h);
@@ -36,17 +40,18 @@ GlesRenderer::GlesRenderer(DisplayOptions options) : m_options(std::move(options
   ws.headless = m_options.headless;
   ws.vsync = m_options.vsync;
   ws.paceFrames = m_options.paceFrames;
+  ws.maxScreenPixels = m_options.maxRenderPixels;
   Screen::Set(w, h, m_options.landscape ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait);
   if (m_options.hasSafeArea) Screen::SetSafeArea(m_options.safeArea);
   else Screen::ClearSafeArea();
   if (!m_window->Open(ws)) return;
   m_device = std::make_unique<GlesDevice>();
-  if (!m_device->Init(m_window->drawableWidth(), m_window->drawableHeight())) {
+  if (!m_device->Init(m_window->screenWidth(), m_window->screenHeight())) {
     Log::Error("The renderer could not start: its shaders did not build (see above).");
     m_device.reset();
     return;
   }
-  Screen::Set(m_window->drawableWidth(), m_window->drawableHeight(), Screen::orientation());
+  Screen::Set(m_window->screenWidth(), m_window->screenHeight(), Screen::orientation());
   m_ok = true;
 }
 
@@ -63,16 +68,24 @@ GlesRenderer* GlesRenderer::instance() { return g_renderer; }
 void GlesRenderer::OnRenderGame() {
   if (!m_ok) return;
   // The window was resized at the events step.
-  if (m_window->drawableWidth() != m_device->screenWidth() || m_window->drawableHeight() != m_device->screenHeight())
-    m_device->ResizeScreen(m_window->drawableWidth(), m_window->drawableHeight());
+  if (m_window->screenWidth() != m_device->screenWidth() || m_window->screenHeight() != m_device->screenHeight())
+    m_device->ResizeScreen(m_window->screenWidth(), m_window->screenHeight());
   m_device->ResetDrawCalls();
   std::vector<Camera*> cams = RenderWorld::instance().cameras;
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
+  std::vector<uint64_t> signature;
+  bool uiUploads = false;
+  const bool hidden = m_uiPass && m_uiPass(m_device->screenWidth(), m_device->screenHeight(), m_skipUnchanged ? &signature : nullptr, &uiUploads);
+  m_frameSkipped = m_skipUnchanged && Unchanged(cams, hidden, uiUploads, signature);
+  if (m_frameSkipped) return;
+  m_signature = std::move(signature);
+  m_drawnOnce = true;
   // Targets first, so the screen cameras can show what they drew.
   bool screenDrawn = false;
   for (Camera* c : cams)
     if (c->targetTexture()) RenderCamera(*c);
   m_device->BindTarget(nullptr);
+  if (hidden) return;
   for (Camera* c : cams)
     if (!c->targetTexture()) {
       RenderCamera(*c);
@@ -82,8 +95,82 @@ void GlesRenderer::OnRenderGame() {
   if (!screenDrawn) m_device->Clear(true, true, Color(0, 0, 0, 1));
 }
 
+namespace {
+template <class T> void Append(std::vector<uint64_t>& out, const T& value) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  uint64_t words[(sizeof(T) + 7) / 8] = {};
+  std::memcpy(words, &value, sizeof(T));
+  out.insert(out.end(), std::begin(words), std::end(words));
+}
+}  // namespace
+
+// Whether this frame would draw exactly the last drawn picture: the same screen, cameras, light,
+// renderers, decals and UI, and no texture changed or waiting to go up. Appends the game's part of
+// the frame to `signature` (which holds the UI's) and compares it whole with the last one drawn.
+bool GlesRenderer::Unchanged(const std::vector<Camera*>& cams, bool screenHidden, bool uiUploads, std::vector<uint64_t>& sig) {
+  bool unchanged = m_drawnOnce && !uiUploads && m_device->changes() == m_changesAtPresent;
+  Append(sig, m_device->screenWidth());
+  Append(sig, m_device->screenHeight());
+  Append(sig, screenHidden);
+  auto texture = [&](const std::shared_ptr<TextureBase>& t) {
+    const TextureBase* p = t && !t->isDestroyed() ? t.get() : nullptr;
+    Append(sig, p);
+    if (p && m_device->UploadPending(*t)) unchanged = false;
+  };
+  for (Camera* c : cams) {
+    // What a camera draws into a target, the game may read or show anywhere: always drawn.
+    if (c->targetTexture()) unchanged = false;
+    Append(sig, c);
+    Append(sig, c->depth());
+    Append(sig, c->clearFlags());
+    Append(sig, c->backgroundColor());
+    Append(sig, c->cullingMask());
+    Append(sig, c->worldToCameraMatrix());
+    Append(sig, c->projectionMatrix());
+  }
+  if (Light* l = Light::current()) {
+    Append(sig, l->transform().forward());
+    Append(sig, l->color() * l->intensity());
+    Append(sig, l->skyColor());
+    Append(sig, l->groundColor());
+  }
+  for (Renderer* r : RenderWorld::instance().renderers) {
+    Append(sig, r);
+    Append(sig, r->sceneObject().layer());
+    Append(sig, r->sortingOrder());
+    const Mesh* mesh = r->drawnMesh();
+    Append(sig, mesh);
+    if (mesh) Append(sig, GlesDevice::Version(*mesh));
+    Append(sig, r->transform().localToWorldMatrix());
+    for (const auto& m : r->sharedMaterials()) {
+      Append(sig, m.get());
+      if (!m) continue;
+      texture(m->mainTexture());
+      Append(sig, m->color());
+      Append(sig, m->shading());
+      Append(sig, m->doubleSided());
+    }
+  }
+  for (DecalProjector* p : RenderWorld::instance().decals) {
+    Append(sig, p);
+    Append(sig, p->sceneObject().layer());
+    Append(sig, p->worldToDecalMatrix());
+    Append(sig, p->transform().forward());
+    if (p->material()) {
+      texture(p->material()->mainTexture());
+      Append(sig, p->material()->color());
+    }
+  }
+  return unchanged && sig == m_signature;
+}
+
 void GlesRenderer::OnPresent() {
-  if (m_ok) m_device->Present(m_window->drawableWidth(), m_window->drawableHeight());
+  if (!m_ok) return;
+  // A skipped frame's picture is already on the window; when the window lost it, the screen
+  // target still holds it and is shown again.
+  if (m_frameSkipped && !m_window->mustShow() && !m_options.headless) m_window->KeepPicture();
+  else m_device->Present(m_window->drawableWidth(), m_window->drawableHeight());
+  m_changesAtPresent = m_device->changes();
 }
 
 int GlesRenderer::drawCalls() const { return m_device ? m_device->drawCalls() : 0; }

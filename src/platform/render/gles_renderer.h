@@ -6,8 +6,10 @@
 //
 //   auto* renderer = engine.AddSystem(std::make_unique<sp::GlesRenderer>(options));
 //   if (!renderer->ok()) ... // the window or GL could not start
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/render/display_options.h"
@@ -35,12 +37,27 @@ class GlesRenderer : public EngineSystem {
   int drawCalls() const;             // of the last frame
   void RenderCamera(Camera& camera);  // draws it once now into its target or the screen
   GlesDevice& device() { return *m_device; }
+  // The UI's part of a frame, asked before the screen cameras draw: true when what it draws this
+  // frame hides the whole screen, so they are skipped (cameras into targets still draw: the game
+  // reads those); appends what it draws to `signature` and sets `uploads` when drawing it would
+  // upload a texture, for telling an unchanged frame.
+  using UiPass = std::function<bool(int width, int height, std::vector<uint64_t>* signature, bool* uploads)>;
+  void setUiPass(UiPass pass) { m_uiPass = std::move(pass); }
+  // Nothing was drawn this frame: it would have drawn the same picture as the last, which is shown again.
+  bool frameSkipped() const { return m_frameSkipped; }
 
  private:
   DisplayOptions m_options{};
   SdlWindow* m_window{nullptr};  // the engine's; added before this renderer, so it outlives it
   std::unique_ptr<GlesDevice> m_device{};
   bool m_ok{false};
+  bool Unchanged(const std::vector<Camera*>& cameras, bool screenHidden, bool uiUploads, std::vector<uint64_t>& signature);
+  UiPass m_uiPass{};
+  bool m_skipUnchanged{false};
+  bool m_frameSkipped{false};
+  bool m_drawnOnce{false};
+  uint64_t m_changesAtPresent{0};  // the device's count of picture changes when the last frame was shown
+  std::vector<uint64_t> m_signature{};  // of the last frame drawn
 };
 
 }  // namespace sp

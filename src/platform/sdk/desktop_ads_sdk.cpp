@@ -64,8 +64,9 @@ void HouseAd::Show(std::function<void(Reward)> onUserEarnedReward) {
   m_earned = std::move(onUserEarnedReward);
   m_left = format == AdFormat::Rewarded ? DesktopAdsSdk::kRewardedSeconds : DesktopAdsSdk::kShortSeconds;
   std::weak_ptr<HouseAd> weak = shared_from_this();
+  // Opaque, as a real full-screen ad is: nothing of the game shows, so nothing of it is drawn.
   DesktopOverlay::instance().Show(DesktopOverlay::Kind::Ad, format == AdFormat::Rewarded ? "RewardedAd" : format == AdFormat::AppOpen ? "AppOpenAd" : "InterstitialAd",
-                                  Color(0.1f, 0.07f, 0.2f, 0.97f), [weak](SceneObject* root) {
+                                  Color(0.1f, 0.07f, 0.2f, 1), [weak](SceneObject* root) {
                                     auto ad = weak.lock();
                                     if (!ad || !ad->m_life) return DesktopOverlay::instance().Close();  // destroyed while it waited
                                     ad->m_showing = true;

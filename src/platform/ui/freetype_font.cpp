@@ -109,6 +109,7 @@ const FreeTypeFont::Glyph& FreeTypeFont::GetGlyph(uint32_t codepoint, int pixelS
       m_glyphs.clear();
       std::fill(m_atlas.begin(), m_atlas.end(), 0);
       m_shelfX = m_shelfY = m_shelfH = 0;
+      MarkDirty(0, 0, kAtlasSize, kAtlasSize);
       if (!Place(g.w, g.h, x, y)) return m_glyphs[key] = Glyph{};
       SetSize(pixelSize);
       FT_Load_Char(face, codepoint, FT_LOAD_RENDER);
@@ -120,9 +121,19 @@ const FreeTypeFont::Glyph& FreeTypeFont::GetGlyph(uint32_t codepoint, int pixelS
       const uint8_t* src = bm.buffer + ptrdiff_t(row) * bm.pitch;
       std::memcpy(&m_atlas[size_t(y + g.h - 1 - row) * kAtlasSize + size_t(x)], src, size_t(g.w));
     }
-    m_dirty = true;
+    MarkDirty(x, y, g.w, g.h);
   }
   return m_glyphs[key] = g;
+}
+
+void FreeTypeFont::MarkDirty(int x, int y, int w, int h) {
+  if (!atlasDirty()) {
+    m_dirtyLo = {x, y};
+    m_dirtyHi = {x + w, y + h};
+    return;
+  }
+  m_dirtyLo = glm::min(m_dirtyLo, glm::ivec2(x, y));
+  m_dirtyHi = glm::max(m_dirtyHi, glm::ivec2(x + w, y + h));
 }
 
 std::vector<uint32_t> FreeTypeFont::DecodeUtf8(const std::string& text) {

@@ -33,8 +33,11 @@ class FreeTypeFont {
   float ascender(int pixelSize);
 
   const std::vector<uint8_t>& atlas() const { return m_atlas; }
-  bool atlasDirty() const { return m_dirty; }
-  void ClearDirty() { m_dirty = false; }
+  bool atlasDirty() const { return m_dirtyHi.x > m_dirtyLo.x; }
+  // The atlas pixels changed since ClearDirty: [lo, hi) in atlas pixels, bottom row first.
+  glm::ivec2 dirtyLo() const { return m_dirtyLo; }
+  glm::ivec2 dirtyHi() const { return m_dirtyHi; }
+  void ClearDirty() { m_dirtyLo = m_dirtyHi = {0, 0}; }
 
   static std::vector<uint32_t> DecodeUtf8(const std::string& text);  // bad bytes read as U+FFFD
 
@@ -49,7 +52,9 @@ class FreeTypeFont {
   std::map<std::pair<uint32_t, int>, Glyph> m_glyphs{};
   std::vector<uint8_t> m_atlas{};
   int m_shelfX{0}, m_shelfY{0}, m_shelfH{0};
-  bool m_dirty{false};
+  void MarkDirty(int x, int y, int w, int h);
+  glm::ivec2 m_dirtyLo{0, 0};
+  glm::ivec2 m_dirtyHi{0, 0};
 };
 
 }  // namespace sp

@@ -37,6 +37,7 @@ class Graphic : public Component {
   RectTransform* rectTransform() const;
   Canvas* canvas() const;
   virtual void Populate(UiQuads& out, float pixelsPerUnit) = 0;  // pixelsPerUnit: screen pixels per canvas unit
+  virtual bool opaque() const { return false; }  // paints its whole rectangle with alpha 1
   bool Contains(Vector2 screenPoint) const;  // inside its rectangle
 
   static void DescribeFields(Fields<Graphic>& f);

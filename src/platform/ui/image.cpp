@@ -21,6 +21,11 @@ void Image::SetNativeSize() {
   rt->setSizeDelta(m_sprite->rect().size() * k);
 }
 
+bool Image::opaque() const {
+  const bool plain = !m_sprite || !m_sprite->texture() || m_sprite->isDestroyed();
+  return plain && (color() * tint()).a >= 1 && (m_type != ImageType::Filled || m_fillAmount >= 1);
+}
+
 void Image::Populate(UiQuads& out, float) {
   RectTransform* rt = rectTransform();
   if (!rt) return;

@@ -28,6 +28,8 @@ class Image : public Graphic {
   void setBorder(Vector4 b) { m_border = b; }
   void SetNativeSize();  // the sprite's size in canvas units
   void Populate(UiQuads& out, float pixelsPerUnit) override;
+  // Only a plain rectangle counts: a sprite's own pixels may be see-through.
+  bool opaque() const override;
 
   static void DescribeFields(Fields<Image>& f);  // m_sprite, m_type, m_fillAmount, m_fillMethod, m_preserveAspect, m_border
 

@@ -10,6 +10,7 @@
 
 namespace sp {
 
+class GlesRenderer;
 class UiRenderer;
 
 class UiSystem : public EngineSystem {
@@ -22,6 +23,7 @@ class UiSystem : public EngineSystem {
   void OnRenderSkipped() override;  // lays out and populates as a draw would, so glyphs go into the atlas in the same order
 
  private:
+  UiRenderer* Renderer(GlesRenderer& renderer);
   std::unique_ptr<UiRenderer> m_renderer{};
 };
 

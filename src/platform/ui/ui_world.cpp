@@ -30,6 +30,30 @@ void UiWorld::Collect(Canvas& canvas, std::vector<UiElement>& out) {
   Walk(canvas.sceneObject(), false, Rect{}, out);
 }
 
+bool UiWorld::CollectShown(int w, int h, std::vector<UiElement>& out) const {
+  const size_t start = out.size();
+  size_t shownFrom = start;
+  bool hidden = false;
+  for (Canvas* canvas : SortedCanvases()) {
+    const size_t first = out.size();
+    Collect(*canvas, out);
+    const float ppu = canvas->scaleFactor();
+    for (size_t i = first; i < out.size(); ++i) {
+      out[i].pixelsPerUnit = ppu;
+      if (HidesScreen(out[i], w, h)) shownFrom = i, hidden = true;
+    }
+  }
+  out.erase(out.begin() + ptrdiff_t(start), out.begin() + ptrdiff_t(shownFrom));
+  return hidden;
+}
+
+bool UiWorld::HidesScreen(const UiElement& e, int w, int h) {
+  if (e.clipped || !e.graphic->opaque()) return false;
+  // The rectangle is convex, so holding the four corner pixels' centres it holds every pixel's.
+  const float x0 = 0.5f, y0 = 0.5f, x1 = float(w) - 0.5f, y1 = float(h) - 0.5f;
+  return e.graphic->Contains({x0, y0}) && e.graphic->Contains({x1, y0}) && e.graphic->Contains({x0, y1}) && e.graphic->Contains({x1, y1});
+}
+
 int UiWorld::TopHit(const std::vector<UiElement>& drawn, Vector2 p) {
   for (int i = int(drawn.size()) - 1; i >= 0; --i) {
     const UiElement& e = drawn[size_t(i)];

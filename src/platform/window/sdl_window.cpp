@@ -4,7 +4,9 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <thread>
 
@@ -71,14 +73,13 @@ bool SdlWindow::Open(const WindowSettings& settings) {
   SDL_GL_SetSwapInterval(settings.vsync && !settings.headless ? 1 : 0);
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(w, &dw, &dh);
-  m_drawableWidth = dw > 0 ? dw : settings.width;
-  m_drawableHeight = dh > 0 ? dh : settings.height;
-  m_scaleX = float(m_drawableWidth) / float(settings.width);
-  m_scaleY = float(m_drawableHeight) / float(settings.height);
+  m_maxScreenPixels = settings.maxScreenPixels;
+  Resized(settings.width, settings.height, dw > 0 ? dw : settings.width, dh > 0 ? dh : settings.height);
   m_pace = settings.paceFrames && !settings.headless;
   SDL_DisplayMode mode{};
   const int hz = SDL_GetWindowDisplayMode(w, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
   m_pacer = FramePacer(1.0 / hz);
+  m_period = 1.0 / hz;
   return true;
 }
 
@@ -94,10 +95,10 @@ void SdlWindow::Close() {
 void SdlWindow::OnEvents() {
   if (!m_window) return;
   // Everything from outside goes through Input::Feed, as input scripts do, so a recording of a
-  // session replays it exactly. Window points become drawable pixels, origin still top-left.
+  // session replays it exactly. Window points become screen pixels, origin still top-left.
   auto pointer = [&](InputEvent::Kind kind, float x, float y) { Input::Feed({kind, Vector2(x * m_scaleX, y * m_scaleY)}); };
   auto finger = [&](InputEvent::Kind kind, float x, float y) {
-    Input::Feed({kind, Vector2(x * float(m_drawableWidth), y * float(m_drawableHeight))});
+    Input::Feed({kind, Vector2(x * float(m_screenWidth), y * float(m_screenHeight))});
   };
   auto paused = [](bool p) { Input::Feed({p ? InputEvent::Kind::Pause : InputEvent::Kind::Resume}); };
   SDL_Event e;
@@ -110,14 +111,14 @@ void SdlWindow::OnEvents() {
         // On the desktop, minimising stands in for the phone's background.
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) paused(true);
         if (e.window.event == SDL_WINDOWEVENT_RESTORED) paused(false);
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED) m_mustShow = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           int ww = 0, wh = 0, dw = 0, dh = 0;
           SDL_GetWindowSize(static_cast<SDL_Window*>(m_window), &ww, &wh);
           SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(m_window), &dw, &dh);
           if (ww > 0 && wh > 0 && dw > 0 && dh > 0) {
-            m_drawableWidth = dw, m_drawableHeight = dh;
-            m_scaleX = float(dw) / float(ww), m_scaleY = float(dh) / float(wh);
-            Screen::Set(dw, dh, Screen::orientation());
+            Resized(ww, wh, dw, dh);
+            Screen::Set(m_screenWidth, m_screenHeight, Screen::orientation());
           }
         }
         break;
@@ -160,8 +161,34 @@ void SdlWindow::OnEvents() {
   }
 }
 
+void FitPixels(int& width, int& height, long long maxPixels) {
+  const double pixels = double(width) * double(height);
+  if (maxPixels <= 0 || pixels <= double(maxPixels)) return;
+  const double k = std::sqrt(double(maxPixels) / pixels);
+  width = std::max(int(double(width) * k), 1);
+  height = std::max(int(double(height) * k), 1);
+  // A side clamped to one pixel leaves the other to take what is left.
+  if (double(width) * double(height) > double(maxPixels)) width = std::max(int(maxPixels / height), 1);
+  if (double(width) * double(height) > double(maxPixels)) height = std::max(int(maxPixels / width), 1);
+}
+
+void SdlWindow::Resized(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
+  m_drawableWidth = drawableWidth, m_drawableHeight = drawableHeight;
+  m_screenWidth = drawableWidth, m_screenHeight = drawableHeight;
+  FitPixels(m_screenWidth, m_screenHeight, m_maxScreenPixels);
+  m_scaleX = float(m_screenWidth) / float(windowWidth), m_scaleY = float(m_screenHeight) / float(windowHeight);
+}
+
 void SdlWindow::OnSwap() {
   if (!m_window) return;
+  if (m_keepPicture && !m_mustShow) {
+    // The last picture is still on the window: no swap, no spinning either.
+    m_keepPicture = false;
+    std::this_thread::sleep_for(std::chrono::duration<double>(m_period));
+    return;
+  }
+  m_keepPicture = false;
+  m_mustShow = false;
   using Clock = std::chrono::steady_clock;
   const auto before = Clock::now();
   SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_window));
