@@ -1,9 +1,6 @@
 #include "platform/render/gles_renderer.h"
 
 #include <algorithm>
-#include <cstring>
-#include <iterator>
-#include <type_traits>
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -11,6 +8,7 @@
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
 #include "platform/render/decal_projector.h"
+#include "platform/render/frame_signature.h"
 #include "platform/render/gles_device.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh.h"
@@ -95,70 +93,61 @@ void GlesRenderer::OnRenderGame() {
   if (!screenDrawn) m_device->Clear(true, true, Color(0, 0, 0, 1));
 }
 
-namespace {
-template <class T> void Append(std::vector<uint64_t>& out, const T& value) {
-  static_assert(std::is_trivially_copyable_v<T>);
-  uint64_t words[(sizeof(T) + 7) / 8] = {};
-  std::memcpy(words, &value, sizeof(T));
-  out.insert(out.end(), std::begin(words), std::end(words));
-}
-}  // namespace
-
 // Whether this frame would draw exactly the last drawn picture: the same screen, cameras, light,
 // renderers, decals and UI, and no texture changed or waiting to go up. Appends the game's part of
 // the frame to `signature` (which holds the UI's) and compares it whole with the last one drawn.
 bool GlesRenderer::Unchanged(const std::vector<Camera*>& cams, bool screenHidden, bool uiUploads, std::vector<uint64_t>& sig) {
   bool unchanged = m_drawnOnce && !uiUploads && m_device->changes() == m_changesAtPresent;
-  Append(sig, m_device->screenWidth());
-  Append(sig, m_device->screenHeight());
-  Append(sig, screenHidden);
+  AppendToSignature(sig, m_device->screenWidth());
+  AppendToSignature(sig, m_device->screenHeight());
+  AppendToSignature(sig, screenHidden);
   auto texture = [&](const std::shared_ptr<TextureBase>& t) {
     const TextureBase* p = t && !t->isDestroyed() ? t.get() : nullptr;
-    Append(sig, p);
+    AppendToSignature(sig, p);
     if (p && m_device->UploadPending(*t)) unchanged = false;
   };
   for (Camera* c : cams) {
     // What a camera draws into a target, the game may read or show anywhere: always drawn.
     if (c->targetTexture()) unchanged = false;
-    Append(sig, c);
-    Append(sig, c->depth());
-    Append(sig, c->clearFlags());
-    Append(sig, c->backgroundColor());
-    Append(sig, c->cullingMask());
-    Append(sig, c->worldToCameraMatrix());
-    Append(sig, c->projectionMatrix());
+    AppendToSignature(sig, c);
+    AppendToSignature(sig, c->depth());
+    AppendToSignature(sig, c->clearFlags());
+    AppendToSignature(sig, c->backgroundColor());
+    AppendToSignature(sig, c->cullingMask());
+    AppendToSignature(sig, c->worldToCameraMatrix());
+    AppendToSignature(sig, c->projectionMatrix());
   }
   if (Light* l = Light::current()) {
-    Append(sig, l->transform().forward());
-    Append(sig, l->color() * l->intensity());
-    Append(sig, l->skyColor());
-    Append(sig, l->groundColor());
+    AppendToSignature(sig, l->transform().forward());
+    AppendToSignature(sig, l->color() * l->intensity());
+    AppendToSignature(sig, l->skyColor());
+    AppendToSignature(sig, l->groundColor());
   }
   for (Renderer* r : RenderWorld::instance().renderers) {
-    Append(sig, r);
-    Append(sig, r->sceneObject().layer());
-    Append(sig, r->sortingOrder());
+    AppendToSignature(sig, r);
+    AppendToSignature(sig, r->sceneObject().layer());
+    AppendToSignature(sig, r->sortingOrder());
     const Mesh* mesh = r->drawnMesh();
-    Append(sig, mesh);
-    if (mesh) Append(sig, GlesDevice::Version(*mesh));
-    Append(sig, r->transform().localToWorldMatrix());
+    AppendToSignature(sig, mesh);
+    if (mesh) AppendToSignature(sig, GlesDevice::Version(*mesh));
+    AppendToSignature(sig, r->transform().localToWorldMatrix());
     for (const auto& m : r->sharedMaterials()) {
-      Append(sig, m.get());
+      AppendToSignature(sig, m.get());
       if (!m) continue;
       texture(m->mainTexture());
-      Append(sig, m->color());
-      Append(sig, m->shading());
-      Append(sig, m->doubleSided());
+      AppendToSignature(sig, m->color());
+      AppendToSignature(sig, m->shading());
+      AppendToSignature(sig, m->doubleSided());
     }
   }
   for (DecalProjector* p : RenderWorld::instance().decals) {
-    Append(sig, p);
-    Append(sig, p->sceneObject().layer());
-    Append(sig, p->worldToDecalMatrix());
-    Append(sig, p->transform().forward());
+    AppendToSignature(sig, p);
+    AppendToSignature(sig, p->sceneObject().layer());
+    AppendToSignature(sig, p->worldToDecalMatrix());
+    AppendToSignature(sig, p->transform().forward());
     if (p->material()) {
       texture(p->material()->mainTexture());
-      Append(sig, p->material()->color());
+      AppendToSignature(sig, p->material()->color());
     }
   }
   return unchanged && sig == m_signature;

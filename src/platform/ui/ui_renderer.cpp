@@ -1,10 +1,10 @@
 #include "platform/ui/ui_renderer.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
+#include "platform/render/frame_signature.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/freetype_font.h"
 #include "platform/ui/graphic.h"
@@ -24,12 +24,6 @@ uint32_t Pack(Color c) {
 // Smaller ones share draws.
 constexpr float kLargeShare = 1.0f / 16.0f;
 
-template <class T> void Append(std::vector<uint64_t>& out, const T& value) {
-  static_assert(std::is_trivially_copyable_v<T>);
-  uint64_t words[(sizeof(T) + 7) / 8] = {};
-  std::memcpy(words, &value, sizeof(T));
-  out.insert(out.end(), std::begin(words), std::end(words));
-}
 }  // namespace
 
 UiRenderer::~UiRenderer() {
@@ -97,17 +91,17 @@ bool UiRenderer::Prepare(int screenWidth, int screenHeight, std::vector<uint64_t
     std::vector<uint64_t>& sig = *signature;
     sig.push_back(m_batches.size());
     for (const Batch& b : m_batches) {
-      Append(sig, b.count);
-      Append(sig, b.opaque);
-      Append(sig, b.large);
-      Append(sig, b.clipped);
-      Append(sig, b.clip);
+      AppendToSignature(sig, b.count);
+      AppendToSignature(sig, b.opaque);
+      AppendToSignature(sig, b.large);
+      AppendToSignature(sig, b.clipped);
+      AppendToSignature(sig, b.clip);
       for (TextureBase* t : b.textures) {
-        Append(sig, t);
+        AppendToSignature(sig, t);
         if (t && uploads && m_device->UploadPending(*t)) *uploads = true;
       }
     }
-    for (const UiVertex& v : m_vertices) Append(sig, v);
+    for (const UiVertex& v : m_vertices) AppendToSignature(sig, v);
   }
   return hidden;
 }
