@@ -126,7 +126,8 @@ int main() {
   for (int start = 0; start < kStarts; ++start) {
     sp::bench::ScratchDir dir("autoplay-bench-start");
     const std::string stats = dir.path() + "/stats.json";
-    const Child c = RunGame({"--headless", "--frames", "30", "--data-dir", dir.path() + "/data", "--stats", stats}, cores, dir.path() + "/out.txt");
+    // Drawn, as a player sees it: without --draw-all a headless start would skip drawing it.
+    const Child c = RunGame({"--headless", "--draw-all", "--frames", "30", "--data-dir", dir.path() + "/data", "--stats", stats}, cores, dir.path() + "/out.txt");
     const nlohmann::json j = ReadJson(stats);
     if (c.exitCode == 0 && !j.is_discarded()) firstTitle.push_back(j.value("firstTitleFrameMs", -1.0));
   }
