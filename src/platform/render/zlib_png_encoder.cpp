@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/core/log.h"
+#include "platform/core/usable_cores.h"
 #include "platform/render/png_encoder.h"
 
 namespace sp {
@@ -84,7 +85,7 @@ std::vector<uint8_t> PngEncoder::Encode(const uint8_t* rgba, int width, int heig
   const size_t stride = size_t(width) * 4 + 1;
   std::vector<uint8_t> filtered(stride * size_t(height));
 
-  const unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  const unsigned cores = std::max(1u, std::min(8u, unsigned(UsableCores())));
   const size_t bands = std::clamp<size_t>(filtered.size() / kMinBand, 1, cores);
   const int rowsPerBand = int((size_t(height) + bands - 1) / bands);
   std::vector<Band> parts(bands);

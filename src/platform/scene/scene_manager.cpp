@@ -10,6 +10,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/core/usable_cores.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/scene_file.h"
 
@@ -38,7 +39,7 @@ SceneManager::~SceneManager() {
 SceneManager* SceneManager::current() { return g_current; }
 
 // The frame thread keeps one CPU to itself.
-int SceneManager::DefaultWorkerCount() { return int(std::clamp(std::thread::hardware_concurrency(), 2u, 5u)) - 1; }
+int SceneManager::DefaultWorkerCount() { return std::clamp(UsableCores(), 2, 5) - 1; }
 
 void SceneManager::setWorkerCount(int workers) { m_workerCount = std::max(1, workers); }
 
@@ -235,9 +236,10 @@ bool SceneManager::ReadDocument(Load& load) {
 void SceneManager::StartFetch(Load& load) {
   Background& work = load.work;
   work.prefetch = std::make_unique<Assets::Prefetch>(SceneFile::Discover(*load.doc, ScenePath(load.op->m_name)));
-  // Fixed-step runs load them here, so every run logs in the same order and takes the same frames.
+  // Fixed-step runs load them within this frame, so every run takes the same frames; the frame
+  // thread waits, so it decodes beside the workers, and each result keeps its place.
   if (Time::deterministic() || work.prefetch->size() == 0) {
-    work.prefetch->Run();
+    work.prefetch->Run(nullptr, m_workerCount + 1);
     return;
   }
   work.fetchedCount = std::make_unique<std::atomic<size_t>>(0);
