@@ -269,7 +269,6 @@ void GlesDevice::UncountTexture(uint32_t name) {
   }
 }
 
-size_t GlesDevice::textureBytes() const { return m_impl->liveTextureBytes; }
 size_t GlesDevice::peakTextureBytes() const { return m_impl->peakTextureBytes; }
 
 // ---- device life ------------------------------------------------------------------------------

@@ -105,8 +105,7 @@ class GlesDevice {
   int drawCalls() const { return m_drawCalls; }
   int uiDrawCalls() const { return m_uiDrawCalls; }  // of them, the UI's
   void ResetDrawCalls() { m_drawCalls = m_uiDrawCalls = 0; }
-  // Bytes of texture storage handed to GL (level 0), now and at most so far.
-  size_t textureBytes() const;
+  // The most bytes of texture storage (level 0) held in GL at once so far.
   size_t peakTextureBytes() const;
 
   // Freeing GPU copies when their owner goes away (no-op once the context is gone).

@@ -40,11 +40,6 @@ int Graphics::uiDrawCallsLastFrame() {
   return device ? device->uiDrawCalls() : 0;
 }
 
-size_t Graphics::textureBytes() {
-  GlesDevice* device = GlesDevice::current();
-  return device ? device->textureBytes() : 0;
-}
-
 size_t Graphics::peakTextureBytes() {
   GlesDevice* device = GlesDevice::current();
   return device ? device->peakTextureBytes() : 0;

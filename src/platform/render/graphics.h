@@ -18,8 +18,7 @@ class Graphics {
   static bool available();  // a renderer is running
   static int drawCallsLastFrame();
   static int uiDrawCallsLastFrame();
-  static size_t textureBytes();      // handed to GL and not deleted
-  static size_t peakTextureBytes();  // the most textureBytes() has been
+  static size_t peakTextureBytes();  // the most bytes of textures held in GL at once
 };
 
 }  // namespace sp
