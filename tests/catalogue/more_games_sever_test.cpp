@@ -15,6 +15,7 @@
 #include "platform/storage/preferences.h"
 #include "platform/web/curl_client.h"
 #include "platform/web/web_worker.h"
+#include "common/png_claiming.h"
 
 namespace sp::test {
 namespace {
@@ -212,15 +213,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, RealTimeCache,
 
 // --- Limits: long catalogues, slow servers, huge icons ---
 
-// A PNG whose header claims width x height: a few bytes on the wire, gigabytes if decoded.
-std::string PngClaiming(std::uint32_t width, std::uint32_t height) {
-  std::string png = SmallPng();
-  for (int i = 0; i < 4; ++i) {
-    png[size_t(16 + i)] = char((width >> (24 - 8 * i)) & 0xff);
-    png[size_t(20 + i)] = char((height >> (24 - 8 * i)) & 0xff);
-  }
-  return png;
-}
 
 std::string LongCatalogue(int games) {
   std::string s = "{\"updated\":8,\"moreGamesList\":[";
@@ -271,8 +263,8 @@ TEST_F(CatalogueTest, ANewVersionResetsEveryVideoFlagInOneTransaction) {
 
 TEST_F(CatalogueTest, AnIconClaimingMoreThan1024PxIsRefusedUndecodedAndNotCached) {
   ServeStandard(4);
-  server.SetFile("/app/imgs/b.jpg", PngClaiming(16000, 16000));
-  server.SetFile("/app/imgs/c.png", PngClaiming(1025, 8));
+  server.SetFile("/app/imgs/b.jpg", test::PngClaimingText(16000, 16000));
+  server.SetFile("/app/imgs/c.png", test::PngClaimingText(1025, 8));
   Start("2026-03-01T12:00:00Z");
   ASSERT_TRUE(RunUntil([&] { return allIconsEvents > 0; }, 20));
   EXPECT_TRUE(DataFileExists("MoreGamesImgs/a.png"));
@@ -285,7 +277,7 @@ TEST_F(CatalogueTest, AnIconClaimingMoreThan1024PxIsRefusedUndecodedAndNotCached
 TEST_F(CatalogueTest, ACachedIconOverTheLimitIsRefusedUndecodedAndFetchedAgain) {
   ServeStandard(3);
   Seed({}, {{"updated", 3}});
-  WriteDataFile("MoreGamesImgs/a.png", PngClaiming(8192, 8192));
+  WriteDataFile("MoreGamesImgs/a.png", test::PngClaimingText(8192, 8192));
   Start("2026-03-01T12:00:00Z");
   ASSERT_TRUE(RunUntil([&] { return allIconsEvents > 0; }, 10));
   std::vector<IconArrival> got;

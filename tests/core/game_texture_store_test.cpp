@@ -15,6 +15,7 @@
 #include "platform/render/texture.h"
 #include "platform/storage/background_writes.h"
 #include "platform/storage/preferences.h"
+#include "common/png_claiming.h"
 
 namespace sp {
 namespace {
@@ -221,13 +222,8 @@ struct HostileLook {
 };
 void PrintTo(const HostileLook& l, std::ostream* os) { *os << l.name; }
 
-// A PNG of a few dozen bytes whose header claims any size.
 void WritePngClaiming(const std::string& path, uint32_t width, uint32_t height) {
-  std::vector<uint8_t> b{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-  for (uint32_t v : {width, height})
-    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(uint8_t(v >> shift));
-  b.insert(b.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});
-  b.insert(b.end(), {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82});
+  const auto b = test::PngClaiming(width, height);
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
 }
 

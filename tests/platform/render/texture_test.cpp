@@ -16,6 +16,7 @@
 #include "platform/render/texture.h"
 #include "platform/scene/assets.h"
 #include "platform/storage/files.h"
+#include "common/png_claiming.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -170,15 +171,6 @@ TEST_F(TextureTest, SpriteDescriptionCutsARectangleWithABorder) {
   EXPECT_EQ(s->texture()->width(), 8);
 }
 
-// A PNG of a few dozen bytes whose header claims any size: what a hostile file holds.
-std::vector<uint8_t> PngClaiming(uint32_t width, uint32_t height) {
-  std::vector<uint8_t> b{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-  for (uint32_t v : {width, height})
-    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(uint8_t(v >> shift));
-  b.insert(b.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});
-  b.insert(b.end(), {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82});
-  return b;
-}
 
 std::vector<uint8_t> SolidPng(int w, int h, Color c) {
   auto t = Texture::Create(w, h);
@@ -194,7 +186,7 @@ TEST_F(TextureTest, AssetImagesOverTheSideLimitAreRefusedByTheirHeader) {
   } cases[] = {
       {"wide.png", SolidPng(Texture::kAssetMaxSide + 1, 1, {1, 0, 0, 1}), "it claims 4097 x 1 pixels, over the 4096 a side allowed here"},
       {"tall.png", SolidPng(1, Texture::kAssetMaxSide + 1, {1, 0, 0, 1}), "it claims 1 x 4097 pixels, over the 4096 a side allowed here"},
-      {"huge.png", PngClaiming(16000, 16000), "it claims 16000 x 16000 pixels, over the 4096 a side allowed here"},
+      {"huge.png", test::PngClaiming(16000, 16000), "it claims 16000 x 16000 pixels, over the 4096 a side allowed here"},
       {"edge.png", SolidPng(Texture::kAssetMaxSide, 1, {1, 0, 0, 1}), nullptr},
   };
   for (const auto& c : cases) {
@@ -240,7 +232,7 @@ TEST_F(TextureTest, ABackgroundDecodeThatFailsLeavesATransparentTextureAndSaysWh
        },
        "it vanished"},
       {[](std::string*) { return std::optional(SolidPng(4, 8, {1, 1, 1, 1})); }, "it is 4 x 8 pixels, not the 8 x 4 expected"},
-      {[](std::string*) { return std::optional(PngClaiming(16000, 16000)); }, "over the 8 a side allowed here"},
+      {[](std::string*) { return std::optional(test::PngClaiming(16000, 16000)); }, "over the 8 a side allowed here"},
   };
   for (const auto& c : cases) {
     Log::ClearLines();

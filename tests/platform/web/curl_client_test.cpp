@@ -24,6 +24,7 @@
 #include "platform/web/web_request.h"
 #include "platform/web/web_worker.h"
 #include "common/temp_dir.h"
+#include "common/png_claiming.h"
 
 namespace sp {
 namespace {
@@ -38,15 +39,6 @@ std::string SmallPng() {
   return std::string(png.begin(), png.end());
 }
 
-// A real PNG whose header claims width x height: tiny on the wire, huge if decoded.
-std::string PngClaiming(std::uint32_t width, std::uint32_t height) {
-  std::string png = SmallPng();
-  for (int i = 0; i < 4; ++i) {
-    png[size_t(16 + i)] = char((width >> (24 - 8 * i)) & 0xff);
-    png[size_t(20 + i)] = char((height >> (24 - 8 * i)) & 0xff);
-  }
-  return png;
-}
 
 class WebRequestTest : public test::QuietLogTest {
  protected:
@@ -280,7 +272,7 @@ class WebRequestImageSize : public WebRequestTest, public ::testing::WithParamIn
 
 TEST_P(WebRequestImageSize, AHeaderOverTheLimitIsRefusedBeforeDecodingAndNotSaved) {
   const SizeCase& c = GetParam();
-  server.SetFile("/i.png", c.accepted ? SmallPng() : PngClaiming(c.width, c.height));
+  server.SetFile("/i.png", c.accepted ? SmallPng() : test::PngClaimingText(c.width, c.height));
   WebLimits limits;
   limits.maxImageSide = c.maxSide;
   auto r = WebRequest::GetTexture(Url("/i.png"), limits, dir / "i.png");
