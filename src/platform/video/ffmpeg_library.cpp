@@ -1,18 +1,11 @@
 #include "platform/video/ffmpeg_library.h"
 
-#include <mutex>
-
 #include "platform/core/log.h"
 #include "platform/core/shared_library.h"
 
 namespace sp {
 
 namespace {
-
-std::mutex g_mutex;
-std::vector<std::string> g_sonames = FfmpegLibrary::DefaultSonames();
-std::shared_ptr<const FfmpegLibrary> g_library;
-bool g_tried{false};
 
 std::shared_ptr<const FfmpegLibrary> Load(const std::vector<std::string>& sonames) {
   SharedLibrary format, codec, util, scale;
@@ -66,20 +59,15 @@ std::vector<std::string> FfmpegLibrary::DefaultSonames() {
   return {SPRAYSHOP_SONAME_AVFORMAT, SPRAYSHOP_SONAME_AVCODEC, SPRAYSHOP_SONAME_AVUTIL, SPRAYSHOP_SONAME_SWSCALE};
 }
 
-std::shared_ptr<const FfmpegLibrary> FfmpegLibrary::Get() {
-  std::lock_guard lock(g_mutex);
-  if (!g_tried) {
-    g_library = Load(g_sonames);
-    g_tried = true;
-  }
-  return g_library;
+namespace {
+LoadedOnce<FfmpegLibrary, std::vector<std::string>>& Library() {
+  static LoadedOnce<FfmpegLibrary, std::vector<std::string>> library(FfmpegLibrary::DefaultSonames(), Load);
+  return library;
 }
+}  // namespace
 
-void FfmpegLibrary::SetSonames(std::vector<std::string> sonames) {
-  std::lock_guard lock(g_mutex);
-  g_sonames = std::move(sonames);
-  g_library = nullptr;
-  g_tried = false;
-}
+std::shared_ptr<const FfmpegLibrary> FfmpegLibrary::Get() { return Library().Get(); }
+
+void FfmpegLibrary::SetSonames(std::vector<std::string> sonames) { Library().Rename(std::move(sonames)); }
 
 }  // namespace sp

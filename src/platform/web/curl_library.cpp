@@ -1,18 +1,11 @@
 #include "platform/web/curl_library.h"
 
-#include <mutex>
-
 #include "platform/core/log.h"
 #include "platform/core/shared_library.h"
 
 namespace sp {
 
 namespace {
-
-std::mutex g_mutex;
-std::string g_soname = CurlLibrary::DefaultSoname();
-std::shared_ptr<const CurlLibrary> g_library;
-bool g_tried{false};
 
 std::shared_ptr<const CurlLibrary> Load(const std::string& soname) {
   SharedLibrary lib;
@@ -47,20 +40,15 @@ std::shared_ptr<const CurlLibrary> Load(const std::string& soname) {
 
 std::string CurlLibrary::DefaultSoname() { return SPRAYSHOP_SONAME_CURL; }
 
-std::shared_ptr<const CurlLibrary> CurlLibrary::Get() {
-  std::lock_guard lock(g_mutex);
-  if (!g_tried) {
-    g_library = Load(g_soname);
-    g_tried = true;
-  }
-  return g_library;
+namespace {
+LoadedOnce<CurlLibrary, std::string>& Library() {
+  static LoadedOnce<CurlLibrary, std::string> library(CurlLibrary::DefaultSoname(), Load);
+  return library;
 }
+}  // namespace
 
-void CurlLibrary::SetSoname(std::string soname) {
-  std::lock_guard lock(g_mutex);
-  g_soname = std::move(soname);
-  g_library = nullptr;
-  g_tried = false;
-}
+std::shared_ptr<const CurlLibrary> CurlLibrary::Get() { return Library().Get(); }
+
+void CurlLibrary::SetSoname(std::string soname) { Library().Rename(std::move(soname)); }
 
 }  // namespace sp
